@@ -1,0 +1,62 @@
+// The operating system's file calls that LineFile stands on; one implementation per platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "logconv/Text.h"
+
+namespace logconv {
+
+// A file descriptor on POSIX, a HANDLE on Windows.
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle kNoHandle = -1;
+
+// Every call answers 0 on success or the Windows system error code of the failure, so that
+// the messages the operator sees are the same on every platform.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens an existing file for reading. While it is open others may read it but not write it.
+  virtual std::int32_t OpenRead(const Text& name, NativeHandle& handle) = 0;
+  // Creates the file or truncates it to 0 bytes, for writing, shared with readers only. When
+  // someone else has the file open, the call fails with 32 and truncates nothing.
+  virtual std::int32_t OpenWrite(const Text& name, NativeHandle& handle) = 0;
+  // Reads at most size bytes; got is 0 at the end of the file.
+  virtual std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
+                            std::size_t& got) = 0;
+  // Writes all size bytes, asking the system for no more than size at a time.
+  virtual std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) = 0;
+  // Makes what was written durable on the disk.
+  virtual std::int32_t Flush(NativeHandle handle) = 0;
+  // Releases the handle; it is gone afterwards whatever the answer.
+  virtual std::int32_t Close(NativeHandle handle) = 0;
+  virtual std::int32_t Erase(const Text& name) = 0;
+  // Whether path names an existing entry that is not a directory; * and ? match as a pattern.
+  virtual bool IsPresent(const Text& path) = 0;
+};
+
+// The implementation for the platform the program was built for.
+FileSystem& HostFileSystem();
+
+// The implementation LineFile uses: the host's, unless a ScopedFileSystem put another in place.
+FileSystem& CurrentFileSystem();
+
+// Puts another implementation in place for its lifetime, so that a test can watch the calls
+// or make one of them fail.
+class ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(FileSystem& replacement);
+  ~ScopedFileSystem();
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+ private:
+  FileSystem* previous_;
+};
+
+// Whether path names an existing file (not a directory). An empty path names nothing.
+bool FileIsPresent(const Text& path);
+
+}  // namespace logconv

@@ -1,0 +1,148 @@
+// A text file used line by line through a 128-byte buffer.
+#include "logconv/LineFile.h"
+
+#include <algorithm>
+
+namespace logconv {
+
+namespace {
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kCtrlZ = '\x1A';
+
+void ThrowIfFailed(std::int32_t code) {
+  if (code != 0) throw EInOutError(code);
+}
+}  // namespace
+
+LineFile::~LineFile() { Release(); }
+
+void LineFile::Release() noexcept {
+  if (handle_ != kNoHandle) CurrentFileSystem().Close(handle_);
+  handle_ = kNoHandle;
+  if (state_ != State::kUnbound) state_ = State::kClosed;
+}
+
+void LineFile::Bind(const Text& name) {
+  Release();
+  name_ = name;
+  state_ = State::kClosed;
+  next_ = filled_ = 0;
+  endOfFile_ = false;
+}
+
+void LineFile::RequireBound() const {
+  if (state_ == State::kUnbound) throw EInOutError(kFileNotAssigned);
+}
+
+void LineFile::OpenRead() {
+  RequireBound();
+  Release();
+  next_ = filled_ = 0;
+  endOfFile_ = false;
+  ThrowIfFailed(CurrentFileSystem().OpenRead(name_, handle_));
+  state_ = State::kReading;
+}
+
+void LineFile::OpenWrite() {
+  RequireBound();
+  Release();
+  next_ = filled_ = 0;
+  endOfFile_ = false;
+  ThrowIfFailed(CurrentFileSystem().OpenWrite(name_, handle_));
+  state_ = State::kWriting;
+}
+
+void LineFile::RequireReading() const {
+  if (state_ != State::kReading) throw EInOutError(kFileNotOpenForInput);
+}
+
+// Reads the next block when every buffered byte has been used; false at the end of the file.
+// Once the end has been seen the system is not asked again.
+bool LineFile::FillIfEmpty() {
+  if (next_ < filled_) return true;
+  if (endOfFile_) return false;
+  std::size_t got = 0;
+  ThrowIfFailed(CurrentFileSystem().Read(handle_, buffer_.data(), kBufferSize, got));
+  next_ = 0;
+  filled_ = got;
+  endOfFile_ = got == 0;
+  return !endOfFile_;
+}
+
+int LineFile::PeekByte() { return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1; }
+
+Text LineFile::ReadLine() {
+  RequireReading();
+  Text line;
+  for (;;) {
+    if (!FillIfEmpty()) return line;
+    const char* begin = buffer_.data() + next_;
+    const char* end = buffer_.data() + filled_;
+    const char* stop = std::find_if(begin, end, [](char c) {
+      return c == kCr || c == kLf || c == kCtrlZ;
+    });
+    line.append(begin, stop);
+    next_ += static_cast<std::size_t>(stop - begin);
+    if (stop != end) break;
+  }
+  const char ender = buffer_[next_];
+  if (ender == kCtrlZ) return line;  // never consumed: the text of the file ends here
+  ++next_;
+  if (ender == kCr && PeekByte() == kLf) ++next_;
+  return line;
+}
+
+bool LineFile::AtEnd() {
+  RequireReading();
+  const int next = PeekByte();
+  return next < 0 || next == kCtrlZ;
+}
+
+void LineFile::WriteLine(const Text& line) {
+  if (state_ == State::kReading) throw EInOutError(kFileNotOpenForOutput);
+  if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  Append(line.data(), line.size());
+  Append("\r\n", 2);
+}
+
+void LineFile::Append(const char* data, std::size_t size) {
+  while (size > 0) {
+    const std::size_t room = std::min(kBufferSize - filled_, size);
+    std::copy_n(data, room, buffer_.data() + filled_);
+    filled_ += room;
+    data += room;
+    size -= room;
+    if (filled_ == kBufferSize) {
+      HandOver(buffer_.data(), kBufferSize);
+      filled_ = 0;
+    }
+  }
+}
+
+void LineFile::HandOver(const char* data, std::size_t size) {
+  ThrowIfFailed(CurrentFileSystem().Write(handle_, data, size));
+}
+
+void LineFile::Close() {
+  if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  if (state_ == State::kWriting) {
+    if (filled_ > 0) HandOver(buffer_.data(), filled_);
+    filled_ = 0;
+    // Durable before released: the rewrite truncates the log only after the work file is
+    // on the disk, and erases the work file only after the log is.
+    ThrowIfFailed(CurrentFileSystem().Flush(handle_));
+  }
+  const NativeHandle handle = handle_;
+  handle_ = kNoHandle;
+  state_ = State::kClosed;
+  ThrowIfFailed(CurrentFileSystem().Close(handle));
+}
+
+void LineFile::EraseFile() {
+  RequireBound();
+  Release();
+  ThrowIfFailed(CurrentFileSystem().Erase(name_));
+}
+
+}  // namespace logconv

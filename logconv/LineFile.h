@@ -1,0 +1,59 @@
+// A text file used line by line through a 128-byte buffer.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "logconv/FileSystem.h"
+#include "logconv/InOutError.h"
+#include "logconv/Text.h"
+
+namespace logconv {
+
+// Lines end at CR LF, a lone CR or a lone LF; a Ctrl-Z ends the text of the file. Every line
+// is written followed by CR LF. Each operation either completes or throws EInOutError.
+// The destructor releases an open file without writing what is still buffered and without
+// throwing; Close is the way to finish a file.
+class LineFile {
+ public:
+  static constexpr std::size_t kBufferSize = 128;
+
+  LineFile() = default;
+  ~LineFile();
+  LineFile(const LineFile&) = delete;
+  LineFile& operator=(const LineFile&) = delete;
+
+  // Keeps the name, whatever its length; relative names resolve when the file is opened.
+  void Bind(const Text& name);
+  void OpenRead();
+  void OpenWrite();
+  // The next line without its line end; the empty text at the end of the text.
+  Text ReadLine();
+  // Whether the text of the file is exhausted; consumes nothing.
+  bool AtEnd();
+  void WriteLine(const Text& line);
+  // Hands over what is buffered, makes a written file durable, and releases it.
+  void Close();
+  void EraseFile();
+
+ private:
+  enum class State { kUnbound, kClosed, kReading, kWriting };
+
+  void RequireBound() const;
+  void RequireReading() const;
+  bool FillIfEmpty();
+  int PeekByte();
+  void Append(const char* data, std::size_t size);
+  void HandOver(const char* data, std::size_t size);
+  void Release() noexcept;
+
+  State state_ = State::kUnbound;
+  Text name_;
+  NativeHandle handle_ = kNoHandle;
+  std::array<char, kBufferSize> buffer_{};
+  std::size_t next_ = 0;   // next unread byte, while reading
+  std::size_t filled_ = 0; // bytes held in the buffer
+  bool endOfFile_ = false;
+};
+
+}  // namespace logconv

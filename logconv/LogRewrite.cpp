@@ -1,0 +1,63 @@
+// Rewriting the sent control groups of a whole log in place, through a work file.
+#include "logconv/LogRewrite.h"
+
+#include <cstdint>
+#include <ctime>
+
+#include "logconv/FileSystem.h"
+#include "logconv/LineFile.h"
+
+namespace logconv {
+
+Text LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  // The program has one thread, so the shared result of localtime is safe here.
+  const std::tm* local = std::localtime(&now);
+  char text[32] = {};
+  if (!local || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local) == 0) {
+    return "0000-00-00 00:00:00";
+  }
+  return text;
+}
+
+void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText) {
+  LineFile log;
+  LineFile work;
+
+  log.Bind(sourcePath);
+  // A missing log is reported by the first read, as a file that is not open for reading.
+  if (FileIsPresent(sourcePath)) log.OpenRead();
+  work.Bind(kWorkFileName);
+  work.OpenWrite();
+
+  std::int64_t serial = 1;
+  bool soapboxPending = true;
+  do {
+    Text line = log.ReadLine();
+    if (IsQsoLine(line)) {
+      if (soapboxPending) {
+        work.WriteLine(kSoapboxPrefix + LocalTimeText());
+        soapboxPending = false;
+      }
+      const Text group =
+          mode == ControlGroupMode::cgSerialNumber ? FormatSerialNumber(serial++) : fixedText;
+      line = ReplaceSentControlGroup(line, group);
+    }
+    work.WriteLine(UpperAscii(std::move(line)));
+  } while (!log.AtEnd());
+  log.Close();
+  work.Close();
+
+  // From the OpenWrite of the log on, the complete new content is in the work file only.
+  work.OpenRead();
+  log.OpenWrite();
+  do {
+    log.WriteLine(work.ReadLine());
+  } while (!work.AtEnd());
+  log.Close();
+  work.Close();
+
+  work.EraseFile();
+}
+
+}  // namespace logconv

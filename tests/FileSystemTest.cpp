@@ -1,0 +1,145 @@
+// The POSIX file layer: its error table, its share-mode locks, and the presence test.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "logconv/FileSystem.h"
+#include "logconv/LineFile.h"
+#include "logconv/PosixErrors.h"
+#include "tests/TempFolder.h"
+
+using namespace logconv;
+using testing_support::LockHolder;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+namespace {
+
+TEST(WindowsErrorFromErrno, shouldMapEveryRowOfTheTable) {
+  const std::pair<int, std::int32_t> rows[] = {
+      {ENOENT, 2},    {ENOTDIR, 3},       {EMFILE, 4},     {ENFILE, 4},    {EACCES, 5},
+      {EPERM, 5},     {EROFS, 5},         {EISDIR, 5},     {EBADF, 6},     {ENOMEM, 8},
+      {EXDEV, 17},    {ENXIO, 21},        {ENODEV, 21},    {EAGAIN, 32},   {EBUSY, 32},
+      {ETXTBSY, 32},  {ENOLCK, 33},       {EEXIST, 80},    {EINVAL, 87},   {ENOSPC, 112},
+      {EDQUOT, 112},  {EFBIG, 223},       {ENAMETOOLONG, 206}, {ELOOP, 1921},
+      {EOPNOTSUPP, 50}, {EIO, 1117},      {EPIPE, 31}};
+  for (const auto& [error, code] : rows) {
+    EXPECT_EQ(WindowsErrorFromErrno(error), code) << "errno " << error;
+  }
+}
+
+class FileSystemTest : public testing::Test {
+ protected:
+  std::int32_t OpenWrite(const std::string& name) {
+    LineFile file;
+    file.Bind(name);
+    try {
+      file.OpenWrite();
+      file.Close();
+      return 0;
+    } catch (const EInOutError& error) {
+      return error.ErrorCode();
+    }
+  }
+  TempFolder folder_;
+};
+
+TEST_F(FileSystemTest, shouldFailWithASharingViolationAndTruncateNothingWhileAnotherProcessWrites) {
+  WriteBytes("log.cbr", "QSO: contacts");
+  LockHolder other("log.cbr", /*exclusive=*/true);
+  EXPECT_EQ(OpenWrite("log.cbr"), 32);
+  LineFile reader;
+  reader.Bind("log.cbr");
+  try {
+    reader.OpenRead();
+    ADD_FAILURE() << "reading a file another program writes must fail";
+  } catch (const EInOutError& error) {
+    EXPECT_EQ(error.ErrorCode(), 32);
+    EXPECT_EQ(error.Message(), "I/O error 32");
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), "QSO: contacts");
+}
+
+TEST_F(FileSystemTest, shouldLetOthersReadButNotWriteWhileReading) {
+  WriteBytes("log.cbr", "QSO: contacts");
+  LockHolder otherReader("log.cbr", /*exclusive=*/false);
+  LineFile reader;
+  reader.Bind("log.cbr");
+  reader.OpenRead();
+  EXPECT_EQ(reader.ReadLine(), "QSO: contacts");
+  EXPECT_EQ(OpenWrite("log.cbr"), 32);
+  EXPECT_EQ(ReadBytes("log.cbr"), "QSO: contacts");
+}
+
+TEST_F(FileSystemTest, shouldConflictBetweenTwoOpensInOneProcess) {
+  WriteBytes("temp.txt", "the log");
+  LineFile reader;
+  reader.Bind("temp.txt");
+  reader.OpenRead();
+  EXPECT_EQ(OpenWrite("temp.txt"), 32);
+  EXPECT_EQ(ReadBytes("temp.txt"), "the log");
+  reader.Close();
+  EXPECT_EQ(OpenWrite("temp.txt"), 0);
+}
+
+TEST_F(FileSystemTest, shouldReportTooManyOpenFiles) {
+  WriteBytes("a.txt", "x");
+  const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
+    const rlimit limit{3, 3};  // stdin, stdout and stderr take all three
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) throw std::runtime_error("setrlimit");
+    LineFile file;
+    file.Bind("a.txt");
+    file.OpenRead();
+  });
+  EXPECT_EQ(outcome.code, 4);
+  EXPECT_EQ(outcome.message, "Too many open files");
+}
+
+TEST_F(FileSystemTest, shouldDenyCreatingAFileInAReadOnlyFolder) {
+  ::mkdir("locked", 0700);
+  const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
+    ::chmod("locked", 0500);
+    LineFile file;
+    file.Bind("locked/new.txt");
+    file.OpenWrite();
+  });
+  EXPECT_EQ(outcome.code, 5);
+  EXPECT_FALSE(testing_support::Exists("locked/new.txt"));
+}
+
+TEST_F(FileSystemTest, shouldTreatAPathThroughAFileAsAMissingFolder) {
+  WriteBytes("plain", "x");
+  EXPECT_EQ(OpenWrite("plain/x.txt"), 3);
+}
+
+TEST_F(FileSystemTest, shouldFindOnlyFilesThatArePresent) {
+  WriteBytes("log.cbr", "x");
+  ::mkdir("folder.cbr", 0700);
+  ::symlink("nowhere", "dangling.cbr");
+  EXPECT_TRUE(FileIsPresent("log.cbr"));
+  EXPECT_TRUE(FileIsPresent(folder_ / "log.cbr"));
+  EXPECT_FALSE(FileIsPresent("folder.cbr"));
+  EXPECT_FALSE(FileIsPresent("missing.cbr"));
+  EXPECT_FALSE(FileIsPresent("dangling.cbr"));
+  EXPECT_FALSE(FileIsPresent(""));
+  EXPECT_FALSE(FileIsPresent(std::string("log.cbr\0x", 9)));
+  EXPECT_TRUE(FileIsPresent("/dev/null"));
+}
+
+TEST_F(FileSystemTest, shouldMatchWildcardsAndLetTheFirstMatchDecide) {
+  ::mkdir("sub", 0700);
+  WriteBytes("sub/log.cbr", "x");
+  EXPECT_TRUE(FileIsPresent("sub/*.cbr"));
+  EXPECT_TRUE(FileIsPresent("sub/l?g.cbr"));
+  EXPECT_FALSE(FileIsPresent("sub/*.txt"));
+  EXPECT_FALSE(FileIsPresent("s*/log.cbr"));  // wildcards count in the last component only
+  ::mkdir("only-folders", 0700);
+  ::mkdir("only-folders/a.cbr", 0700);
+  EXPECT_FALSE(FileIsPresent("only-folders/*.cbr"));
+}
+
+}  // namespace

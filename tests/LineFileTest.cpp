@@ -1,0 +1,269 @@
+// LineFile on real files: the line rules, the 128-byte blocks, and the misuse codes.
+#include "logconv/LineFile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/RecordingFileSystem.h"
+#include "tests/TempFolder.h"
+
+using namespace logconv;
+using namespace std::string_literals;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+namespace {
+
+// Reads as the rewrite does: one line, then the end test, until the end.
+std::vector<Text> ReadAllLines(const std::string& path) {
+  LineFile file;
+  file.Bind(path);
+  file.OpenRead();
+  std::vector<Text> lines;
+  do {
+    lines.push_back(file.ReadLine());
+  } while (!file.AtEnd());
+  file.Close();
+  return lines;
+}
+
+std::string WrittenBytes(const std::vector<Text>& lines) {
+  LineFile file;
+  file.Bind("out.txt");
+  file.OpenWrite();
+  for (const auto& line : lines) file.WriteLine(line);
+  file.Close();
+  return ReadBytes("out.txt");
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Text> lines;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class LineFileReading : public testing::TestWithParam<ReadCase> {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_P(LineFileReading, shouldSplitLinesByTheLineRules) {
+  WriteBytes("in.txt", GetParam().bytes);
+  EXPECT_EQ(ReadAllLines("in.txt"), GetParam().lines);
+}
+
+const std::string k1000 = std::string(1000, 'x');
+const std::string kCrAtBlockEnd = std::string(127, 'a') + "\r\nB";  // CR is byte 128
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineFileReading,
+    testing::Values(
+        ReadCase{"crLfThenLastLineWithoutEnd", "A\r\nB", {"A", "B"}},
+        ReadCase{"emptyFile", "", {""}},
+        ReadCase{"loneLfEndsALine", "A\nB\r\n", {"A", "B"}},
+        ReadCase{"unixLog", "A\nB\nC\n", {"A", "B", "C"}},
+        ReadCase{"loneCrEndsALine", "A\rB", {"A", "B"}},
+        ReadCase{"crCrLfIsTwoLines", "A\r\r\n", {"A", ""}},
+        ReadCase{"lfCrIsTwoLineEnds", "A\n\rB", {"A", "", "B"}},
+        ReadCase{"ctrlZEndsTheText", "A\x1A" "B\r\n", {"A"}},
+        ReadCase{"ctrlZAtTheStart", "\x1A" "ABC", {""}},
+        ReadCase{"emptyLastLineIsKept", "A\r\n\r\n", {"A", ""}},
+        ReadCase{"nulIsAnOrdinaryByte", "A\0B\r\n"s, {"A\0B"s}},
+        ReadCase{"lineOf1000Bytes", k1000 + "\r\nZ", {k1000, "Z"}},
+        ReadCase{"crLfSplitAcrossBlocks", kCrAtBlockEnd, {std::string(127, 'a'), "B"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LineFileTest : public testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(LineFileTest, shouldAnswerAtEndAndKeepAnsweringAfterTheEnd) {
+  WriteBytes("in.txt", "A\r\nB");
+  LineFile file;
+  file.Bind("in.txt");
+  file.OpenRead();
+  EXPECT_EQ(file.ReadLine(), "A");
+  EXPECT_FALSE(file.AtEnd());
+  EXPECT_EQ(file.ReadLine(), "B");
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(file.ReadLine(), "");
+  EXPECT_TRUE(file.AtEnd());
+}
+
+TEST_F(LineFileTest, shouldStopAtCtrlZWithoutConsumingIt) {
+  WriteBytes("in.txt", "A\x1A" "B\r\n");
+  LineFile file;
+  file.Bind("in.txt");
+  file.OpenRead();
+  EXPECT_EQ(file.ReadLine(), "A");
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(file.ReadLine(), "");
+  EXPECT_EQ(file.ReadLine(), "");
+}
+
+TEST_F(LineFileTest, shouldWriteEveryLineWithCrLf) {
+  EXPECT_EQ(WrittenBytes({""}), "\r\n");
+  EXPECT_EQ(WrittenBytes({"a\nb"}), "a\nb\r\n");
+  EXPECT_EQ(WrittenBytes({"A", "", "\xE6\x00"s}), "A\r\n\r\n\xE6\x00\r\n"s);
+  const std::string longLine(300, 'q');
+  EXPECT_EQ(WrittenBytes({longLine}), longLine + "\r\n");
+}
+
+TEST_F(LineFileTest, shouldAskTheSystemForAtMost128BytesAtATime) {
+  const std::string longLine(1000, 'q');
+  testing_support::RecordingFileSystem recorder;
+  {
+    ScopedFileSystem scoped(recorder);
+    EXPECT_EQ(WrittenBytes({longLine, "tail"}), longLine + "\r\ntail\r\n");
+    EXPECT_EQ(ReadAllLines("out.txt"), (std::vector<Text>{longLine, "tail"}));
+  }
+  EXPECT_EQ(recorder.largestRead, 128u);
+  EXPECT_EQ(recorder.largestWrite, 128u);
+  const auto writes = std::count(recorder.calls.begin(), recorder.calls.end(), "Write out.txt");
+  EXPECT_EQ(writes, 8);  // 1008 bytes: seven full blocks, then the rest at Close
+}
+
+TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
+  WriteBytes("in.txt", "A");
+  testing_support::RecordingFileSystem recorder;
+  ScopedFileSystem scoped(recorder);
+  LineFile file;
+  file.Bind("in.txt");
+  file.OpenRead();
+  file.ReadLine();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(file.AtEnd());
+    EXPECT_EQ(file.ReadLine(), "");
+  }
+  EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Read in.txt"), 2);
+}
+
+void ExpectFailure(const std::function<void()>& operation, std::int32_t code,
+                   const std::string& message) {
+  try {
+    operation();
+    ADD_FAILURE() << "no failure, expected code " << code;
+  } catch (const EInOutError& error) {
+    EXPECT_EQ(error.ErrorCode(), code);
+    EXPECT_EQ(error.Message(), message);
+    EXPECT_STREQ(error.what(), message.c_str());
+  }
+}
+
+TEST_F(LineFileTest, shouldReportMisuseWithTheSystemsOwnCodes) {
+  LineFile unbound;
+  ExpectFailure([&] { unbound.OpenRead(); }, 102, "I/O error 102");
+  ExpectFailure([&] { unbound.OpenWrite(); }, 102, "I/O error 102");
+  ExpectFailure([&] { unbound.EraseFile(); }, 102, "I/O error 102");
+  ExpectFailure([&] { unbound.Close(); }, 103, "I/O error 103");
+  ExpectFailure([&] { unbound.WriteLine("x"); }, 103, "I/O error 103");
+  ExpectFailure([&] { unbound.ReadLine(); }, 104, "I/O error 104");
+
+  LineFile closed;
+  closed.Bind("in.txt");
+  ExpectFailure([&] { closed.ReadLine(); }, 104, "I/O error 104");
+  ExpectFailure([&] { closed.AtEnd(); }, 104, "I/O error 104");
+  ExpectFailure([&] { closed.WriteLine("x"); }, 103, "I/O error 103");
+
+  WriteBytes("in.txt", "A\r\n");
+  LineFile reading;
+  reading.Bind("in.txt");
+  reading.OpenRead();
+  ExpectFailure([&] { reading.WriteLine("x"); }, 105, "I/O error 105");
+  reading.Close();
+  ExpectFailure([&] { reading.Close(); }, 103, "I/O error 103");
+
+  LineFile writing;
+  writing.Bind("out.txt");
+  writing.OpenWrite();
+  ExpectFailure([&] { writing.ReadLine(); }, 104, "I/O error 104");
+  ExpectFailure([&] { writing.AtEnd(); }, 104, "I/O error 104");
+}
+
+TEST_F(LineFileTest, shouldReportOperatingSystemFailuresByTheirWindowsCodes) {
+  LineFile missing;
+  missing.Bind("missing.txt");
+  ExpectFailure([&] { missing.OpenRead(); }, 2, "File not found");
+  ExpectFailure([&] { missing.EraseFile(); }, 2, "File not found");
+
+  LineFile noFolder;
+  noFolder.Bind("no-such-folder/x.txt");
+  ExpectFailure([&] { noFolder.OpenRead(); }, 3, "Invalid filename");
+  ExpectFailure([&] { noFolder.OpenWrite(); }, 3, "Invalid filename");
+
+  ::mkdir("folder", 0700);
+  LineFile folderAsFile;
+  folderAsFile.Bind("folder");
+  ExpectFailure([&] { folderAsFile.OpenRead(); }, 5, "File access denied");
+  ExpectFailure([&] { folderAsFile.OpenWrite(); }, 5, "File access denied");
+  ExpectFailure([&] { folderAsFile.EraseFile(); }, 5, "File access denied");
+}
+
+TEST_F(LineFileTest, shouldLeaveTheFileClosedAfterAFailedOpen) {
+  LineFile file;
+  file.Bind("missing.txt");
+  EXPECT_THROW(file.OpenRead(), EInOutError);
+  ExpectFailure([&] { file.Close(); }, 103, "I/O error 103");
+  WriteBytes("missing.txt", "now here");
+  file.OpenRead();
+  EXPECT_EQ(file.ReadLine(), "now here");
+}
+
+TEST_F(LineFileTest, shouldDenyWritingAReadOnlyFile) {
+  WriteBytes("ro.txt", "keep");
+  ::chmod("ro.txt", 0444);
+  const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
+    LineFile file;
+    file.Bind("ro.txt");
+    file.OpenWrite();
+  });
+  EXPECT_TRUE(outcome.threw);
+  EXPECT_EQ(outcome.code, 5);
+  EXPECT_EQ(outcome.message, "File access denied");
+  EXPECT_EQ(ReadBytes("ro.txt"), "keep");
+}
+
+TEST_F(LineFileTest, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
+  LineFile file;
+  file.Bind("/dev/full");
+  file.OpenWrite();
+  ExpectFailure(
+      [&] {
+        for (int i = 0; i < 100; ++i) file.WriteLine("QSO: 14000 CW");
+        file.Close();
+      },
+      112, "I/O error 112");
+}
+
+TEST_F(LineFileTest, shouldKeepNamesOfAnyLengthWhole) {
+  // A name longer than a Windows path still names its own file and no shortened one.
+  const std::string name(300, 'n');
+  LineFile file;
+  file.Bind(name);
+  ExpectFailure([&] { file.OpenWrite(); }, 206, "I/O error 206");
+  EXPECT_FALSE(testing_support::Exists(name.substr(0, 255)));
+  const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'f');
+  ::mkdir(deep.substr(0, 200).c_str(), 0700);
+  LineFile deepFile;
+  deepFile.Bind(deep);
+  deepFile.OpenWrite();
+  deepFile.WriteLine("x");
+  deepFile.Close();
+  EXPECT_EQ(ReadBytes(deep), "x\r\n");
+}
+
+TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {
+  WriteBytes("log", "keep");
+  LineFile file;
+  file.Bind("log\0.cbr"s);
+  ExpectFailure([&] { file.OpenWrite(); }, 123, "I/O error 123");
+  ExpectFailure([&] { file.EraseFile(); }, 123, "I/O error 123");
+  EXPECT_EQ(ReadBytes("log"), "keep");
+}
+
+}  // namespace

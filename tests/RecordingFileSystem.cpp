@@ -1,0 +1,79 @@
+// A file layer for tests that records, interposes and fails calls.
+#include "tests/RecordingFileSystem.h"
+
+#include <algorithm>
+
+namespace testing_support {
+
+void RecordingFileSystem::Before(const std::string& name, int n, std::function<void()> step) {
+  plans_[{name, n}].step = std::move(step);
+}
+
+void RecordingFileSystem::Fail(const std::string& name, int n, std::int32_t code) {
+  plans_[{name, n}].code = code;
+}
+
+std::int32_t RecordingFileSystem::Enter(const std::string& name) {
+  calls.push_back(name);
+  const int n = ++seen_[name];
+  const auto plan = plans_.find({name, n});
+  if (plan == plans_.end()) return 0;
+  if (plan->second.step) plan->second.step();
+  return plan->second.code;
+}
+
+std::int32_t RecordingFileSystem::OpenRead(const logconv::Text& name,
+                                           logconv::NativeHandle& handle) {
+  if (const auto code = Enter("OpenRead " + name)) return code;
+  const auto code = host_.OpenRead(name, handle);
+  if (!code) names_[handle] = name;
+  return code;
+}
+
+std::int32_t RecordingFileSystem::OpenWrite(const logconv::Text& name,
+                                            logconv::NativeHandle& handle) {
+  if (const auto code = Enter("OpenWrite " + name)) return code;
+  const auto code = host_.OpenWrite(name, handle);
+  if (!code) names_[handle] = name;
+  return code;
+}
+
+std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffer,
+                                       std::size_t size, std::size_t& got) {
+  largestRead = std::max(largestRead, size);
+  if (const auto code = Enter("Read " + names_[handle])) return code;
+  return host_.Read(handle, buffer, size, got);
+}
+
+std::int32_t RecordingFileSystem::Write(logconv::NativeHandle handle, const char* data,
+                                        std::size_t size) {
+  largestWrite = std::max(largestWrite, size);
+  if (const auto code = Enter("Write " + names_[handle])) return code;
+  return host_.Write(handle, data, size);
+}
+
+std::int32_t RecordingFileSystem::Flush(logconv::NativeHandle handle) {
+  if (const auto code = Enter("Flush " + names_[handle])) return code;
+  return host_.Flush(handle);
+}
+
+std::int32_t RecordingFileSystem::Close(logconv::NativeHandle handle) {
+  const std::string name = names_[handle];
+  names_.erase(handle);
+  // The handle is released even when the test makes the call fail, as the host's would be.
+  const auto code = Enter("Close " + name);
+  const auto hostCode = host_.Close(handle);
+  return code ? code : hostCode;
+}
+
+std::int32_t RecordingFileSystem::Erase(const logconv::Text& name) {
+  if (const auto code = Enter("Erase " + name)) return code;
+  return host_.Erase(name);
+}
+
+bool RecordingFileSystem::IsPresent(const logconv::Text& path) {
+  Enter("IsPresent " + path);
+  return host_.IsPresent(path);
+}
+
+}  // namespace testing_support

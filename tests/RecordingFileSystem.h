@@ -1,0 +1,53 @@
+// A file layer for tests: passes every call to the host's, writes down each one, and can run
+// a step of the test's own before a chosen call or make it fail with a chosen code.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "logconv/FileSystem.h"
+
+namespace testing_support {
+
+class RecordingFileSystem final : public logconv::FileSystem {
+ public:
+  // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "Read", "Write", "Flush",
+  // "Close", "Erase temp.txt"; for Read, Write, Flush and Close the name of the file opened
+  // on that handle is added ("Write temp.txt").
+  std::vector<std::string> calls;
+  // Largest number of bytes asked for by one Read and handed over by one Write.
+  std::size_t largestRead = 0;
+  std::size_t largestWrite = 0;
+
+  // Before the n-th call (from 1) whose name is exactly name, run step.
+  void Before(const std::string& name, int n, std::function<void()> step);
+  // Make the n-th call (from 1) whose name is exactly name fail with code, without doing it.
+  void Fail(const std::string& name, int n, std::int32_t code);
+
+  std::int32_t OpenRead(const logconv::Text& name, logconv::NativeHandle& handle) override;
+  std::int32_t OpenWrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
+  std::int32_t Read(logconv::NativeHandle handle, char* buffer, std::size_t size,
+                    std::size_t& got) override;
+  std::int32_t Write(logconv::NativeHandle handle, const char* data, std::size_t size) override;
+  std::int32_t Flush(logconv::NativeHandle handle) override;
+  std::int32_t Close(logconv::NativeHandle handle) override;
+  std::int32_t Erase(const logconv::Text& name) override;
+  bool IsPresent(const logconv::Text& path) override;
+
+ private:
+  struct Plan {
+    std::function<void()> step;
+    std::int32_t code = 0;
+  };
+  // Records the call and answers the code it must fail with, or 0.
+  std::int32_t Enter(const std::string& name);
+
+  logconv::FileSystem& host_ = logconv::HostFileSystem();
+  std::map<logconv::NativeHandle, std::string> names_;
+  std::map<std::string, int> seen_;
+  std::map<std::pair<std::string, int>, Plan> plans_;
+};
+
+}  // namespace testing_support
