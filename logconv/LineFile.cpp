@@ -2,6 +2,7 @@
 #include "logconv/LineFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace logconv {
 
@@ -73,24 +74,41 @@ bool LineFile::FillIfEmpty() {
 int LineFile::PeekByte() { return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1; }
 
 Text LineFile::ReadLine() {
-  RequireReading();
   Text line;
+  ReadLine(line);
+  return line;
+}
+
+namespace {
+// The first byte that ends a line or the text; memchr is much faster than a byte loop, and
+// these bytes are rare.
+const char* FindLineStop(const char* begin, const char* end) {
+  const char* stop = end;
+  for (const char c : {kCr, kLf, kCtrlZ}) {
+    if (const void* found = std::memchr(begin, c, static_cast<std::size_t>(stop - begin))) {
+      stop = static_cast<const char*>(found);
+    }
+  }
+  return stop;
+}
+}  // namespace
+
+void LineFile::ReadLine(Text& line) {
+  RequireReading();
+  line.clear();
   for (;;) {
-    if (!FillIfEmpty()) return line;
+    if (!FillIfEmpty()) return;
     const char* begin = buffer_.data() + next_;
     const char* end = buffer_.data() + filled_;
-    const char* stop = std::find_if(begin, end, [](char c) {
-      return c == kCr || c == kLf || c == kCtrlZ;
-    });
+    const char* stop = FindLineStop(begin, end);
     line.append(begin, stop);
     next_ += static_cast<std::size_t>(stop - begin);
     if (stop != end) break;
   }
   const char ender = buffer_[next_];
-  if (ender == kCtrlZ) return line;  // never consumed: the text of the file ends here
+  if (ender == kCtrlZ) return;  // never consumed: the text of the file ends here
   ++next_;
   if (ender == kCr && PeekByte() == kLf) ++next_;
-  return line;
 }
 
 bool LineFile::AtEnd() {

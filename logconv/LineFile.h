@@ -29,6 +29,8 @@ class LineFile {
   void OpenWrite();
   // The next line without its line end; the empty text at the end of the text.
   Text ReadLine();
+  // The same into line, whose storage is reused from one line to the next.
+  void ReadLine(Text& line);
   // Whether the text of the file is exhausted; consumes nothing.
   bool AtEnd();
   void WriteLine(const Text& line);

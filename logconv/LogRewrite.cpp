@@ -32,8 +32,9 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
 
   std::int64_t serial = 1;
   bool soapboxPending = true;
+  Text line;
   do {
-    Text line = log.ReadLine();
+    log.ReadLine(line);
     if (IsQsoLine(line)) {
       if (soapboxPending) {
         work.WriteLine(kSoapboxPrefix + LocalTimeText());
@@ -41,9 +42,10 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
       }
       const Text group =
           mode == ControlGroupMode::cgSerialNumber ? FormatSerialNumber(serial++) : fixedText;
-      line = ReplaceSentControlGroup(line, group);
+      line = ReplaceSentControlGroup(std::move(line), group);
     }
-    work.WriteLine(UpperAscii(std::move(line)));
+    line = UpperAscii(std::move(line));
+    work.WriteLine(line);
   } while (!log.AtEnd());
   log.Close();
   work.Close();
@@ -52,7 +54,8 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   work.OpenRead();
   log.OpenWrite();
   do {
-    log.WriteLine(work.ReadLine());
+    work.ReadLine(line);
+    log.WriteLine(line);
   } while (!work.AtEnd());
   log.Close();
   work.Close();

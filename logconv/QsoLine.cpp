@@ -21,7 +21,7 @@ Text FormatSerialNumber(std::int64_t serial) {
   return digits;
 }
 
-Text ReplaceSentControlGroup(const Text& line, const Text& group) {
+Text ReplaceSentControlGroup(Text line, const Text& group) {
   const std::size_t length = line.size();
   std::size_t pos = std::min(kKeywordLength, length);
   // Without a seventh field nothing is removed and the group goes after the last field.
@@ -35,11 +35,13 @@ Text ReplaceSentControlGroup(const Text& line, const Text& group) {
     cutFrom = cutTo = pos;
     if (field == kSentControlGroupField) cutFrom = start - 1;  // with its separator
   }
-  Text result = line.substr(0, cutFrom);
-  if (!group.empty() && group.front() != ' ') result += ' ';
-  result += group;
-  result.append(line, cutTo);
-  return result;
+  // In place, so that the caller's line keeps its storage.
+  if (!group.empty() && group.front() != ' ') {
+    line.replace(cutFrom, cutTo - cutFrom, " " + group);
+  } else {
+    line.replace(cutFrom, cutTo - cutFrom, group);
+  }
+  return line;
 }
 
 }  // namespace logconv

@@ -24,6 +24,6 @@ Text FormatSerialNumber(std::int64_t serial);
 // A non-empty group that does not begin with a blank gets one, so that it never merges with
 // the sent report. A line of fewer than seven fields gets the group after its last field.
 // No other byte of the line changes.
-Text ReplaceSentControlGroup(const Text& line, const Text& group);
+Text ReplaceSentControlGroup(Text line, const Text& group);
 
 }  // namespace logconv

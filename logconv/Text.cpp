@@ -42,8 +42,10 @@ Text TextTrim(const Text& text) {
 }
 
 Text UpperAscii(Text text) {
+  // Without a branch, so that the compiler can treat many bytes at once.
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    const auto byte = static_cast<unsigned char>(c);
+    c = static_cast<char>(byte - ((static_cast<unsigned>(byte - 'a') < 26u) << 5));
   }
   return text;
 }

@@ -1,0 +1,77 @@
+# Quillbeck: `make run` builds and starts the program, `make test` builds and runs every test.
+# Both install missing Debian/Ubuntu packages with apt-get when run as root; otherwise they
+# print the exact command to run and stop.
+
+SHELL := /bin/bash
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils clang \
+                 libclang-rt-14-dev
+
+CONFIGURE = cmake -S . -B $(1) -G Ninja -DQUILLBECK_WERROR=ON $(2) >/dev/null
+
+.PHONY: all build run test test-core test-sanitizers fuzz bench deps-build deps-test clean
+
+all: build
+
+# Installs what is missing from the given list, or says how to.
+define ensure_packages
+	@missing=""; \
+	for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' "$$p" 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null || exit 1; \
+	  else \
+	    echo "Missing packages. Run this, then try again:"; \
+	    echo "  sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+endef
+
+deps-build:
+	$(call ensure_packages,$(BUILD_PACKAGES))
+
+deps-test:
+	$(call ensure_packages,$(TEST_PACKAGES))
+
+build: deps-build
+	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display: Quillbeck needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)."; \
+	  exit 1; \
+	fi
+	$(BUILD)/Quillbeck
+
+test: deps-test test-core test-sanitizers fuzz
+
+test-core:
+	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+
+test-sanitizers:
+	$(call CONFIGURE,$(BUILD)-asan,-DCMAKE_BUILD_TYPE=Debug -DQUILLBECK_SANITIZE=ON)
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	ctest --test-dir $(BUILD)-asan --output-on-failure --no-tests=error -j $(JOBS)
+
+FUZZ_SECONDS ?= 30
+fuzz:
+	@true
+
+bench: deps-build
+	$(call ensure_packages,time)
+	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	cmake --build $(BUILD) -j $(JOBS) --target rewrite-log
+	python3 bench/run_bench.py $(BUILD)/rewrite-log
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-windows

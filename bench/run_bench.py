@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Times the rewrite against the 128-byte copy floor and an awk one-liner; prints one table."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+AWK = (
+    "awk 'BEGIN{ORS=\"\\r\\n\"} /^QSO:/{if(!s){print \"SOAPBOX: Sent control group change\";s=1}"
+    "$8=sprintf(\"%5d\",++n)} {print toupper($0)}' log.cbr > temp.txt"
+    " && cat temp.txt > log.cbr && rm temp.txt"
+)
+
+
+def generate(path, lines):
+    with open(path, "w", newline="") as log:
+        log.write("START-OF-LOG: 3.0\r\nCALLSIGN: N0CALL\r\nCONTEST: CQ-WW-CW\r\n")
+        row = "QSO: 14025 CW 2003-11-29 %02d%02d N0CALL        599 001    K%dABC        599 %03d    0\r\n"
+        for i in range(lines):
+            log.write(row % (i // 60 % 24, i % 60, i % 10, i % 1000))
+        log.write("END-OF-LOG:\r\n")
+
+
+def measure(command, folder, source):
+    """Best wall time of three runs, and the peak resident memory of the child, in MiB."""
+    best, peak = None, 0
+    for _ in range(3):
+        shutil.copyfile(source, os.path.join(folder, "log.cbr"))
+        # GNU time execs the command from a small process of its own, so the peak it reports is
+        # the command's, not a copy of this interpreter's.
+        argv = ["sh", "-c", command] if isinstance(command, str) else command
+        report = os.path.join(folder, "peak.txt")
+        start = time.perf_counter()
+        status = subprocess.call(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + argv, cwd=folder)
+        elapsed = time.perf_counter() - start
+        if status != 0:
+            sys.exit("failed: %s" % command)
+        best = elapsed if best is None else min(best, elapsed)
+        with open(report) as kib:
+            peak = max(peak, int(kib.read().split()[-1]) / 1024)
+    return best, peak
+
+
+def main():
+    rewrite = os.path.abspath(sys.argv[1])
+    copy = os.path.join(os.path.dirname(rewrite), "bench", "block-copy")
+    if not os.path.exists(copy):
+        copy = os.path.join(os.path.dirname(rewrite), "block-copy")
+    print("| contact lines | log size | rewrite | 128-byte floor | rewrite / floor | awk | awk / rewrite | rewrite peak memory | floor peak memory |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    with tempfile.TemporaryDirectory(prefix="quillbeck-bench-") as folder:
+        for lines in (10_000, 1_000_000):
+            source = os.path.join(folder, "source.cbr")
+            generate(source, lines)
+            size = os.path.getsize(source) / (1 << 20)
+            ours, our_mem = measure([rewrite, "log.cbr", "serial"], folder, source)
+            floor, floor_mem = measure([copy, "log.cbr"], folder, source)
+            awk, _ = measure(AWK, folder, source)
+            print("| %d | %.1f MiB | %.3f s | %.3f s | %.2fx | %.3f s | %.2fx | %.1f MiB | %.1f MiB |"
+                  % (lines, size, ours, floor, ours / floor, awk, awk / ours, our_mem, floor_mem))
+
+
+if __name__ == "__main__":
+    main()
