@@ -1,0 +1,108 @@
+// Shortening paths for display, with Windows and with POSIX separators.
+#include "ui/PathDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using logconv::Text;
+using ui::ShortenPathForDisplay;
+using ui::StripLeadingDirs;
+
+namespace {
+
+// The same case written with the other separator.
+Text WithSlashes(Text text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+struct StripCase {
+  const char* text;
+  int count;
+  const char* expected;
+  int stripped;
+};
+
+TEST(StripLeadingDirs, shouldStripThroughTheCountedSeparator) {
+  const StripCase cases[] = {{"C:\\Logs\\2003\\log.cbr", 0, "log.cbr", 3},
+                             {"C:\\Logs\\2003\\log.cbr", 2, "2003\\log.cbr", 2},
+                             {"C:\\Logs\\2003\\log.cbr", 5, "log.cbr", 3},
+                             {"C:\\Logs\\2003\\log.cbr", -1, "log.cbr", 3},
+                             {"log.cbr", 1, "log.cbr", 0},
+                             {"", 0, "", 0},
+                             {"\\\\srv\\x", 2, "srv\\x", 2}};
+  for (const auto& c : cases) {
+    for (const char separator : {'\\', '/'}) {
+      Text text = separator == '\\' ? Text(c.text) : WithSlashes(c.text);
+      int count = c.count;
+      StripLeadingDirs(text, count, separator);
+      const Text expected = separator == '\\' ? Text(c.expected) : WithSlashes(c.expected);
+      EXPECT_EQ(text, expected) << c.text << " " << c.count << " " << separator;
+      EXPECT_EQ(count, c.stripped) << c.text << " " << c.count << " " << separator;
+    }
+  }
+}
+
+struct ShortenCase {
+  Text path;
+  Text shown;
+};
+
+class ShortenTable : public testing::TestWithParam<ShortenCase> {};
+
+TEST_P(ShortenTable, shouldShortenWithBackslashes) {
+  EXPECT_EQ(ShortenPathForDisplay(GetParam().path, 50, '\\'), GetParam().shown);
+}
+
+TEST_P(ShortenTable, shouldShortenTheSameWayWithSlashes) {
+  EXPECT_EQ(ShortenPathForDisplay(WithSlashes(GetParam().path), 50, '/'),
+            WithSlashes(GetParam().shown));
+}
+
+const Text kSame = "\x01";  // the path comes back unchanged
+
+std::vector<ShortenCase> Cases() {
+  const std::vector<ShortenCase> raw = {
+      {"", kSame},
+      {"contest.cbr", kSame},
+      {Text(56, 'x') + ".cbr", kSame},
+      {"C:\\Logs\\2003\\contest.cbr", kSame},
+      {"C:\\Logs\\Contests\\2003\\" + Text(24, 'a') + ".cbr", kSame},
+      {"C:\\Logs\\Contests\\2003\\" + Text(25, 'a') + ".cbr", "C:\\Logs\\...\\" + Text(25, 'a') + ".cbr"},
+      {"C:\\Contest Logs\\Archive 2003\\final-log-of-the-weekend-contest.cbr",
+       "C:\\...\\final-log-of-the-weekend-contest.cbr"},
+      {"C:\\Logs\\2003\\" + Text(50, 'z') + ".cbr", "C:\\...\\" + Text(50, 'z') + ".cbr"},
+      {"C:\\Logs\\" + Text(64, 'y') + ".cbr", kSame},
+      {"C:\\Documents and Settings\\Operator\\My Documents\\Contest logs\\Autumn 2003\\final.cbr",
+       "C:\\Documents and Settings\\...\\final.cbr"},
+      {"C:\\a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n\\o\\p\\q\\r\\s\\t\\u\\v\\w\\x\\y\\z\\log.cbr",
+       "C:\\a\\b\\c\\d\\e\\f\\g\\h\\i\\...\\r\\s\\t\\u\\v\\w\\x\\y\\z\\log.cbr"},
+      {"\\\\server\\share\\radio\\logs\\contest\\2003\\final\\log.cbr",
+       "\\\\server\\share\\...\\contest\\2003\\final\\log.cbr"},
+      {"C:\\Logs\\\\\\\\x.cbr" + Text(50, 'q'), "C:\\...\\x.cbr" + Text(50, 'q')},
+  };
+  std::vector<ShortenCase> cases;
+  for (const auto& c : raw) cases.push_back({c.path, c.shown == kSame ? c.path : c.shown});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, ShortenTable, testing::ValuesIn(Cases()));
+
+TEST(ShortenPathForDisplay, shouldNotTreatTheOtherSeparatorAsOne) {
+  const Text slashes = "C:/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/u/v/w/x/y/z/log.cbr";
+  EXPECT_EQ(ShortenPathForDisplay(slashes, 50, '\\'), slashes);
+  const Text backslashes = "/home/a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n\\o\\p\\q\\log.cbr";
+  EXPECT_EQ(ShortenPathForDisplay(backslashes, 50, '/'), backslashes);
+}
+
+TEST(ShortenPathForDisplay, shouldUseTheHostSeparatorByDefault) {
+  const Text path = "/home/operator/contest logs/archive/2003/final-log-of-the-weekend.cbr";
+#ifdef _WIN32
+  EXPECT_EQ(ShortenPathForDisplay(path, 50), path);
+#else
+  EXPECT_EQ(ShortenPathForDisplay(path, 50), "/home/.../2003/final-log-of-the-weekend.cbr");
+#endif
+}
+
+}  // namespace
