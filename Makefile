@@ -6,8 +6,8 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils clang \
+BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2
+TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils xdotool clang \
                  libclang-rt-14-dev
 
 CONFIGURE = cmake -S . -B $(1) -G Ninja -DQUILLBECK_WERROR=ON $(2) >/dev/null
