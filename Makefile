@@ -64,8 +64,22 @@ test-sanitizers:
 	ctest --test-dir $(BUILD)-asan --output-on-failure --no-tests=error -j $(JOBS)
 
 FUZZ_SECONDS ?= 30
+FUZZ_BUILD = $(BUILD)-fuzz
 fuzz:
-	@true
+	CC=clang CXX=clang++ $(call CONFIGURE,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBECK_FUZZ=ON -DQUILLBECK_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for target in Replace Reader Shorten; do \
+	  corpus=$(FUZZ_BUILD)/corpus/$$target; mkdir -p $$corpus; \
+	  case $$target in \
+	    Replace) seeds=fuzz/corpus/replace;; \
+	    Reader) seeds=tests/data/logs;; \
+	    Shorten) seeds=fuzz/corpus/shorten;; \
+	  esac; \
+	  echo "fuzz_$$target for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $$corpus $$seeds 2>&1 | grep -E "^(stat::number_of_executed_units|INFO: seed corpus|==[0-9]+==|SUMMARY|artifact)" ; \
+	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+	done
 
 bench: deps-build
 	$(call ensure_packages,time)
