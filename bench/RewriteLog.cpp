@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    logconv::ChangeControlGroups(argv[1],
-                                 serial ? ControlGroupMode::cgSerialNumber : ControlGroupMode::cgOther,
-                                 other ? argv[3] : "");
+    logconv::ChangeControlGroups(
+        argv[1], serial ? ControlGroupMode::cgSerialNumber : ControlGroupMode::cgOther,
+        other ? argv[3] : "");
   } catch (const logconv::EInOutError& error) {
     std::printf("%s (code %d)\n", error.Message().c_str(), static_cast<int>(error.ErrorCode()));
     return 1;

@@ -7,14 +7,20 @@ namespace {
 FileSystem* current = nullptr;
 }  // namespace
 
-FileSystem& CurrentFileSystem() { return current ? *current : HostFileSystem(); }
+FileSystem& CurrentFileSystem() {
+  return current ? *current : HostFileSystem();
+}
 
 ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current) {
   current = &replacement;
 }
 
-ScopedFileSystem::~ScopedFileSystem() { current = previous_; }
+ScopedFileSystem::~ScopedFileSystem() {
+  current = previous_;
+}
 
-bool FileIsPresent(const Text& path) { return !path.empty() && CurrentFileSystem().IsPresent(path); }
+bool FileIsPresent(const Text& path) {
+  return !path.empty() && CurrentFileSystem().IsPresent(path);
+}
 
 }  // namespace logconv

@@ -17,7 +17,9 @@ namespace logconv {
 
 namespace {
 
-bool HoldsNul(const Text& name) { return name.find('\0') != Text::npos; }
+bool HoldsNul(const Text& name) {
+  return name.find('\0') != Text::npos;
+}
 
 bool IsDirectory(const Text& path) {
   struct stat info {};
@@ -80,7 +82,9 @@ std::int32_t OpenLocked(const Text& name, int flags, short lockType, int& fdOut)
   return 0;
 }
 
-bool HasWildcard(const Text& path) { return path.find_first_of("*?") != Text::npos; }
+bool HasWildcard(const Text& path) {
+  return path.find_first_of("*?") != Text::npos;
+}
 
 // The first entry of the folder that matches the pattern decides, as the system's own
 // find-first search does; wildcards count in the last component only.

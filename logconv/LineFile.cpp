@@ -16,7 +16,9 @@ void ThrowIfFailed(std::int32_t code) {
 }
 }  // namespace
 
-LineFile::~LineFile() { Release(); }
+LineFile::~LineFile() {
+  Release();
+}
 
 void LineFile::Release() noexcept {
   if (handle_ != kNoHandle) CurrentFileSystem().Close(handle_);
@@ -71,7 +73,9 @@ bool LineFile::FillIfEmpty() {
   return !endOfFile_;
 }
 
-int LineFile::PeekByte() { return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1; }
+int LineFile::PeekByte() {
+  return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1;
+}
 
 Text LineFile::ReadLine() {
   Text line;

@@ -53,8 +53,8 @@ class LineFile {
   Text name_;
   NativeHandle handle_ = kNoHandle;
   std::array<char, kBufferSize> buffer_{};
-  std::size_t next_ = 0;   // next unread byte, while reading
-  std::size_t filled_ = 0; // bytes held in the buffer
+  std::size_t next_ = 0;    // next unread byte, while reading
+  std::size_t filled_ = 0;  // bytes held in the buffer
   bool endOfFile_ = false;
 };
 

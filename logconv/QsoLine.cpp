@@ -10,10 +10,14 @@ constexpr char kQsoKeyword[] = "QSO:";
 constexpr std::size_t kKeywordLength = sizeof(kQsoKeyword) - 1;
 constexpr int kSentControlGroupField = 7;
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+bool IsSeparator(char c) {
+  return c == ' ' || c == '\t';
+}
 }  // namespace
 
-bool IsQsoLine(const Text& line) { return line.compare(0, kKeywordLength, kQsoKeyword) == 0; }
+bool IsQsoLine(const Text& line) {
+  return line.compare(0, kKeywordLength, kQsoKeyword) == 0;
+}
 
 Text FormatSerialNumber(std::int64_t serial) {
   Text digits = std::to_string(serial);

@@ -32,7 +32,9 @@ void TextInsert(const Text& piece, Text& text, TextIndex index) {
 }
 
 namespace {
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
 }  // namespace
 
 Text TextTrim(const Text& text) {
@@ -50,6 +52,8 @@ Text UpperAscii(Text text) {
   return text;
 }
 
-Text IntToText(std::int32_t value) { return std::to_string(value); }
+Text IntToText(std::int32_t value) {
+  return std::to_string(value);
+}
 
 }  // namespace logconv

@@ -13,7 +13,9 @@ using Text = std::string;
 // overflow; every value a 32-bit position can hold behaves the same.
 using TextIndex = std::int64_t;
 
-inline TextIndex TextLength(const Text& text) { return static_cast<TextIndex>(text.size()); }
+inline TextIndex TextLength(const Text& text) {
+  return static_cast<TextIndex>(text.size());
+}
 
 // Position of the leftmost occurrence of needle in text; 0 when absent or either is empty.
 TextIndex TextPos(const Text& needle, const Text& text);

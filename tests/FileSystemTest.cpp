@@ -21,12 +21,12 @@ namespace {
 
 TEST(WindowsErrorFromErrno, shouldMapEveryRowOfTheTable) {
   const std::pair<int, std::int32_t> rows[] = {
-      {ENOENT, 2},    {ENOTDIR, 3},       {EMFILE, 4},     {ENFILE, 4},    {EACCES, 5},
-      {EPERM, 5},     {EROFS, 5},         {EISDIR, 5},     {EBADF, 6},     {ENOMEM, 8},
-      {EXDEV, 17},    {ENXIO, 21},        {ENODEV, 21},    {EAGAIN, 32},   {EBUSY, 32},
-      {ETXTBSY, 32},  {ENOLCK, 33},       {EEXIST, 80},    {EINVAL, 87},   {ENOSPC, 112},
-      {EDQUOT, 112},  {EFBIG, 223},       {ENAMETOOLONG, 206}, {ELOOP, 1921},
-      {EOPNOTSUPP, 50}, {EIO, 1117},      {EPIPE, 31}};
+      {ENOENT, 2},   {ENOTDIR, 3}, {EMFILE, 4},         {ENFILE, 4},   {EACCES, 5},
+      {EPERM, 5},    {EROFS, 5},   {EISDIR, 5},         {EBADF, 6},    {ENOMEM, 8},
+      {EXDEV, 17},   {ENXIO, 21},  {ENODEV, 21},        {EAGAIN, 32},  {EBUSY, 32},
+      {ETXTBSY, 32}, {ENOLCK, 33}, {EEXIST, 80},        {EINVAL, 87},  {ENOSPC, 112},
+      {EDQUOT, 112}, {EFBIG, 223}, {ENAMETOOLONG, 206}, {ELOOP, 1921}, {EOPNOTSUPP, 50},
+      {EIO, 1117},   {EPIPE, 31}};
   for (const auto& [error, code] : rows) {
     EXPECT_EQ(WindowsErrorFromErrno(error), code) << "errno " << error;
   }

@@ -44,7 +44,9 @@ struct ReadCase {
   std::vector<Text> lines;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineFileReading : public testing::TestWithParam<ReadCase> {
  protected:
@@ -61,20 +63,25 @@ const std::string kCrAtBlockEnd = std::string(127, 'a') + "\r\nB";  // CR is byt
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineFileReading,
-    testing::Values(
-        ReadCase{"crLfThenLastLineWithoutEnd", "A\r\nB", {"A", "B"}},
-        ReadCase{"emptyFile", "", {""}},
-        ReadCase{"loneLfEndsALine", "A\nB\r\n", {"A", "B"}},
-        ReadCase{"unixLog", "A\nB\nC\n", {"A", "B", "C"}},
-        ReadCase{"loneCrEndsALine", "A\rB", {"A", "B"}},
-        ReadCase{"crCrLfIsTwoLines", "A\r\r\n", {"A", ""}},
-        ReadCase{"lfCrIsTwoLineEnds", "A\n\rB", {"A", "", "B"}},
-        ReadCase{"ctrlZEndsTheText", "A\x1A" "B\r\n", {"A"}},
-        ReadCase{"ctrlZAtTheStart", "\x1A" "ABC", {""}},
-        ReadCase{"emptyLastLineIsKept", "A\r\n\r\n", {"A", ""}},
-        ReadCase{"nulIsAnOrdinaryByte", "A\0B\r\n"s, {"A\0B"s}},
-        ReadCase{"lineOf1000Bytes", k1000 + "\r\nZ", {k1000, "Z"}},
-        ReadCase{"crLfSplitAcrossBlocks", kCrAtBlockEnd, {std::string(127, 'a'), "B"}}),
+    testing::Values(ReadCase{"crLfThenLastLineWithoutEnd", "A\r\nB", {"A", "B"}},
+                    ReadCase{"emptyFile", "", {""}},
+                    ReadCase{"loneLfEndsALine", "A\nB\r\n", {"A", "B"}},
+                    ReadCase{"unixLog", "A\nB\nC\n", {"A", "B", "C"}},
+                    ReadCase{"loneCrEndsALine", "A\rB", {"A", "B"}},
+                    ReadCase{"crCrLfIsTwoLines", "A\r\r\n", {"A", ""}},
+                    ReadCase{"lfCrIsTwoLineEnds", "A\n\rB", {"A", "", "B"}},
+                    ReadCase{"ctrlZEndsTheText",
+                             "A\x1A"
+                             "B\r\n",
+                             {"A"}},
+                    ReadCase{"ctrlZAtTheStart",
+                             "\x1A"
+                             "ABC",
+                             {""}},
+                    ReadCase{"emptyLastLineIsKept", "A\r\n\r\n", {"A", ""}},
+                    ReadCase{"nulIsAnOrdinaryByte", "A\0B\r\n"s, {"A\0B"s}},
+                    ReadCase{"lineOf1000Bytes", k1000 + "\r\nZ", {k1000, "Z"}},
+                    ReadCase{"crLfSplitAcrossBlocks", kCrAtBlockEnd, {std::string(127, 'a'), "B"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LineFileTest : public testing::Test {
@@ -96,7 +103,9 @@ TEST_F(LineFileTest, shouldAnswerAtEndAndKeepAnsweringAfterTheEnd) {
 }
 
 TEST_F(LineFileTest, shouldStopAtCtrlZWithoutConsumingIt) {
-  WriteBytes("in.txt", "A\x1A" "B\r\n");
+  WriteBytes("in.txt",
+             "A\x1A"
+             "B\r\n");
   LineFile file;
   file.Bind("in.txt");
   file.OpenRead();

@@ -31,9 +31,10 @@ const std::string kSoapboxPattern =
 // The rewritten bytes with the time of the soapbox line put back as T, so that whole files
 // can be compared; fails the test when the line is not of the expected form.
 std::string WithTimeAsT(const std::string& bytes) {
-  static const std::regex soapbox("(SOAPBOX: Sent control group change by Quillbeck |"
-                                  "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK )"
-                                  "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n");
+  static const std::regex soapbox(
+      "(SOAPBOX: Sent control group change by Quillbeck |"
+      "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK )"
+      "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n");
   return std::regex_replace(bytes, soapbox, "$1T\r\n");
 }
 
@@ -45,7 +46,9 @@ struct RewriteCase {
   std::string expected;  // T stands for the time of the run
 };
 
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RewriteTable : public testing::TestWithParam<RewriteCase> {
  protected:
@@ -85,8 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "A\r\n" + kSoapT + kNew1 + kNew2},
         RewriteCase{"unixLineEndsAreLines", "START-OF-LOG: 3.0\n" + kQso1 + "\n" + kQso2 + "\n",
                     kSerial, "", "START-OF-LOG: 3.0\r\n" + kSoapT + kNew1 + kNew2},
-        RewriteCase{"ctrlZEndsTheLog", kQso1 + "\r\nEND\x1A" "garbage\r\n" + kQso2, kSerial, "",
-                    kSoapT + kNew1 + "END\r\n"},
+        RewriteCase{"ctrlZEndsTheLog",
+                    kQso1 +
+                        "\r\nEND\x1A"
+                        "garbage\r\n" +
+                        kQso2,
+                    kSerial, "", kSoapT + kNew1 + "END\r\n"},
         RewriteCase{"lowerCaseKeywordIsNoContactLine",
                     "qso: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n" + kQso2,
                     kSerial, "",
@@ -102,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kSoapT + "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 N1CALL 599 002\r\n"},
         RewriteCase{"serialModeIgnoresTheFixedText", kQso1, kSerial, "KR", kSoapT + kNew1},
         RewriteCase{"nationalBytesAndNulsStay", "QSO: 7000 PH 2003-01-01 0000 SP\xA3 59 0\0 x\xB9"s,
-                    kOther, "\xB3", kSoapT + "QSO: 7000 PH 2003-01-01 0000 SP\xA3 59 \xB3 X\xB9\r\n"s}),
+                    kOther, "\xB3",
+                    kSoapT + "QSO: 7000 PH 2003-01-01 0000 SP\xA3 59 \xB3 X\xB9\r\n"s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LogRewriteTest : public testing::Test {
@@ -126,12 +134,15 @@ TEST_F(LogRewriteTest, shouldWriteTheLocalTimeOfTheRunIntoTheSoapboxLine) {
 }
 
 TEST_F(LogRewriteTest, shouldStartAgainFromOneOnASecondRun) {
-  WriteBytes("log.cbr", "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 001    N1CALL        599 002    0\r\n");
+  WriteBytes(
+      "log.cbr",
+      "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 001    N1CALL        599 002    0\r\n");
   ChangeControlGroups("log.cbr", kSerial, "");
   ChangeControlGroups("log.cbr", kSerial, "");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")),
             "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK T\r\n" + kSoapT +
-                "QSO:  3512 CW 2003-01-01 0000 N0CALL        599       1    N1CALL        599 002    0\r\n");
+                "QSO:  3512 CW 2003-01-01 0000 N0CALL        599       1    N1CALL        599 002  "
+                "  0\r\n");
 }
 
 TEST_F(LogRewriteTest, shouldOverwriteAnExistingWorkFileAndEraseIt) {
@@ -174,8 +185,7 @@ Failure RunExpectingFailure(const std::string& source, ControlGroupMode mode = k
 }
 
 const std::string kLog = "START-OF-LOG: 3.0\r\n" + kQso1 + "\r\n" + kQso2 + "\r\nEND-OF-LOG:\r\n";
-const std::string kRewritten =
-    "START-OF-LOG: 3.0\r\n" + kSoapT + kNew1 + kNew2 + "END-OF-LOG:\r\n";
+const std::string kRewritten = "START-OF-LOG: 3.0\r\n" + kSoapT + kNew1 + kNew2 + "END-OF-LOG:\r\n";
 
 class RewriteFailure : public testing::Test {
  protected:
@@ -380,9 +390,9 @@ TEST_F(LogRewriteTest, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
     if (call.rfind("Read", 0) != 0 && call.rfind("Write", 0) != 0) steps.push_back(call);
   }
   const std::vector<std::string> expected = {
-      "IsPresent log.cbr",  "OpenRead log.cbr", "OpenWrite temp.txt", "Close log.cbr",
-      "Flush temp.txt",     "Close temp.txt",   "OpenRead temp.txt",  "OpenWrite log.cbr",
-      "Flush log.cbr",      "Close log.cbr",    "Close temp.txt",     "Erase temp.txt"};
+      "IsPresent log.cbr", "OpenRead log.cbr", "OpenWrite temp.txt", "Close log.cbr",
+      "Flush temp.txt",    "Close temp.txt",   "OpenRead temp.txt",  "OpenWrite log.cbr",
+      "Flush log.cbr",     "Close log.cbr",    "Close temp.txt",     "Erase temp.txt"};
   EXPECT_EQ(steps, expected);
 }
 

@@ -1,4 +1,7 @@
 // The main window under the offscreen platform: real widgets, clicks and keys, real rewrites.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -15,9 +18,6 @@
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "logconv/InOutError.h"
 #include "tests/FakeDialogs.h"
@@ -104,8 +104,9 @@ class MainWindowTest : public QObject {
     dialogs_.reset();
     QToolTip::hideText();
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      QVERIFY2(!top->isVisible() || top->inherits("QTipLabel"),
-               qPrintable("left open: " + top->objectName() + " " + top->metaObject()->className()));
+      QVERIFY2(
+          !top->isVisible() || top->inherits("QTipLabel"),
+          qPrintable("left open: " + top->objectName() + " " + top->metaObject()->className()));
     }
   }
 
@@ -413,15 +414,24 @@ class ShellTest : public QObject {
   void shouldAddAFullStopByTheLastCharacter_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found" << "File not found.";
-    QTest::newRow("digit") << "I/O error 104" << "I/O error 104.";
-    QTest::newRow("colon") << "Failed:" << "Failed:.";
-    QTest::newRow("question") << "Why?" << "Why?.";
-    QTest::newRow("fullStop") << "Done." << "Done.";
-    QTest::newRow("bang") << "Done!" << "Done!";
-    QTest::newRow("blank") << "Done " << "Done ";
-    QTest::newRow("parenthesis") << "(x)" << "(x)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("digit") << "I/O error 104"
+                           << "I/O error 104.";
+    QTest::newRow("colon") << "Failed:"
+                           << "Failed:.";
+    QTest::newRow("question") << "Why?"
+                              << "Why?.";
+    QTest::newRow("fullStop") << "Done."
+                              << "Done.";
+    QTest::newRow("bang") << "Done!"
+                          << "Done!";
+    QTest::newRow("blank") << "Done "
+                           << "Done ";
+    QTest::newRow("parenthesis") << "(x)"
+                                 << "(x)";
+    QTest::newRow("empty") << ""
+                           << "";
   }
 
   void shouldAddAFullStopByTheLastCharacter() {

@@ -20,7 +20,9 @@ struct ReplaceCase {
   Text expected;
 };
 
-void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReplaceSentControlGroupTable : public testing::TestWithParam<ReplaceCase> {};
 
@@ -32,23 +34,22 @@ const auto NameOf = [](const auto& info) { return std::string(info.param.name); 
 
 INSTANTIATE_TEST_SUITE_P(
     SingleBlanks, ReplaceSentControlGroupTable,
-    testing::Values(
-        ReplaceCase{"serial1", kLineA, FormatSerialNumber(1),
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL 599 002"},
-        ReplaceCase{"serial12", kLineA, FormatSerialNumber(12),
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599   12 N1CALL 599 002"},
-        ReplaceCase{"serial9999", kLineA, FormatSerialNumber(9999),
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 9999 N1CALL 599 002"},
-        ReplaceCase{"serial10000KeepsTheReportApart", kLineA, FormatSerialNumber(10000),
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 10000 N1CALL 599 002"},
-        ReplaceCase{"serial123456IsWrittenWhole", kLineA, FormatSerialNumber(123456),
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 123456 N1CALL 599 002"},
-        ReplaceCase{"fixedTextGetsABlank", kLineA, "KR",
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL 599 002"},
-        ReplaceCase{"fixedTextWithItsOwnBlank", kLineA, " KR",
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL 599 002"},
-        ReplaceCase{"emptyTextRemovesGroupAndBlank", kLineA, "",
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 N1CALL 599 002"}),
+    testing::Values(ReplaceCase{"serial1", kLineA, FormatSerialNumber(1),
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL 599 002"},
+                    ReplaceCase{"serial12", kLineA, FormatSerialNumber(12),
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599   12 N1CALL 599 002"},
+                    ReplaceCase{"serial9999", kLineA, FormatSerialNumber(9999),
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 9999 N1CALL 599 002"},
+                    ReplaceCase{"serial10000KeepsTheReportApart", kLineA, FormatSerialNumber(10000),
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 10000 N1CALL 599 002"},
+                    ReplaceCase{"serial123456IsWrittenWhole", kLineA, FormatSerialNumber(123456),
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 123456 N1CALL 599 002"},
+                    ReplaceCase{"fixedTextGetsABlank", kLineA, "KR",
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL 599 002"},
+                    ReplaceCase{"fixedTextWithItsOwnBlank", kLineA, " KR",
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL 599 002"},
+                    ReplaceCase{"emptyTextRemovesGroupAndBlank", kLineA, "",
+                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 N1CALL 599 002"}),
     NameOf);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     OtherLayouts, ReplaceSentControlGroupTable,
     testing::Values(
-        ReplaceCase{"groupIsTheLastField", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001",
-                    kSerial1, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1"},
+        ReplaceCase{"groupIsTheLastField", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001", kSerial1,
+                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1"},
         ReplaceCase{"trailingBlanksStay", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001   ",
                     kSerial1, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1   "},
         ReplaceCase{"sixFieldsGetTheGroupAfterTheLast", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599",
@@ -105,9 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "QSO: 160 CW 2003-01-01 0000 N0CALL 599    1 N1CALL 599 002"},
         ReplaceCase{"twoDigitVhfBand", "QSO: 50 PH 2003-01-01 0000 N0CALL 59 001 N1CALL 59 002",
                     kSerial1, "QSO: 50 PH 2003-01-01 0000 N0CALL 59    1 N1CALL 59 002"},
-        ReplaceCase{"noBlankAfterKeyword",
-                    "QSO:144 FM 2003-01-01 0000 N0CALL 59 001 N1CALL 59 002", kSerial1,
-                    "QSO:144 FM 2003-01-01 0000 N0CALL 59    1 N1CALL 59 002"},
+        ReplaceCase{"noBlankAfterKeyword", "QSO:144 FM 2003-01-01 0000 N0CALL 59 001 N1CALL 59 002",
+                    kSerial1, "QSO:144 FM 2003-01-01 0000 N0CALL 59    1 N1CALL 59 002"},
         ReplaceCase{"tabBeforeTheGroupIsReplacedLikeABlank",
                     "QSO: 14000 CW 2003-01-01 0000 N0CALL 599\t001\tN1CALL 599 002", kSerial1,
                     "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1\tN1CALL 599 002"},
@@ -115,14 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "QSO:\t14000\t\tCW  2003-01-01 0000 N0CALL 599 \t001 N1CALL", "KR",
                     "QSO:\t14000\t\tCW  2003-01-01 0000 N0CALL 599  KR N1CALL"},
         ReplaceCase{"otherControlBytesBelongToTheirField",
-                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 0\x00" "1 N1CALL"s,
+                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 0\x00"
+                    "1 N1CALL"s,
                     kSerial1, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL"},
         ReplaceCase{"shortLineThatIsNoContactLine", "QS", "KR", "QS KR"}),
     NameOf);
 
 TEST(FormatSerialNumber, shouldRightAlignInFiveCharactersAndKeepLongerNumbersWhole) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {1, "    1"},      {12, "   12"},       {9999, " 9999"},         {10000, "10000"},
+      {1, "    1"},     {12, "   12"},      {9999, " 9999"},    {10000, "10000"},
       {99999, "99999"}, {100000, "100000"}, {123456, "123456"}, {2147483648LL, "2147483648"}};
   for (const auto& [serial, expected] : cases) {
     EXPECT_EQ(FormatSerialNumber(serial), expected) << serial;

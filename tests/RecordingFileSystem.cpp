@@ -38,8 +38,8 @@ std::int32_t RecordingFileSystem::OpenWrite(const logconv::Text& name,
   return code;
 }
 
-std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffer,
-                                       std::size_t size, std::size_t& got) {
+std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffer, std::size_t size,
+                                       std::size_t& got) {
   largestRead = std::max(largestRead, size);
   if (const auto code = Enter("Read " + names_[handle])) return code;
   return host_.Read(handle, buffer, size, got);

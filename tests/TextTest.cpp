@@ -24,7 +24,9 @@ struct CopyCase {
   const char* expected;
 };
 
-void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CopyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextCopyTable : public testing::TestWithParam<CopyCase> {};
 
@@ -32,18 +34,18 @@ TEST_P(TextCopyTable, shouldClampIndexAndCount) {
   EXPECT_EQ(TextCopy("abc", GetParam().index, GetParam().count), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextCopyTable,
-                         testing::Values(CopyCase{"indexZeroKeepsCount", 0, 2, "ab"},
-                                         CopyCase{"negativeIndexKeepsCount", -5, 2, "ab"},
-                                         CopyCase{"countPastTheEnd", 3, 5, "c"},
-                                         CopyCase{"indexPastTheEnd", 4, 1, ""},
-                                         CopyCase{"negativeCount", 2, -1, ""},
-                                         CopyCase{"zeroCount", 1, 0, ""},
-                                         CopyCase{"middle", 2, 1, "b"},
-                                         CopyCase{"hugeCount", 1, LLONG_MAX, "abc"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextCopyTable,
+    testing::Values(CopyCase{"indexZeroKeepsCount", 0, 2, "ab"},
+                    CopyCase{"negativeIndexKeepsCount", -5, 2, "ab"},
+                    CopyCase{"countPastTheEnd", 3, 5, "c"}, CopyCase{"indexPastTheEnd", 4, 1, ""},
+                    CopyCase{"negativeCount", 2, -1, ""}, CopyCase{"zeroCount", 1, 0, ""},
+                    CopyCase{"middle", 2, 1, "b"}, CopyCase{"hugeCount", 1, LLONG_MAX, "abc"}),
+    [](const auto& info) { return info.param.name; });
 
-TEST(TextCopy, shouldGiveTheEmptyTextForTheEmptyText) { EXPECT_EQ(TextCopy("", 1, 1), ""); }
+TEST(TextCopy, shouldGiveTheEmptyTextForTheEmptyText) {
+  EXPECT_EQ(TextCopy("", 1, 1), "");
+}
 
 class TextDeleteTable : public testing::TestWithParam<CopyCase> {};
 
@@ -64,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextDeleteTable,
                          [](const auto& info) { return info.param.name; });
 
 TEST(TextInsert, shouldClampThePositionToTheFrontAndTheEnd) {
-  const std::pair<TextIndex, const char*> cases[] = {
-      {0, "xabc"}, {-7, "xabc"}, {1, "xabc"}, {2, "axbc"}, {4, "abcx"}, {9, "abcx"}};
+  const std::pair<TextIndex, const char*> cases[] = {{0, "xabc"}, {-7, "xabc"}, {1, "xabc"},
+                                                     {2, "axbc"}, {4, "abcx"},  {9, "abcx"}};
   for (const auto& [index, expected] : cases) {
     Text text = "abc";
     TextInsert("x", text, index);

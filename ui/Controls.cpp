@@ -76,9 +76,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   widget_->setGeometry(left, top, width, height);
 }
 
-bool TControl::Enabled() const { return widget_->isEnabled(); }
-void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
-void TControl::SetFont(const QFont& font) { widget_->setFont(font); }
+bool TControl::Enabled() const {
+  return widget_->isEnabled();
+}
+void TControl::SetEnabled(bool enabled) {
+  widget_->setEnabled(enabled);
+}
+void TControl::SetFont(const QFont& font) {
+  widget_->setFont(font);
+}
 
 TEdit::TEdit(QWidget* parent) : TControl(new QLineEdit(parent)) {
   QObject::connect(LineEdit(), &QLineEdit::textEdited, LineEdit(), [this](const QString& text) {
@@ -93,29 +99,42 @@ TEdit::TEdit(QWidget* parent) : TControl(new QLineEdit(parent)) {
   });
 }
 
-QLineEdit* TEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }
-QString TEdit::Text() const { return LineEdit()->text(); }
-void TEdit::SetText(const QString& text) { LineEdit()->setText(text); }
-void TEdit::SetReadOnly(bool readOnly) { LineEdit()->setReadOnly(readOnly); }
+QLineEdit* TEdit::LineEdit() const {
+  return static_cast<QLineEdit*>(Widget());
+}
+QString TEdit::Text() const {
+  return LineEdit()->text();
+}
+void TEdit::SetText(const QString& text) {
+  LineEdit()->setText(text);
+}
+void TEdit::SetReadOnly(bool readOnly) {
+  LineEdit()->setReadOnly(readOnly);
+}
 
 TButton::TButton(QWidget* parent, const QString& caption)
     : TControl(new QPushButton(caption, parent)) {
   auto* button = static_cast<QPushButton*>(Widget());
   // Enter and Escape trigger no button of the window.
   button->setAutoDefault(false);
-  QObject::connect(button, &QPushButton::clicked, button, [this, button] { Dispatch(OnClick, button); });
+  QObject::connect(button, &QPushButton::clicked, button,
+                   [this, button] { Dispatch(OnClick, button); });
 }
 
 TLabel::TLabel(QWidget* parent, const QString& caption) : TControl(new QLabel(caption, parent)) {
   Widget()->installEventFilter(new ClickFilter(Widget(), OnClick));
 }
 
-void TLabel::AutoSize() { Widget()->adjustSize(); }
+void TLabel::AutoSize() {
+  Widget()->adjustSize();
+}
 
 TGroupBox::TGroupBox(QWidget* parent, const QString& caption)
     : TControl(new QGroupBox(caption, parent)) {}
 
-QGroupBox* TGroupBox::GroupBox() const { return static_cast<QGroupBox*>(Widget()); }
+QGroupBox* TGroupBox::GroupBox() const {
+  return static_cast<QGroupBox*>(Widget());
+}
 
 TRadioButton::TRadioButton(QWidget* parent, const QString& caption)
     : TControl(new QRadioButton(caption, parent)) {
@@ -126,7 +145,9 @@ TRadioButton::TRadioButton(QWidget* parent, const QString& caption)
   });
 }
 
-bool TRadioButton::Checked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }
+bool TRadioButton::Checked() const {
+  return static_cast<QRadioButton*>(Widget())->isChecked();
+}
 
 void TRadioButton::SetChecked(bool checked) {
   static_cast<QRadioButton*>(Widget())->setChecked(checked);
@@ -136,14 +157,18 @@ TForm::TForm() : window_(std::make_unique<FormWindow>()) {}
 
 TForm::~TForm() = default;
 
-void TForm::SetCaption(const QString& caption) { window_->setWindowTitle(caption); }
+void TForm::SetCaption(const QString& caption) {
+  window_->setWindowTitle(caption);
+}
 
 void TForm::SetPlacement(int left, int top, int clientWidth, int clientHeight) {
   window_->resize(clientWidth, clientHeight);
   window_->move(left, top);
 }
 
-void TForm::Show() { window_->show(); }
+void TForm::Show() {
+  window_->show();
+}
 
 bool TOpenDialog::Execute() {
   const auto chosen = Dialogs().ChooseFile(Filter, FilterIndex, FileName);

@@ -19,8 +19,7 @@ QStringList NameFiltersFor(const QString& filter) {
     if (patterns == "*.*") patterns = "*";
     // Qt reads the patterns from the last parentheses; a label that already shows them, as
     // "CBR Files (*.CBR)" does, is used as it stands.
-    filters << (label.contains('(' + parts[i + 1] + ')') ? label
-                                                          : label + " (" + patterns + ")");
+    filters << (label.contains('(' + parts[i + 1] + ')') ? label : label + " (" + patterns + ")");
   }
   return filters;
 }
@@ -62,6 +61,8 @@ DialogProvider& Dialogs() {
   return current ? *current : qt;
 }
 
-void SetDialogProvider(DialogProvider* provider) { current = provider; }
+void SetDialogProvider(DialogProvider* provider) {
+  current = provider;
+}
 
 }  // namespace ui

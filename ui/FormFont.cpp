@@ -17,9 +17,11 @@ QString FirstInstalledFamily(const QStringList& families) {
 namespace {
 // Families with the metrics of Arial and MS Sans Serif come first: the window's controls were
 // sized for them, and wider faces such as DejaVu Sans cut "serial number" short.
-const QStringList kNarrowSans = {"MS Sans Serif", "Microsoft Sans Serif", "Arial",
-                                 "Liberation Sans", "Arimo", "Helvetica", "Nimbus Sans",
-                                 "Liberation Sans Narrow", "DejaVu Sans"};
+const QStringList kNarrowSans = {"MS Sans Serif", "Microsoft Sans Serif",
+                                 "Arial",         "Liberation Sans",
+                                 "Arimo",         "Helvetica",
+                                 "Nimbus Sans",   "Liberation Sans Narrow",
+                                 "DejaVu Sans"};
 
 QFont PixelFont(const QStringList& families, int pixels) {
   QFont font(FirstInstalledFamily(families));
@@ -29,7 +31,9 @@ QFont PixelFont(const QStringList& families, int pixels) {
 }
 }  // namespace
 
-QFont FormFont() { return PixelFont(kNarrowSans, 11); }
+QFont FormFont() {
+  return PixelFont(kNarrowSans, 11);
+}
 
 QFont VersionLabelFont() {
   QFont font = PixelFont(QStringList(kNarrowSans.begin() + 2, kNarrowSans.end()), 8);

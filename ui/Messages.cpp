@@ -9,7 +9,9 @@
 
 namespace ui {
 
-void ShowErrorDialog(const QString& text) { Dialogs().ShowMessage(MessageKind::mkError, "Error", text); }
+void ShowErrorDialog(const QString& text) {
+  Dialogs().ShowMessage(MessageKind::mkError, "Error", text);
+}
 
 void ShowInformationBox(const QString& text, const QString& caption) {
   Dialogs().ShowMessage(MessageKind::mkInformation, caption, text);

@@ -128,7 +128,9 @@ void TForm1::Button1Click(TObject*) {
   Edit1->SetShowHint(true);
 }
 
-void TForm1::Button2Click(TObject*) { TerminateApplication(); }
+void TForm1::Button2Click(TObject*) {
+  TerminateApplication();
+}
 
 void TForm1::Button3Click(TObject*) {
   if (Edit1->Text().isEmpty()) {
@@ -149,7 +151,9 @@ void TForm1::RadioButton1Click(TObject*) {
   if (!Edit2->Text().isEmpty()) Edit2->SetEnabled(false);
 }
 
-void TForm1::RadioButton2Click(TObject*) { Edit2->SetEnabled(true); }
+void TForm1::RadioButton2Click(TObject*) {
+  Edit2->SetEnabled(true);
+}
 
 void TForm1::Edit2Change(TObject*) {
   RadioButton2->SetChecked(true);

@@ -1,0 +1,144 @@
+// A rewrite killed with SIGKILL at many moments: afterwards the log holds exactly its old bytes
+// or exactly the new ones, or else "temp.txt" holds exactly the new ones; a later run works.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "logconv/LogRewrite.h"
+#include "tests/RecordingFileSystem.h"
+#include "tests/TempFolder.h"
+
+using namespace logconv;
+using testing_support::Exists;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+namespace {
+
+std::string WithoutTime(const std::string& bytes) {
+  static const std::regex time("(SOAPBOX: Sent control group change by Quillbeck )[-0-9: ]{19}");
+  return std::regex_replace(bytes, time, "$1T", std::regex_constants::format_first_only);
+}
+
+std::string SomeMegabytesOfLog() {
+  std::string log = "START-OF-LOG: 3.0\r\nCALLSIGN: N0CALL\r\n";
+  for (int i = 0; i < 40000; ++i) {
+    log += "QSO: 14025 CW 2003-11-29 0000 N0CALL        599 001    K1ABC         599 " +
+           std::to_string(i % 1000) + "    0\r\n";
+  }
+  return log + "END-OF-LOG:\r\n";
+}
+
+class CrashTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = SomeMegabytesOfLog();
+    WriteBytes("reference.cbr", old_);
+    ChangeControlGroups("reference.cbr", ControlGroupMode::cgSerialNumber, "");
+    new_ = WithoutTime(ReadBytes("reference.cbr"));
+    ::unlink("reference.cbr");
+  }
+
+  // Says which state the files were left in; fails on any state that loses contacts.
+  std::string Outcome() {
+    const std::string log = ReadBytes("log.cbr");
+    const bool work = Exists("temp.txt");
+    if (log == old_) return work ? "log untouched, temp.txt partial or complete" : "log untouched";
+    if (WithoutTime(log) == new_) return work ? "log complete, temp.txt not yet erased" : "done";
+    if (work && WithoutTime(ReadBytes("temp.txt")) == new_) {
+      return "log being refilled, temp.txt complete";
+    }
+    ADD_FAILURE() << "contacts lost: log of " << log.size() << " bytes";
+    return "lost";
+  }
+
+  // After a kill the files are not held, and a new run works (from temp.txt when the log was
+  // being refilled, as the operator would recover it).
+  void ExpectALaterRunWorks(const std::string& outcome) {
+    if (outcome == "log being refilled, temp.txt complete") ::rename("temp.txt", "log.cbr");
+    ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+    EXPECT_FALSE(Exists("temp.txt"));
+    WriteBytes("log.cbr", old_);
+  }
+
+  TempFolder folder_;
+  std::string old_;
+  std::string new_;
+};
+
+// Kills the rewrite just before a chosen call to the file layer, so that every phase is hit.
+TEST_F(CrashTest, shouldKeepOneWholeCopyWhenKilledInEveryPhase) {
+  struct Moment {
+    const char* call;
+    int n;
+    const char* phase;
+  };
+  const Moment moments[] = {
+      {"OpenWrite temp.txt", 1, "opening"},    {"Write temp.txt", 1, "first"},
+      {"Write temp.txt", 10000, "first"},      {"Flush temp.txt", 1, "switch-over"},
+      {"OpenRead temp.txt", 1, "switch-over"}, {"OpenWrite log.cbr", 1, "switch-over"},
+      {"Write log.cbr", 1, "second"},          {"Write log.cbr", 15000, "second"},
+      {"Flush log.cbr", 1, "finishing"},       {"Erase temp.txt", 1, "finishing"},
+  };
+  WriteBytes("log.cbr", old_);
+  for (const auto& [call, n, phase] : moments) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testing_support::RecordingFileSystem recorder;
+      recorder.Before(call, n, [] { ::raise(SIGKILL); });
+      ScopedFileSystem scoped(recorder);
+      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+      _exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << call << " #" << n << " was never reached";
+    const std::string outcome = Outcome();
+    std::printf("%s phase, killed before %s #%d: %s\n", phase, call, n, outcome.c_str());
+    ExpectALaterRunWorks(outcome);
+  }
+}
+
+// The command-line driver killed at moments spread over a whole run.
+TEST_F(CrashTest, shouldKeepOneWholeCopyWhenTheDriverIsKilledAtAnyMoment) {
+  WriteBytes("log.cbr", old_);
+  auto start = [] {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(REWRITE_LOG_PATH, "rewrite-log", "log.cbr", "serial", nullptr);
+      _exit(127);
+    }
+    return child;
+  };
+  const auto began = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(start(), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto whole = std::chrono::steady_clock::now() - began;
+  WriteBytes("log.cbr", old_);
+
+  std::set<std::string> seen;
+  for (int i = 0; i <= 24; ++i) {
+    const pid_t child = start();
+    std::this_thread::sleep_for(whole * i / 24);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    const std::string outcome = Outcome();
+    seen.insert(outcome);
+    ExpectALaterRunWorks(outcome);
+  }
+  for (const auto& outcome : seen) std::printf("hit: %s\n", outcome.c_str());
+  EXPECT_GE(seen.size(), 2u);
+}
+
+}  // namespace

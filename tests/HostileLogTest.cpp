@@ -1,0 +1,123 @@
+// Logs no contest program would write: each is rewritten without a crash, byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "logconv/LogRewrite.h"
+#include "tests/TempFolder.h"
+
+using namespace logconv;
+using namespace std::string_literals;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+namespace {
+
+// What the rewrite must make of a log without contact lines, worked out byte by byte: lines end
+// at CR LF, CR or LF, the text ends at a Ctrl-Z, each line is upper-cased and ends in CR LF.
+std::string RewrittenWithoutContacts(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\x1A'));
+  std::string out;
+  std::string line;
+  bool pending = true;  // an empty text is one empty line
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += UpperAscii(line) + "\r\n";
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      pending = false;
+      continue;
+    }
+    line += c;
+    pending = true;
+  }
+  if (pending) out += UpperAscii(line) + "\r\n";
+  return out;
+}
+
+bool HasContactLine(const std::string& bytes) {
+  if (bytes.rfind("QSO:", 0) == 0) return true;
+  for (const char* end : {"\rQSO:", "\nQSO:"}) {
+    if (bytes.find(end) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class HostileLog : public testing::Test {
+ protected:
+  void ExpectRewrittenAsTheRulesSay(const std::string& bytes) {
+    ASSERT_FALSE(HasContactLine(bytes.substr(0, bytes.find('\x1A'))));
+    WriteBytes("log.cbr", bytes);
+    ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+    EXPECT_TRUE(ReadBytes("log.cbr") == RewrittenWithoutContacts(bytes));
+    EXPECT_FALSE(testing_support::Exists("temp.txt"));
+  }
+  TempFolder folder_;
+};
+
+TEST_F(HostileLog, binaryFile) {
+  std::mt19937 random(20031129);
+  std::string bytes(1 << 20, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  bytes[0] = 'x';
+  ExpectRewrittenAsTheRulesSay(bytes);
+}
+
+TEST_F(HostileLog, onlyCtrlZBytes) {
+  ExpectRewrittenAsTheRulesSay(std::string(4096, '\x1A'));
+  EXPECT_EQ(ReadBytes("log.cbr"), "\r\n");
+}
+
+TEST_F(HostileLog, onlyCrBytes) {
+  ExpectRewrittenAsTheRulesSay(std::string(1000, '\r'));
+  EXPECT_EQ(ReadBytes("log.cbr").size(), 2000u);
+}
+
+TEST_F(HostileLog, hundredMegabytesWithoutALineEnd) {
+  ExpectRewrittenAsTheRulesSay(std::string(100 << 20, 'q'));
+}
+
+TEST_F(HostileLog, nulAndHighBytesEverywhere) {
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) {
+    if (i != '\r' && i != '\n' && i != 0x1A) bytes += static_cast<char>(i);
+  }
+  ExpectRewrittenAsTheRulesSay("Name: " + bytes + "\r\n\0\0\0\r\n"s + bytes);
+}
+
+TEST_F(HostileLog, tenMegabyteContactLine) {
+  const std::string rest(10 << 20, 'x');
+  WriteBytes("log.cbr", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 " + rest + "\r\n");
+  ChangeControlGroups("log.cbr", ControlGroupMode::cgOther, "\xFF\x00z"s);
+  const std::string out = ReadBytes("log.cbr");
+  const std::string expected =
+      "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 \xFF\x00Z "s + UpperAscii(rest) + "\r\n";
+  ASSERT_GT(out.size(), expected.size());
+  EXPECT_TRUE(out.compare(out.size() - expected.size(), expected.size(), expected) == 0);
+  EXPECT_EQ(out.rfind("SOAPBOX: Sent control group change by Quillbeck ", 0), 0u);
+}
+
+TEST_F(HostileLog, contactLinesWithNulAndHighBytes) {
+  WriteBytes("log.cbr",
+             "QSO: 14000 CW 2003-01-01 0000 SP\xA3\x00 599 0\xE6\x00 \xB9\x00\xFF 599 002"s);
+  ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+  const std::string out = ReadBytes("log.cbr");
+  EXPECT_EQ(out.substr(out.find("\r\n") + 2),
+            "QSO: 14000 CW 2003-01-01 0000 SP\xA3\x00 599    1 \xB9\x00\xFF 599 002\r\n"s);
+}
+
+TEST_F(HostileLog, pathWithBlanksQuotesAndNonAsciiBytes) {
+  const std::string folder = "Zawody 2003 \"CQ\" 'WW' \xC5\xBC\xFF";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string log = folder + "/log $(rm -rf x) `y` ; \xE6.cbr";
+  WriteBytes(log, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n");
+  ChangeControlGroups(log, ControlGroupMode::cgOther, "KR");
+  EXPECT_NE(ReadBytes(log).find("N0CALL 599 KR N1CALL"), std::string::npos);
+  EXPECT_FALSE(testing_support::Exists("temp.txt"));
+}
+
+}  // namespace
