@@ -35,9 +35,11 @@ class FakeDialogs final : public ui::DialogProvider {
                                     const QString& proposed) override {
     fileRequests.push_back({filter, filterIndex, proposed});
     if (fileAnswers.empty()) return std::nullopt;
-    auto answer = fileAnswers.front();
+    const bool accepted = fileAnswers.front().has_value();
+    const QString name = fileAnswers.front().value_or(QString());
     fileAnswers.pop_front();
-    return answer;
+    if (!accepted) return std::nullopt;
+    return name;
   }
 
   void ShowMessage(ui::MessageKind kind, const QString& caption, const QString& text) override {
