@@ -59,6 +59,18 @@ std::int32_t LockWholeFile(int fd, short type) {
   return WindowsErrorFromErrno(errno);
 }
 
+std::int32_t FlushFolderOf(const Text& name) {
+  const int folder = OpenRetrying(FolderOf(name), O_RDONLY | O_DIRECTORY);
+  // A folder that may be written but not read cannot be flushed; the file is usable all the same.
+  if (folder < 0) return 0;
+  const int result = ::fsync(folder);
+  const int error = errno;
+  ::close(folder);
+  // Some file systems cannot flush a folder; what they hold is then as durable as it gets.
+  if (result != 0 && error != EINVAL && error != EROFS) return WindowsErrorFromErrno(error);
+  return 0;
+}
+
 // Opens, then locks; the descriptor is closed again on every failure.
 std::int32_t OpenLocked(const Text& name, int flags, short lockType, int& fdOut) {
   if (HoldsNul(name)) return kErrorInvalidName;
@@ -76,6 +88,11 @@ std::int32_t OpenLocked(const Text& name, int flags, short lockType, int& fdOut)
   // such as /dev/full cannot be truncated and need not be.
   if ((flags & O_WRONLY) && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
     return WindowsErrorFromErrno(errno);
+  }
+  // A new file's name must be on the disk before the rewrite relies on the file: the log is
+  // truncated only once the work file can be found again after a power cut.
+  if ((flags & O_CREAT) && S_ISREG(info.st_mode)) {
+    if (const auto error = FlushFolderOf(name)) return error;
   }
   guard.release();
   fdOut = fd;
