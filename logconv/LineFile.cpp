@@ -27,9 +27,13 @@ void LineFile::Release() noexcept {
 }
 
 void LineFile::Bind(const Text& name) {
-  Release();
   name_ = name;
   state_ = State::kClosed;
+  ReleaseAndEmptyBuffer();
+}
+
+void LineFile::ReleaseAndEmptyBuffer() noexcept {
+  Release();
   next_ = filled_ = 0;
   endOfFile_ = false;
 }
@@ -40,18 +44,14 @@ void LineFile::RequireBound() const {
 
 void LineFile::OpenRead() {
   RequireBound();
-  Release();
-  next_ = filled_ = 0;
-  endOfFile_ = false;
+  ReleaseAndEmptyBuffer();
   ThrowIfFailed(CurrentFileSystem().OpenRead(name_, handle_));
   state_ = State::kReading;
 }
 
 void LineFile::OpenWrite() {
   RequireBound();
-  Release();
-  next_ = filled_ = 0;
-  endOfFile_ = false;
+  ReleaseAndEmptyBuffer();
   ThrowIfFailed(CurrentFileSystem().OpenWrite(name_, handle_));
   state_ = State::kWriting;
 }

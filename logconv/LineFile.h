@@ -48,6 +48,8 @@ class LineFile {
   void Append(const char* data, std::size_t size);
   void HandOver(const char* data, std::size_t size);
   void Release() noexcept;
+  // Releases any open file and forgets what the buffer held, before a new use of the file.
+  void ReleaseAndEmptyBuffer() noexcept;
 
   State state_ = State::kUnbound;
   Text name_;
