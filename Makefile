@@ -7,12 +7,15 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2
+# The Windows leg: the mingw-w64 cross compiler, and Wine to run what it builds.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils xdotool clang \
-                 libclang-rt-14-dev
+                 libclang-rt-14-dev $(WINDOWS_PACKAGES)
 
 CONFIGURE = cmake -S . -B $(1) -G Ninja -DQUILLBECK_WERROR=ON $(2) >/dev/null
 
-.PHONY: all build run test test-core test-sanitizers fuzz bench deps-build deps-test clean
+.PHONY: all build run test test-core test-sanitizers test-windows fuzz bench deps-build deps-test \
+        clean
 
 all: build
 
@@ -51,7 +54,7 @@ run: build
 	fi
 	$(BUILD)/Quillbeck
 
-test: deps-test test-core test-sanitizers fuzz
+test: deps-test test-core test-sanitizers test-windows fuzz
 
 test-core:
 	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -62,6 +65,15 @@ test-sanitizers:
 	$(call CONFIGURE,$(BUILD)-asan,-DCMAKE_BUILD_TYPE=Debug -DQUILLBECK_SANITIZE=ON)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure --no-tests=error -j $(JOBS)
+
+# The core and its tests cross-built for Windows and run under Wine; the Wine prefix lives in
+# the build folder. Wine's server is stopped afterwards so that nothing outlives the run.
+WINDOWS_BUILD = $(BUILD)-windows
+test-windows:
+	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBECK_BUILD_UI=OFF)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j $(JOBS); \
+	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status
 
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD = $(BUILD)-fuzz

@@ -1,7 +1,5 @@
 // Logs no contest program would write: each is rewritten without a crash, byte for byte.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <random>
 
@@ -111,8 +109,13 @@ TEST_F(HostileLog, contactLinesWithNulAndHighBytes) {
 }
 
 TEST_F(HostileLog, pathWithBlanksQuotesAndNonAsciiBytes) {
+#ifdef _WIN32
+  // Windows names may not hold double quotes; every other byte here they may.
+  const std::string folder = "Zawody 2003 'CQ' 'WW' \xC5\xBC\xFF";
+#else
   const std::string folder = "Zawody 2003 \"CQ\" 'WW' \xC5\xBC\xFF";
-  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+#endif
+  testing_support::MakeFolder(folder);
   const std::string log = folder + "/log $(rm -rf x) `y` ; \xE6.cbr";
   WriteBytes(log, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n");
   ChangeControlGroups(log, ControlGroupMode::cgOther, "KR");

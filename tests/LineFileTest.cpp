@@ -5,11 +5,14 @@
 
 #include <vector>
 
+#include "tests/ExpectFailure.h"
+#include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"
 
 using namespace logconv;
 using namespace std::string_literals;
+using testing_support::ExpectFailure;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -152,18 +155,6 @@ TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
   EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Read in.txt"), 2);
 }
 
-void ExpectFailure(const std::function<void()>& operation, std::int32_t code,
-                   const std::string& message) {
-  try {
-    operation();
-    ADD_FAILURE() << "no failure, expected code " << code;
-  } catch (const EInOutError& error) {
-    EXPECT_EQ(error.ErrorCode(), code);
-    EXPECT_EQ(error.Message(), message);
-    EXPECT_STREQ(error.what(), message.c_str());
-  }
-}
-
 TEST_F(LineFileTest, shouldReportMisuseWithTheSystemsOwnCodes) {
   LineFile unbound;
   ExpectFailure([&] { unbound.OpenRead(); }, 102, "I/O error 102");
@@ -205,7 +196,7 @@ TEST_F(LineFileTest, shouldReportOperatingSystemFailuresByTheirWindowsCodes) {
   ExpectFailure([&] { noFolder.OpenRead(); }, 3, "Invalid filename");
   ExpectFailure([&] { noFolder.OpenWrite(); }, 3, "Invalid filename");
 
-  ::mkdir("folder", 0700);
+  testing_support::MakeFolder("folder");
   LineFile folderAsFile;
   folderAsFile.Bind("folder");
   ExpectFailure([&] { folderAsFile.OpenRead(); }, 5, "File access denied");
@@ -225,7 +216,7 @@ TEST_F(LineFileTest, shouldLeaveTheFileClosedAfterAFailedOpen) {
 
 TEST_F(LineFileTest, shouldDenyWritingAReadOnlyFile) {
   WriteBytes("ro.txt", "keep");
-  ::chmod("ro.txt", 0444);
+  testing_support::MakeReadOnly("ro.txt");
   const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
     LineFile file;
     file.Bind("ro.txt");
@@ -235,35 +226,6 @@ TEST_F(LineFileTest, shouldDenyWritingAReadOnlyFile) {
   EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(outcome.message, "File access denied");
   EXPECT_EQ(ReadBytes("ro.txt"), "keep");
-}
-
-TEST_F(LineFileTest, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
-  LineFile file;
-  file.Bind("/dev/full");
-  file.OpenWrite();
-  ExpectFailure(
-      [&] {
-        for (int i = 0; i < 100; ++i) file.WriteLine("QSO: 14000 CW");
-        file.Close();
-      },
-      112, "I/O error 112");
-}
-
-TEST_F(LineFileTest, shouldKeepNamesOfAnyLengthWhole) {
-  // A name longer than a Windows path still names its own file and no shortened one.
-  const std::string name(300, 'n');
-  LineFile file;
-  file.Bind(name);
-  ExpectFailure([&] { file.OpenWrite(); }, 206, "I/O error 206");
-  EXPECT_FALSE(testing_support::Exists(name.substr(0, 255)));
-  const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'f');
-  ::mkdir(deep.substr(0, 200).c_str(), 0700);
-  LineFile deepFile;
-  deepFile.Bind(deep);
-  deepFile.OpenWrite();
-  deepFile.WriteLine("x");
-  deepFile.Close();
-  EXPECT_EQ(ReadBytes(deep), "x\r\n");
 }
 
 TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {

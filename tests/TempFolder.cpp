@@ -1,164 +1,49 @@
-// Test helpers: a temporary folder that is the current directory, file bytes, child processes.
+// Test helpers: a temporary folder that is the current directory, and the files in it.
 #include "tests/TempFolder.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-
-#include "logconv/InOutError.h"
 
 namespace testing_support {
 
 TempFolder::TempFolder() {
-  char cwd[PATH_MAX];
-  if (!::getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd failed");
-  previous_ = cwd;
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillbeck-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+  previous_ = std::filesystem::current_path().string();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; path_.empty(); ++attempt) {
+    if (attempt == 100) throw std::runtime_error("cannot create a temporary folder");
+    const auto candidate = base / ("quillbeck-" + std::to_string(random() % 1000000000));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate.string();
+  }
+  std::filesystem::current_path(path_);
 }
 
 TempFolder::~TempFolder() {
-  (void)::chdir(previous_.c_str());
   std::error_code ignored;
-  // A test may have left a folder read-only; open it up again so it can be removed.
+  std::filesystem::current_path(previous_, ignored);
+  // A test may have left entries read-only; open them up again so they can be removed.
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-      ::chmod(it->path().c_str(), 0700);
-    }
+    if (!it->is_symlink(ignored)) MakeWritable(it->path().string());
   }
-  ::chmod(path_.c_str(), 0700);
+  MakeWritable(path_);
   std::filesystem::remove_all(path_, ignored);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path.c_str(), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-namespace {
-
-void DropPrivilegesIfRoot(const std::string& folder) {
-  if (::geteuid() != 0) return;
-  const passwd* nobody = ::getpwnam("nobody");
-  const uid_t uid = nobody ? nobody->pw_uid : 65534;
-  const gid_t gid = nobody ? nobody->pw_gid : 65534;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    (void)::lchown(entry.path().c_str(), uid, gid);
-  }
-  (void)::chown(folder.c_str(), uid, gid);
-  if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) _exit(90);
-}
-
-void WriteAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
-
-ChildOutcome RunUnprivileged(const std::string& folder, const std::function<void()>& work) {
-  int channel[2];
-  if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::close(channel[0]);
-    DropPrivilegesIfRoot(folder);
-    std::string report = "ok";
-    try {
-      work();
-    } catch (const logconv::EInOutError& error) {
-      report = std::to_string(error.ErrorCode()) + "\n" + error.Message();
-    } catch (...) {
-      report = "other";
-    }
-    WriteAll(channel[1], report);
-    _exit(0);
-  }
-  ::close(channel[1]);
-  std::string report;
-  char chunk[256];
-  ssize_t n;
-  while ((n = ::read(channel[0], chunk, sizeof chunk)) > 0) report.append(chunk, n);
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("child failed with status " + std::to_string(status));
-  }
-  if (report == "other") throw std::runtime_error("child threw something unexpected");
-  ChildOutcome outcome;
-  if (report != "ok") {
-    const auto newline = report.find('\n');
-    outcome.threw = true;
-    outcome.code = std::stoi(report.substr(0, newline));
-    outcome.message = report.substr(newline + 1);
-  }
-  return outcome;
-}
-
-LockHolder::LockHolder(const std::string& path, bool exclusive) {
-  int ready[2];
-  if (::pipe(ready) != 0) throw std::runtime_error("pipe failed");
-  std::fflush(nullptr);
-  child_ = ::fork();
-  if (child_ < 0) throw std::runtime_error("fork failed");
-  if (child_ == 0) {
-    ::close(ready[0]);
-    const int fd = ::open(path.c_str(), exclusive ? O_RDWR : O_RDONLY);
-    struct flock lock {};
-    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    const char answer = (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0) ? 'y' : 'n';
-    (void)::write(ready[1], &answer, 1);
-    for (;;) ::pause();
-  }
-  ::close(ready[1]);
-  char answer = 'n';
-  (void)::read(ready[0], &answer, 1);
-  ::close(ready[0]);
-  if (answer != 'y') throw std::runtime_error("the second process could not lock " + path);
-}
-
-LockHolder::~LockHolder() {
-  if (child_ > 0) {
-    ::kill(child_, SIGKILL);
-    ::waitpid(child_, nullptr, 0);
-  }
 }
 
 }  // namespace testing_support

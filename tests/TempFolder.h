@@ -1,16 +1,12 @@
-// Test helpers: a temporary folder that is the current directory, file bytes, child processes.
+// Test helpers: a temporary folder that is the current directory, and the files in it.
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstdint>
-#include <functional>
 #include <string>
 
 namespace testing_support {
 
 // Creates a fresh folder, makes it the current directory, and on destruction goes back and
-// removes it with everything inside.
+// removes it with everything inside, read-only entries included.
 class TempFolder {
  public:
   TempFolder();
@@ -25,33 +21,16 @@ class TempFolder {
   std::string previous_;
 };
 
+// Names are 8-bit text, as the program's own are, and reach the system unconverted.
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// Whether anything, a dangling link included, has this name.
 bool Exists(const std::string& path);
-
-// What a piece of work did in a child process.
-struct ChildOutcome {
-  bool threw = false;
-  std::int32_t code = 0;
-  std::string message;
-};
-
-// Runs work in a child process that cannot override file permissions: as root it first hands
-// the folder to the unprivileged user "nobody" and becomes that user. An EInOutError thrown by
-// work is brought back. Permission tests hold for root and other users alike this way.
-ChildOutcome RunUnprivileged(const std::string& folder, const std::function<void()>& work);
-
-// A second process that holds the file open with an exclusive (or shared) lock until
-// destroyed, as another program that has the log open would.
-class LockHolder {
- public:
-  LockHolder(const std::string& path, bool exclusive);
-  ~LockHolder();
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-
- private:
-  pid_t child_ = -1;
-};
+void MakeFolder(const std::string& path);
+void RemoveFile(const std::string& path);
+// Read-only for every user: mode 0444 on POSIX (tests run it unprivileged, see
+// OtherProgram.h), the read-only attribute on Windows.
+void MakeReadOnly(const std::string& path);
+void MakeWritable(const std::string& path);
 
 }  // namespace testing_support

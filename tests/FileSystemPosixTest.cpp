@@ -1,4 +1,5 @@
-// The POSIX file layer: its error table, its share-mode locks, and the presence test.
+// The POSIX file layer: its error table, its share-mode locks, what it makes of devices and
+// long names, and the presence test.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,9 +10,13 @@
 #include "logconv/FileSystem.h"
 #include "logconv/LineFile.h"
 #include "logconv/PosixErrors.h"
+#include "tests/ExpectFailure.h"
+#include "tests/OtherProgram.h"
 #include "tests/TempFolder.h"
 
 using namespace logconv;
+using namespace std::string_literals;
+using testing_support::ExpectFailure;
 using testing_support::LockHolder;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
@@ -140,6 +145,35 @@ TEST_F(FileSystemTest, shouldMatchWildcardsAndLetTheFirstMatchDecide) {
   ::mkdir("only-folders", 0700);
   ::mkdir("only-folders/a.cbr", 0700);
   EXPECT_FALSE(FileIsPresent("only-folders/*.cbr"));
+}
+
+TEST_F(FileSystemTest, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
+  LineFile file;
+  file.Bind("/dev/full");
+  file.OpenWrite();
+  ExpectFailure(
+      [&] {
+        for (int i = 0; i < 100; ++i) file.WriteLine("QSO: 14000 CW");
+        file.Close();
+      },
+      112, "I/O error 112");
+}
+
+TEST_F(FileSystemTest, shouldKeepNamesOfAnyLengthWhole) {
+  // A name longer than a Windows path still names its own file and no shortened one.
+  const std::string name(300, 'n');
+  LineFile file;
+  file.Bind(name);
+  ExpectFailure([&] { file.OpenWrite(); }, 206, "I/O error 206");
+  EXPECT_FALSE(testing_support::Exists(name.substr(0, 255)));
+  const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'f');
+  ::mkdir(deep.substr(0, 200).c_str(), 0700);
+  LineFile deepFile;
+  deepFile.Bind(deep);
+  deepFile.OpenWrite();
+  deepFile.WriteLine("x");
+  deepFile.Close();
+  EXPECT_EQ(ReadBytes(deep), "x\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The file layer on Windows: CreateFileA, ReadFile, WriteFile, FlushFileBuffers, CloseHandle,
+// DeleteFileA and FindFirstFileA. The system's share modes and error codes are the ones the
+// rest of the program speaks, so every code goes out as GetLastError gave it.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "logconv/FileSystem.h"
+
+namespace logconv {
+
+namespace {
+
+// A log's path is 8-bit text in the system's ANSI code page, so the A functions take it as it
+// is, byte for byte.
+bool HoldsNul(const Text& name) {
+  return name.find('\0') != Text::npos;
+}
+
+HANDLE AsHandle(NativeHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+std::int32_t LastError() {
+  return static_cast<std::int32_t>(::GetLastError());
+}
+
+// Opens with read access for others and nothing more, so a file this program reads cannot be
+// changed meanwhile, and the work file can never be opened for writing while it is the log.
+std::int32_t Open(const Text& name, DWORD access, DWORD disposition, NativeHandle& handle) {
+  if (HoldsNul(name)) return ERROR_INVALID_NAME;
+  const HANDLE opened = ::CreateFileA(name.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return LastError();
+  handle = reinterpret_cast<NativeHandle>(opened);
+  return 0;
+}
+
+// ReadFile and WriteFile count in DWORDs; LineFile never asks for more than its buffer.
+DWORD BlockSize(std::size_t size) {
+  return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+}
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
+    return Open(name, GENERIC_READ, OPEN_EXISTING, handle);
+  }
+
+  // CREATE_ALWAYS truncates only after the share check has passed, so a file in use
+  // elsewhere keeps its bytes, and a read-only file is refused with 5.
+  std::int32_t OpenWrite(const Text& name, NativeHandle& handle) override {
+    return Open(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
+  }
+
+  std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
+                    std::size_t& got) override {
+    DWORD read = 0;
+    if (!::ReadFile(AsHandle(handle), buffer, BlockSize(size), &read, nullptr)) {
+      return LastError();
+    }
+    got = read;
+    return 0;
+  }
+
+  std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) override {
+    while (size > 0) {
+      DWORD written = 0;
+      if (!::WriteFile(AsHandle(handle), data, BlockSize(size), &written, nullptr)) {
+        return LastError();
+      }
+      if (written == 0) return ERROR_WRITE_FAULT;
+      data += written;
+      size -= written;
+    }
+    return 0;
+  }
+
+  // Writes the file's data and its directory entry through to the disk.
+  std::int32_t Flush(NativeHandle handle) override {
+    return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
+  }
+
+  std::int32_t Close(NativeHandle handle) override {
+    return ::CloseHandle(AsHandle(handle)) ? 0 : LastError();
+  }
+
+  std::int32_t Erase(const Text& name) override {
+    if (HoldsNul(name)) return ERROR_INVALID_NAME;
+    return ::DeleteFileA(name.c_str()) ? 0 : LastError();
+  }
+
+  // The system's own search decides, wildcards and all: the first entry it finds counts.
+  bool IsPresent(const Text& path) override {
+    if (path.empty() || HoldsNul(path)) return false;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    ::FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& HostFileSystem() {
+  static WindowsFileSystem host;
+  return host;
+}
+
+}  // namespace logconv

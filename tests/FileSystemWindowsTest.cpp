@@ -1,0 +1,162 @@
+// The Windows file layer against the system itself: share modes, the read-only attribute,
+// the system's own codes, case-blind names, and the find-file search behind FileIsPresent.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "logconv/FileSystem.h"
+#include "logconv/LineFile.h"
+#include "tests/ExpectFailure.h"
+#include "tests/RecordingFileSystem.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace logconv;
+using namespace std::string_literals;
+using namespace testing_support;
+
+namespace {
+
+class WindowsFileSystem : public testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(WindowsFileSystem, shouldGiveASharingViolationWhileASecondHandleForbidsWriting) {
+  WriteBytes("log.cbr", "QSO: contacts");
+  {
+    LockHolder reader("log.cbr", /*exclusive=*/false);
+    LineFile file;
+    file.Bind("log.cbr");
+    ExpectFailure([&] { file.OpenWrite(); }, ERROR_SHARING_VIOLATION, "I/O error 32");
+    file.OpenRead();  // readers may share it
+    EXPECT_EQ(file.ReadLine(), "QSO: contacts");
+    file.Close();
+  }
+  {
+    LockHolder writer("log.cbr", /*exclusive=*/true);
+    LineFile file;
+    file.Bind("log.cbr");
+    ExpectFailure([&] { file.OpenRead(); }, ERROR_SHARING_VIOLATION, "I/O error 32");
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), "QSO: contacts");
+}
+
+TEST_F(WindowsFileSystem, shouldLetOthersReadButNotWriteWhatItHasOpen) {
+  WriteBytes("log.cbr", "QSO: contacts");
+  LineFile file;
+  file.Bind("log.cbr");
+  file.OpenRead();
+  const HANDLE reader = ::CreateFileA("log.cbr", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+  ::CloseHandle(reader);
+  const HANDLE writer = ::CreateFileA("log.cbr", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(::GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+  file.Close();
+}
+
+TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
+  WriteBytes("ro.txt", "keep");
+  MakeReadOnly("ro.txt");
+  WriteBytes("plain", "x");
+  const struct {
+    const char* name;
+    std::int32_t openRead, erase, openWrite;  // in this order, as OpenWrite creates
+  } rows[] = {
+      {"missing.txt", ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND, 0},
+      {"no-such-folder\\x.txt", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
+      {"no-such-folder/x.txt", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
+      {"ro.txt", 0, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+      {"plain\\x.txt", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
+  };
+  auto codeOf = [](const std::function<void()>& operation) -> std::int32_t {
+    try {
+      operation();
+      return 0;
+    } catch (const EInOutError& error) {
+      return error.ErrorCode();
+    }
+  };
+  for (const auto& row : rows) {
+    LineFile file;
+    file.Bind(row.name);
+    EXPECT_EQ(codeOf([&] { file.OpenRead(), file.Close(); }), row.openRead) << row.name;
+    EXPECT_EQ(codeOf([&] { file.EraseFile(); }), row.erase) << row.name;
+    EXPECT_EQ(codeOf([&] { file.OpenWrite(), file.Close(); }), row.openWrite) << row.name;
+  }
+  EXPECT_EQ(ReadBytes("ro.txt"), "keep");
+  LineFile missing;
+  missing.Bind("absent.txt");
+  ExpectFailure([&] { missing.OpenRead(); }, 2, "File not found");
+  LineFile noFolder;
+  noFolder.Bind("no-such-folder\\x.txt");
+  ExpectFailure([&] { noFolder.OpenWrite(); }, 3, "Invalid filename");
+  LineFile readOnly;
+  readOnly.Bind("ro.txt");
+  ExpectFailure([&] { readOnly.OpenWrite(); }, 5, "File access denied");
+}
+
+TEST_F(RewriteFailure, windows_logIsTheWorkFileUnderAnyOfItsNames) {
+  WriteBytes("temp.txt", kLog);
+  const std::string absolute = folder_.Path() + "\\temp.txt";
+  // Names are case-blind here, so "TEMP.TXT" is the work file as well.
+  for (const std::string& source : {"temp.txt"s, "TEMP.TXT"s, ".\\Temp.Txt"s, absolute}) {
+    const auto failure = RunExpectingFailure(source);
+    EXPECT_EQ(failure.code, ERROR_SHARING_VIOLATION) << source;
+    EXPECT_EQ(failure.message, "I/O error 32");
+    EXPECT_EQ(ReadBytes("temp.txt"), kLog) << source;
+  }
+}
+
+TEST_F(RewriteFailure, windows_readOnlyLogIsLeftAsItWas) {
+  MakeReadOnly("log.cbr");
+  const auto failure = RunExpectingFailure("log.cbr");
+  EXPECT_EQ(failure.code, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(failure.message, "File access denied");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+  ExpectBothClosedAndARunWorks();
+}
+
+TEST_F(RewriteFailure, windows_workFileHeldWhenItIsToBeErased) {
+  std::optional<LockHolder> other;
+  RecordingFileSystem recorder;
+  recorder.Before("Erase temp.txt", 1, [&] { other.emplace("temp.txt", /*exclusive=*/false); });
+  {
+    ScopedFileSystem scoped(recorder);
+    const auto failure = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(failure.code, ERROR_SHARING_VIOLATION);
+  }
+  other.reset();
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+  EXPECT_EQ(ReadBytes("temp.txt"), ReadBytes("log.cbr"));
+  ExpectBothClosedAndARunWorks();
+}
+
+TEST_F(WindowsFileSystem, shouldFindFilesAsTheSystemsSearchDoes) {
+  MakeFolder("sub");
+  WriteBytes("sub\\log.cbr", "x");
+  MakeFolder("folder.cbr");
+  EXPECT_TRUE(FileIsPresent("sub\\log.cbr"));
+  EXPECT_TRUE(FileIsPresent("sub/log.cbr"));
+  EXPECT_TRUE(FileIsPresent("SUB\\LOG.CBR"));
+  EXPECT_TRUE(FileIsPresent(folder_.Path() + "\\sub\\log.cbr"));
+  EXPECT_TRUE(FileIsPresent("sub\\*.cbr"));
+  EXPECT_TRUE(FileIsPresent("sub\\l?g.cbr"));
+  EXPECT_FALSE(FileIsPresent("sub\\*.txt"));
+  EXPECT_FALSE(FileIsPresent("s*\\log.cbr"));  // the search takes wildcards in the last part only
+  EXPECT_FALSE(FileIsPresent("folder.cbr"));
+  EXPECT_FALSE(FileIsPresent("sub"));
+  EXPECT_FALSE(FileIsPresent("missing.cbr"));
+  EXPECT_FALSE(FileIsPresent(""));
+  EXPECT_FALSE(FileIsPresent("sub\\log.cbr\0x"s));
+}
+
+}  // namespace

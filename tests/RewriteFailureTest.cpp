@@ -1,0 +1,130 @@
+// The rows of the table of failures that every host can bring about for real: files held by
+// another program, read-only files, a folder in the work file's place, and the log being the
+// work file itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "logconv/FileSystem.h"
+#include "tests/RecordingFileSystem.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace logconv;
+using namespace std::string_literals;
+using namespace testing_support;
+
+namespace {
+
+TEST_F(RewriteFailure, step2_logHeldByAnotherProgram) {
+  WriteBytes("temp.txt", "kept");
+  {
+    LockHolder other("log.cbr", /*exclusive=*/true);
+    const auto failure = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(failure.code, 32);
+    EXPECT_EQ(failure.message, "I/O error 32");
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(ReadBytes("temp.txt"), "kept");
+  ExpectBothClosedAndARunWorks();
+}
+
+TEST_F(RewriteFailure, step3_workFileReadOnly) {
+  WriteBytes("temp.txt", "kept");
+  MakeReadOnly("temp.txt");
+  const auto outcome =
+      RunUnprivileged(folder_.Path(), [] { ChangeControlGroups("log.cbr", kSerial, ""); });
+  EXPECT_EQ(outcome.code, 5);
+  EXPECT_EQ(outcome.message, "File access denied");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(ReadBytes("temp.txt"), "kept");
+}
+
+TEST_F(RewriteFailure, step3_workFileIsAFolder) {
+  MakeFolder("temp.txt");
+  const auto failure = RunExpectingFailure("log.cbr");
+  EXPECT_EQ(failure.code, 5);
+  EXPECT_EQ(failure.message, "File access denied");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  std::filesystem::remove("temp.txt");
+  ExpectBothClosedAndARunWorks();
+}
+
+TEST_F(RewriteFailure, step3_workFileHeldByAnotherProgram) {
+  WriteBytes("temp.txt", "kept");
+  LockHolder other("temp.txt", /*exclusive=*/false);
+  const auto failure = RunExpectingFailure("log.cbr");
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(ReadBytes("temp.txt"), "kept");
+}
+
+TEST_F(RewriteFailure, step3_logIsTheWorkFile) {
+  WriteBytes("temp.txt", kLog);
+  for (const std::string& source : {"temp.txt"s, folder_ / "temp.txt", "./temp.txt"s}) {
+    const auto failure = RunExpectingFailure(source);
+    EXPECT_EQ(failure.code, 32) << source;
+    EXPECT_EQ(failure.message, "I/O error 32");
+    EXPECT_EQ(ReadBytes("temp.txt"), kLog) << source;
+  }
+}
+
+TEST_F(RewriteFailure, step5_sourceNotPresent) {
+  MakeFolder("folder.cbr");
+  for (const std::string& source : {"missing.cbr"s, "folder.cbr"s, ""s, "no-folder/x.cbr"s}) {
+    WriteBytes("temp.txt", "old");
+    const auto failure = RunExpectingFailure(source);
+    EXPECT_EQ(failure.code, 104) << source;
+    EXPECT_EQ(failure.message, "I/O error 104");
+    EXPECT_EQ(ReadBytes("temp.txt"), "") << source;
+  }
+  EXPECT_FALSE(Exists("missing.cbr"));
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  ExpectBothClosedAndARunWorks();
+}
+
+TEST_F(RewriteFailure, step7_workFileRemovedMeanwhile) {
+  RecordingFileSystem recorder;
+  recorder.Before("OpenRead temp.txt", 1, [] { RemoveFile("temp.txt"); });
+  ScopedFileSystem scoped(recorder);
+  const auto failure = RunExpectingFailure("log.cbr");
+  EXPECT_EQ(failure.code, 2);
+  EXPECT_EQ(failure.message, "File not found");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+}
+
+TEST_F(RewriteFailure, step7_logReadOnly) {
+  MakeReadOnly("log.cbr");
+  const auto outcome =
+      RunUnprivileged(folder_.Path(), [] { ChangeControlGroups("log.cbr", kSerial, ""); });
+  EXPECT_EQ(outcome.code, 5);
+  EXPECT_EQ(outcome.message, "File access denied");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+}
+
+TEST_F(RewriteFailure, step7_logHeldByAnotherReader) {
+  LockHolder other("log.cbr", /*exclusive=*/false);
+  const auto failure = RunExpectingFailure("log.cbr");
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+}
+
+// A disk that fills up between the two passes cannot be had on demand, so the file layer is
+// told to fail the first write to the log as a full disk would.
+TEST_F(RewriteFailure, step8_writeErrorWhileTheLogIsRefilled) {
+  std::string bigLog;
+  for (int i = 0; i < 10; ++i) bigLog += kQso1 + "\r\n";
+  WriteBytes("log.cbr", bigLog);
+  RecordingFileSystem recorder;
+  recorder.Fail("Write log.cbr", 2, 112);
+  ScopedFileSystem scoped(recorder);
+  const auto failure = RunExpectingFailure("log.cbr");
+  EXPECT_EQ(failure.code, 112);
+  const std::string work = ReadBytes("temp.txt");
+  EXPECT_EQ(ReadBytes("log.cbr"), work.substr(0, 128));  // only the part written so far
+  EXPECT_EQ(std::count(work.begin(), work.end(), '\n'), 11);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Logs, expected rewrites and a failure fixture shared by the tests of the whole-log rewrite.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+
+#include "logconv/InOutError.h"
+#include "logconv/LogRewrite.h"
+#include "tests/OtherProgram.h"
+#include "tests/TempFolder.h"
+
+namespace testing_support {
+
+inline constexpr auto kSerial = logconv::ControlGroupMode::cgSerialNumber;
+inline constexpr auto kOther = logconv::ControlGroupMode::cgOther;
+inline const std::string kSoapboxPattern =
+    "SOAPBOX: Sent control group change by Quillbeck \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d";
+
+// The rewritten bytes with the time of the soapbox line put back as T, so that whole files
+// can be compared; a line not of the expected form stays as it is and fails the comparison.
+inline std::string WithTimeAsT(const std::string& bytes) {
+  static const std::regex soapbox(
+      "(SOAPBOX: Sent control group change by Quillbeck |"
+      "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK )"
+      "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n");
+  return std::regex_replace(bytes, soapbox, "$1T\r\n");
+}
+
+inline const std::string kSoapT = "SOAPBOX: Sent control group change by Quillbeck T\r\n";
+inline const std::string kQso1 = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002";
+inline const std::string kQso2 = "QSO: 14001 CW 2003-01-01 0001 N0CALL 599 001 N2CALL 599 017";
+inline const std::string kNew1 = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL 599 002\r\n";
+inline const std::string kNew2 = "QSO: 14001 CW 2003-01-01 0001 N0CALL 599    2 N2CALL 599 017\r\n";
+
+inline const std::string kLog =
+    "START-OF-LOG: 3.0\r\n" + kQso1 + "\r\n" + kQso2 + "\r\nEND-OF-LOG:\r\n";
+inline const std::string kRewritten =
+    "START-OF-LOG: 3.0\r\n" + kSoapT + kNew1 + kNew2 + "END-OF-LOG:\r\n";
+
+struct Failure {
+  std::int32_t code;
+  std::string message;
+};
+
+inline Failure RunExpectingFailure(const std::string& source,
+                                   logconv::ControlGroupMode mode = kSerial) {
+  try {
+    logconv::ChangeControlGroups(source, mode, "");
+  } catch (const logconv::EInOutError& error) {
+    return {error.ErrorCode(), error.Message()};
+  }
+  ADD_FAILURE() << "the rewrite did not fail";
+  return {0, ""};
+}
+
+// A folder holding the log kLog as "log.cbr", for the rows of the table of failures: where
+// the run stops, the code and message, and what the log and the work file hold afterwards.
+class RewriteFailure : public testing::Test {
+ protected:
+  void SetUp() override { WriteBytes("log.cbr", kLog); }
+  // A later run can open both files again, so neither is still held.
+  void ExpectBothClosedAndARunWorks() {
+    MakeWritable("log.cbr");
+    if (Exists("temp.txt")) {
+      MakeWritable("temp.txt");
+      RemoveFile("temp.txt");
+    }
+    WriteBytes("log.cbr", kLog);
+    logconv::ChangeControlGroups("log.cbr", kSerial, "");
+    EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+  }
+  TempFolder folder_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,65 @@
+// The Windows side of the test helpers: file attributes, and a second handle with share modes.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "logconv/InOutError.h"
+#include "tests/OtherProgram.h"
+#include "tests/TempFolder.h"
+
+namespace testing_support {
+
+bool Exists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void MakeFolder(const std::string& path) {
+  if (!::CreateDirectoryA(path.c_str(), nullptr)) {
+    throw std::runtime_error("cannot create " + path);
+  }
+}
+
+void RemoveFile(const std::string& path) {
+  if (!::DeleteFileA(path.c_str())) throw std::runtime_error("cannot remove " + path);
+}
+
+void MakeReadOnly(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  ::SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+}
+
+void MakeWritable(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  ::SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+}
+
+ChildOutcome RunUnprivileged(const std::string&, const std::function<void()>& work) {
+  ChildOutcome outcome;
+  try {
+    work();
+  } catch (const logconv::EInOutError& error) {
+    outcome.threw = true;
+    outcome.code = error.ErrorCode();
+    outcome.message = error.Message();
+  }
+  return outcome;
+}
+
+LockHolder::LockHolder(const std::string& path, bool exclusive) : holder_(-1) {
+  const DWORD access = exclusive ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  const HANDLE handle = ::CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path);
+  holder_ = reinterpret_cast<std::intptr_t>(handle);
+}
+
+LockHolder::~LockHolder() {
+  ::CloseHandle(reinterpret_cast<HANDLE>(holder_));
+}
+
+}  // namespace testing_support

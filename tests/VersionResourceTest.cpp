@@ -1,0 +1,158 @@
+// Reads the Windows resources of the built driver back through the system's own functions:
+// the version resource, field by field, and the icon group "MAINICON".
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr WORD kPolish = MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT);  // 1045, 0x0415
+
+// The executable carrying the resources stands beside this test.
+std::string DriverPath() {
+  char path[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string own(path, length);
+  return own.substr(0, own.find_last_of("\\/") + 1) + "rewrite-log.exe";
+}
+
+class VersionResource : public testing::Test {
+ protected:
+  void SetUp() override {
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeA(DriverPath().c_str(), &ignored);
+    ASSERT_GT(size, 0u) << DriverPath() << " has no version resource, error " << ::GetLastError();
+    data_.resize(size);
+    ASSERT_TRUE(::GetFileVersionInfoA(DriverPath().c_str(), 0, size, data_.data()));
+  }
+
+  // The value under key, or nothing when the key is missing.
+  bool Query(const char* key, void*& value, UINT& length) {
+    return ::VerQueryValueA(data_.data(), key, &value, &length) != 0;
+  }
+
+  std::vector<char> data_;
+};
+
+TEST_F(VersionResource, shouldHoldTheFixedPartAsReleased) {
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(Query("\\", value, length));
+  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+  const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*>(value);
+  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed.dwFileVersionMS, DWORD{MAKELONG(0, 1)});  // 1.0
+  EXPECT_EQ(fixed.dwFileVersionLS, DWORD{MAKELONG(2, 0)});  // .0.2
+  EXPECT_EQ(fixed.dwProductVersionMS, DWORD{MAKELONG(0, 1)});
+  EXPECT_EQ(fixed.dwProductVersionLS, DWORD{MAKELONG(2, 0)});
+  EXPECT_EQ(fixed.dwFileFlagsMask, 0x3Fu);
+  EXPECT_EQ(fixed.dwFileFlags, 0u);
+  EXPECT_EQ(fixed.dwFileOS, DWORD{VOS__WINDOWS32});
+  EXPECT_EQ(fixed.dwFileType, DWORD{VFT_APP});
+  EXPECT_EQ(fixed.dwFileSubtype, 0u);
+}
+
+TEST_F(VersionResource, shouldTranslateToPolishInCodePage1250) {
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(Query("\\VarFileInfo\\Translation", value, length));
+  ASSERT_EQ(length, 4u);
+  const auto* pair = static_cast<const WORD*>(value);
+  EXPECT_EQ(pair[0], 0x0415);
+  EXPECT_EQ(pair[1], 0x04E2);
+}
+
+TEST_F(VersionResource, shouldHoldEveryStringOfTheTable) {
+  const struct {
+    const char* key;
+    const char* expected;
+  } rows[] = {{"FileVersion", "1.0.0.2"}, {"ProductVersion", "1.0.0.0"}, {"CompanyName", ""},
+              {"FileDescription", ""},    {"InternalName", ""},          {"ProductName", ""},
+              {"Comments", ""},           {"LegalTrademarks", ""},       {"LegalCopyright", ""},
+              {"OriginalFilename", ""}};
+  for (const auto& row : rows) {
+    const std::string key = std::string("\\StringFileInfo\\041504E2\\") + row.key;
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(Query(key.c_str(), value, length)) << row.key << " is missing";
+    // The length counts the terminating NUL when there is text, and may be 0 when there is none.
+    const char* text = length > 0 ? static_cast<const char*>(value) : "";
+    EXPECT_STREQ(text, row.expected) << row.key;
+  }
+}
+
+// The resources as stored in the file, read without running it.
+class DriverResources : public testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = ::LoadLibraryExA(DriverPath().c_str(), nullptr,
+                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module_, nullptr) << "error " << ::GetLastError();
+  }
+  void TearDown() override {
+    if (module_) ::FreeLibrary(module_);
+  }
+
+  // The bytes of one resource in the given language; empty when there is none.
+  std::string Resource(LPCSTR type, LPCSTR name, WORD language) {
+    const HRSRC found = ::FindResourceExA(module_, type, name, language);
+    if (!found) return {};
+    const HGLOBAL loaded = ::LoadResource(module_, found);
+    const auto* bytes = static_cast<const char*>(::LockResource(loaded));
+    return bytes ? std::string(bytes, ::SizeofResource(module_, found)) : std::string();
+  }
+
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(DriverResources, shouldStoreTheVersionResourceInPolish) {
+  EXPECT_FALSE(
+      Resource(MAKEINTRESOURCEA(16) /* RT_VERSION */, MAKEINTRESOURCEA(1), kPolish).empty());
+}
+
+#pragma pack(push, 1)
+struct IconGroupHeader {
+  WORD reserved, type, count;
+};
+struct IconGroupEntry {
+  BYTE width, height, colorCount, reserved;
+  WORD planes, bitCount;
+  DWORD bytesInResource;
+  WORD id;
+};
+#pragma pack(pop)
+
+TEST_F(DriverResources, shouldHoldOneIconOf32By32In16Colours) {
+  const std::string group = Resource(MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, "MAINICON", kPolish);
+  ASSERT_GE(group.size(), sizeof(IconGroupHeader) + sizeof(IconGroupEntry));
+  IconGroupHeader header{};
+  std::memcpy(&header, group.data(), sizeof header);
+  EXPECT_EQ(header.type, 1);
+  ASSERT_EQ(header.count, 1);
+  IconGroupEntry entry{};
+  std::memcpy(&entry, group.data() + sizeof header, sizeof entry);
+  EXPECT_EQ(entry.width, 32);
+  EXPECT_EQ(entry.height, 32);
+  EXPECT_EQ(entry.colorCount, 16);
+  EXPECT_EQ(entry.bitCount, 4);
+
+  // The image itself: a bitmap of 32 x 64 rows (picture and mask) at 4 bits a pixel.
+  const std::string image =
+      Resource(MAKEINTRESOURCEA(3) /* RT_ICON */, MAKEINTRESOURCEA(entry.id), kPolish);
+  ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
+  BITMAPINFOHEADER bitmap{};
+  std::memcpy(&bitmap, image.data(), sizeof bitmap);
+  EXPECT_EQ(bitmap.biWidth, 32);
+  EXPECT_EQ(bitmap.biHeight, 64);
+  EXPECT_EQ(bitmap.biBitCount, 4);
+  EXPECT_EQ(image.size(), entry.bytesInResource);
+}
+
+}  // namespace

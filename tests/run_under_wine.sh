@@ -1,0 +1,17 @@
+#!/bin/sh
+# run_under_wine.sh PREFIX PROGRAM [ARGS...]: runs a cross-built Windows program under Wine,
+# with the Wine prefix PREFIX (kept inside the build folder, never in the user's home).
+#
+# Wine keeps the read-only attribute as a file mode, and root passes over file modes, so under
+# root the attribute would not bind. Windows holds administrators to it; so as root the program
+# runs without the two capabilities that pass over file modes, and is held to them as the
+# owner of its files.
+set -eu
+export WINEPREFIX="$1"
+shift
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install .NET or a browser engine
+if [ "$(id -u)" = 0 ]; then
+  exec setpriv --bounding-set -dac_override,-dac_read_search -- wine "$@"
+fi
+exec wine "$@"
