@@ -103,6 +103,26 @@ TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
   ExpectFailure([&] { readOnly.OpenWrite(); }, 5, "File access denied");
 }
 
+// Wine runs on a Unix file system, reachable as drive Z:, so a full disk can be had from its
+// /dev/full. Windows has nothing of the kind to open; there the test cannot run.
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+TEST_F(WindowsFileSystem, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
+  if (!UnderWine()) GTEST_SKIP() << "a full disk can be had on demand only under Wine";
+  LineFile file;
+  file.Bind("Z:\\dev\\full");
+  file.OpenWrite();
+  ExpectFailure(
+      [&] {
+        for (int i = 0; i < 100; ++i) file.WriteLine("QSO: 14000 CW");
+        file.Close();
+      },
+      ERROR_DISK_FULL, "I/O error 112");
+}
+
 TEST_F(RewriteFailure, windows_logIsTheWorkFileUnderAnyOfItsNames) {
   WriteBytes("temp.txt", kLog);
   const std::string absolute = folder_.Path() + "\\temp.txt";
@@ -152,6 +172,8 @@ TEST_F(WindowsFileSystem, shouldFindFilesAsTheSystemsSearchDoes) {
   EXPECT_TRUE(FileIsPresent("sub\\l?g.cbr"));
   EXPECT_FALSE(FileIsPresent("sub\\*.txt"));
   EXPECT_FALSE(FileIsPresent("s*\\log.cbr"));  // the search takes wildcards in the last part only
+  // The search answers "." first in a folder that is not a drive's root, and that is a folder.
+  EXPECT_FALSE(FileIsPresent("sub\\*"));
   EXPECT_FALSE(FileIsPresent("folder.cbr"));
   EXPECT_FALSE(FileIsPresent("sub"));
   EXPECT_FALSE(FileIsPresent("missing.cbr"));
