@@ -98,11 +98,15 @@ TEST(ShortenPathForDisplay, shouldNotTreatTheOtherSeparatorAsOne) {
 }
 
 TEST(ShortenPathForDisplay, shouldUseTheHostSeparatorByDefault) {
-  const Text path = "/home/operator/contest logs/archive/2003/final-log-of-the-weekend.cbr";
+  const Text slashes = "/home/operator/contest logs/archive/2003/final-log-of-the-weekend.cbr";
+  const Text backslashes = "C:\\Contest Logs\\Archive 2003\\final-log-of-the-weekend-contest.cbr";
 #ifdef _WIN32
-  EXPECT_EQ(ShortenPathForDisplay(path, 50), path);
+  EXPECT_EQ(ShortenPathForDisplay(backslashes, 50),
+            "C:\\...\\final-log-of-the-weekend-contest.cbr");
+  EXPECT_EQ(ShortenPathForDisplay(slashes, 50), slashes);
 #else
-  EXPECT_EQ(ShortenPathForDisplay(path, 50), "/home/.../2003/final-log-of-the-weekend.cbr");
+  EXPECT_EQ(ShortenPathForDisplay(slashes, 50), "/home/.../2003/final-log-of-the-weekend.cbr");
+  EXPECT_EQ(ShortenPathForDisplay(backslashes, 50), backslashes);
 #endif
 }
 

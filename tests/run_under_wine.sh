@@ -10,7 +10,8 @@ set -eu
 export WINEPREFIX="$1"
 shift
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install .NET or a browser engine
+# No offer to install .NET or a browser engine, and no menu entries in the user's home.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ "$(id -u)" = 0 ]; then
   exec setpriv --bounding-set -dac_override,-dac_read_search -- wine "$@"
 fi
