@@ -123,6 +123,17 @@ TEST_F(WindowsFileSystem, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
       ERROR_DISK_FULL, "I/O error 112");
 }
 
+TEST_F(WindowsFileSystem, shouldRefuseANameLongerThanAWindowsPathInsteadOfShorteningIt) {
+  const std::string name(300, 'n');
+  LineFile file;
+  file.Bind(name);
+  ExpectFailure([&] { file.OpenWrite(); }, ERROR_FILENAME_EXCED_RANGE, "I/O error 206");
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = ::FindFirstFileA("n*", &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "created " << found.cFileName;
+  if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
+}
+
 TEST_F(RewriteFailure, windows_logIsTheWorkFileUnderAnyOfItsNames) {
   WriteBytes("temp.txt", kLog);
   const std::string absolute = folder_.Path() + "\\temp.txt";

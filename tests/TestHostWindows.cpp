@@ -26,6 +26,9 @@ void RemoveFile(const std::string& path) {
   if (!::DeleteFileA(path.c_str())) throw std::runtime_error("cannot remove " + path);
 }
 
+// Wine keeps the attribute as the file's mode, which root would pass over; the test runner
+// takes that power away under root, so the attribute binds as it binds administrators on
+// Windows.
 void MakeReadOnly(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
