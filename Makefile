@@ -97,7 +97,7 @@ bench: deps-build
 	$(call ensure_packages,time)
 	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(BUILD) -j $(JOBS) --target rewrite-log
-	python3 bench/run_bench.py $(BUILD)/rewrite-log
+	python3 bench/run_bench.py $(BUILD)/bench/rewrite-log
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-windows

@@ -23,24 +23,33 @@ def generate(path, lines):
         log.write("END-OF-LOG:\r\n")
 
 
-def measure(command, folder, source):
-    """Best wall time of three runs, and the peak resident memory of the child, in MiB."""
-    best, peak = None, 0
-    for _ in range(3):
-        shutil.copyfile(source, os.path.join(folder, "log.cbr"))
-        # GNU time execs the command from a small process of its own, so the peak it reports is
-        # the command's, not a copy of this interpreter's.
-        argv = ["sh", "-c", command] if isinstance(command, str) else command
-        report = os.path.join(folder, "peak.txt")
-        start = time.perf_counter()
-        status = subprocess.call(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + argv, cwd=folder)
-        elapsed = time.perf_counter() - start
-        if status != 0:
-            sys.exit("failed: %s" % command)
-        best = elapsed if best is None else min(best, elapsed)
-        with open(report) as kib:
-            peak = max(peak, int(kib.read().split()[-1]) / 1024)
-    return best, peak
+def run_once(command, folder, source):
+    """Wall time of one run on a fresh copy of the log, and the child's peak memory in MiB."""
+    shutil.copyfile(source, os.path.join(folder, "log.cbr"))
+    # GNU time execs the command from a small process of its own, so the peak it reports is
+    # the command's, not a copy of this interpreter's.
+    argv = ["sh", "-c", command] if isinstance(command, str) else command
+    report = os.path.join(folder, "peak.txt")
+    start = time.perf_counter()
+    status = subprocess.call(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + argv, cwd=folder)
+    elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit("failed: %s" % command)
+    with open(report) as kib:
+        return elapsed, int(kib.read().split()[-1]) / 1024
+
+
+def measure(commands, folder, source, rounds=5):
+    """Best wall time and peak memory of each command. The commands take turns, round after
+    round, so that a slow spell of the machine weighs on all of them alike."""
+    best = [None] * len(commands)
+    peak = [0.0] * len(commands)
+    for _ in range(rounds):
+        for i, command in enumerate(commands):
+            elapsed, memory = run_once(command, folder, source)
+            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
+            peak[i] = max(peak[i], memory)
+    return list(zip(best, peak))
 
 
 def main():
@@ -55,9 +64,8 @@ def main():
             source = os.path.join(folder, "source.cbr")
             generate(source, lines)
             size = os.path.getsize(source) / (1 << 20)
-            ours, our_mem = measure([rewrite, "log.cbr", "serial"], folder, source)
-            floor, floor_mem = measure([copy, "log.cbr"], folder, source)
-            awk, _ = measure(AWK, folder, source)
+            (ours, our_mem), (floor, floor_mem), (awk, _) = measure(
+                [[rewrite, "log.cbr", "serial"], [copy, "log.cbr"], AWK], folder, source)
             print("| %d | %.1f MiB | %.3f s | %.3f s | %.2fx | %.3f s | %.2fx | %.1f MiB | %.1f MiB |"
                   % (lines, size, ours, floor, ours / floor, awk, awk / ours, our_mem, floor_mem))
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "logconv/ByteScan.h"
+
 namespace logconv {
 
 namespace {
@@ -84,16 +86,18 @@ Text LineFile::ReadLine() {
 }
 
 namespace {
-// The first byte that ends a line or the text; memchr is much faster than a byte loop, and
-// these bytes are rare.
-const char* FindLineStop(const char* begin, const char* end) {
-  const char* stop = end;
-  for (const char c : {kCr, kLf, kCtrlZ}) {
-    if (const void* found = std::memchr(begin, c, static_cast<std::size_t>(stop - begin))) {
-      stop = static_cast<const char*>(found);
-    }
+bool IsLineStop(char c) {
+  return c == kCr || c == kLf || c == kCtrlZ;
+}
+
+// The first byte that ends a line or the text. Every line stop is below 0x1B, and few other
+// bytes are.
+const char* FindLineStop(const char* p, const char* end) {
+  for (;;) {
+    p = FindByteBelow(p, end, kCtrlZ + 1);
+    if (p == end || IsLineStop(*p)) return p;
+    ++p;
   }
-  return stop;
 }
 }  // namespace
 
@@ -124,6 +128,14 @@ bool LineFile::AtEnd() {
 void LineFile::WriteLine(const Text& line) {
   if (state_ == State::kReading) throw EInOutError(kFileNotOpenForOutput);
   if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  // Most lines and their line end fit in the room left: one copy, and no block is full yet.
+  if (line.size() + 2 < kBufferSize - filled_) {
+    std::memcpy(buffer_.data() + filled_, line.data(), line.size());
+    filled_ += line.size();
+    buffer_[filled_++] = kCr;
+    buffer_[filled_++] = kLf;
+    return;
+  }
   Append(line.data(), line.size());
   Append("\r\n", 2);
 }

@@ -1,7 +1,11 @@
 // Contact lines: telling them apart, and putting a new sent control group into one.
 #include "logconv/QsoLine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
+
+#include "logconv/ByteScan.h"
 
 namespace logconv {
 
@@ -20,31 +24,41 @@ bool IsQsoLine(const Text& line) {
 }
 
 Text FormatSerialNumber(std::int64_t serial) {
-  Text digits = std::to_string(serial);
-  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), ' ');
-  return digits;
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, serial).ptr - digits;
+  const auto count = static_cast<std::size_t>(written);
+  Text text(count < 5 ? 5 - count : 0, ' ');
+  text.append(digits, count);
+  return text;
 }
 
 Text ReplaceSentControlGroup(Text line, const Text& group) {
-  const std::size_t length = line.size();
-  std::size_t pos = std::min(kKeywordLength, length);
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin + std::min(kKeywordLength, line.size());
   // Without a seventh field nothing is removed and the group goes after the last field.
-  std::size_t cutFrom = pos;
-  std::size_t cutTo = pos;
+  const char* cutFrom = p;
+  const char* cutTo = p;
   for (int field = 1; field <= kSentControlGroupField; ++field) {
-    while (pos < length && IsSeparator(line[pos])) ++pos;
-    if (pos == length) break;
-    const std::size_t start = pos;
-    while (pos < length && !IsSeparator(line[pos])) ++pos;
-    cutFrom = cutTo = pos;
+    // The text's own terminating NUL at end is no separator, so it stops this walk.
+    while (IsSeparator(*p)) ++p;
+    if (p == end) break;
+    const char* const start = p;
+    // Separators are at or below the blank, and few other bytes of a line are.
+    for (;;) {
+      p = FindByteBelow(p, end, ' ' + 1);
+      if (p == end || IsSeparator(*p)) break;
+      ++p;  // a control byte or a NUL inside the field
+    }
+    cutFrom = cutTo = p;
     if (field == kSentControlGroupField) cutFrom = start - 1;  // with its separator
   }
-  // In place, so that the caller's line keeps its storage.
-  if (!group.empty() && group.front() != ' ') {
-    line.replace(cutFrom, cutTo - cutFrom, " " + group);
-  } else {
-    line.replace(cutFrom, cutTo - cutFrom, group);
-  }
+  // A group that does not begin with a blank gets one, so that it never runs into the report.
+  const std::size_t blank = !group.empty() && group.front() != ' ' ? 1 : 0;
+  const auto at = static_cast<std::size_t>(cutFrom - begin);
+  // In place, so that the caller's line keeps its storage: make room, then fill it.
+  line.replace(at, static_cast<std::size_t>(cutTo - cutFrom), group.size() + blank, ' ');
+  group.copy(line.data() + at + blank, group.size());
   return line;
 }
 

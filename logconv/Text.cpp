@@ -44,10 +44,13 @@ Text TextTrim(const Text& text) {
 }
 
 Text UpperAscii(Text text) {
-  // Without a branch, so that the compiler can treat many bytes at once.
+  // Without a branch and in 8-bit arithmetic throughout, so that the compiler treats 16 bytes
+  // at a time without widening them. a-z differ from A-Z in bit 5 only.
   for (char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    c = static_cast<char>(byte - ((static_cast<unsigned>(byte - 'a') < 26u) << 5));
+    const auto offset = static_cast<unsigned char>(byte - 'a');
+    const unsigned char caseBit = offset < 26 ? 0x20 : 0;
+    c = static_cast<char>(byte ^ caseBit);
   }
   return text;
 }

@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 0\x00"
                     "1 N1CALL"s,
                     kSerial1, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL"},
+        ReplaceCase{"controlBytesAtTheEndOfFields",
+                    "QSO: 14000 CW 2003-01-01 0000 N0CALL\x01 599 001\x1F N1CALL"s, kSerial1,
+                    "QSO: 14000 CW 2003-01-01 0000 N0CALL\x01 599    1 N1CALL"s},
+        ReplaceCase{"nulAtTheEndOfTheGroupIsNoLineEnd", "QSO: 1 2 3 4 5 6 7\0"s, kSerial1,
+                    "QSO: 1 2 3 4 5 6    1"},
+        ReplaceCase{"nulAtTheEndOfTheSixthField", "QSO: 1 2 3 4 5 6\0"s, kSerial1,
+                    "QSO: 1 2 3 4 5 6\0    1"s},
         ReplaceCase{"shortLineThatIsNoContactLine", "QS", "KR", "QS KR"}),
     NameOf);
 

@@ -1,0 +1,32 @@
+// Finding the next byte below a limit, eight bytes at a time. The line reader looks for line
+// stops this way and the contact-line rewrite for field ends; both bytes are rare in a line.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace logconv {
+
+// The first byte in [p, end) whose value is below limit (at most 0x80), or end.
+inline const char* FindByteBelow(const char* p, const char* end, unsigned char limit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  // Borrows run from the low-order byte up, which is the first byte in memory only on a
+  // little-endian machine; elsewhere the plain walk below does all the work.
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      // Flags the high bit of every byte below limit. A borrow may flag a later byte falsely,
+      // but never one before the first true one.
+      const std::uint64_t below = (word - kOnes * limit) & ~word & kHighBits;
+      if (below != 0) return p + std::countr_zero(below) / 8;
+      p += 8;
+    }
+  }
+  while (p != end && static_cast<unsigned char>(*p) >= limit) ++p;
+  return p;
+}
+
+}  // namespace logconv
