@@ -1,5 +1,5 @@
 // Finding the next byte below a limit, eight bytes at a time. The line reader looks for line
-// stops this way and the contact-line rewrite for field ends; both bytes are rare in a line.
+// stops this way and the contact-line rewrite for field ends; both are rare low bytes.
 #pragma once
 
 #include <bit>
@@ -27,6 +27,17 @@ inline const char* FindByteBelow(const char* p, const char* end, unsigned char l
   }
   while (p != end && static_cast<unsigned char>(*p) >= limit) ++p;
   return p;
+}
+
+// The first byte in [p, end) that is below limit and that accept takes, or end. Every byte
+// accept could take must be below limit.
+template <typename Accept>
+const char* FindFirstBelow(const char* p, const char* end, unsigned char limit, Accept accept) {
+  for (;;) {
+    p = FindByteBelow(p, end, limit);
+    if (p == end || accept(*p)) return p;
+    ++p;
+  }
 }
 
 }  // namespace logconv

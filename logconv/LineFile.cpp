@@ -93,11 +93,7 @@ bool IsLineStop(char c) {
 // The first byte that ends a line or the text. Every line stop is below 0x1B, and few other
 // bytes are.
 const char* FindLineStop(const char* p, const char* end) {
-  for (;;) {
-    p = FindByteBelow(p, end, kCtrlZ + 1);
-    if (p == end || IsLineStop(*p)) return p;
-    ++p;
-  }
+  return FindFirstBelow(p, end, kCtrlZ + 1, IsLineStop);
 }
 }  // namespace
 

@@ -44,12 +44,9 @@ Text ReplaceSentControlGroup(Text line, const Text& group) {
     while (IsSeparator(*p)) ++p;
     if (p == end) break;
     const char* const start = p;
-    // Separators are at or below the blank, and few other bytes of a line are.
-    for (;;) {
-      p = FindByteBelow(p, end, ' ' + 1);
-      if (p == end || IsSeparator(*p)) break;
-      ++p;  // a control byte or a NUL inside the field
-    }
+    // Separators are at or below the blank, and few other bytes of a line are; a control
+    // byte or a NUL belongs to its field.
+    p = FindFirstBelow(p, end, ' ' + 1, IsSeparator);
     cutFrom = cutTo = p;
     if (field == kSentControlGroupField) cutFrom = start - 1;  // with its separator
   }
