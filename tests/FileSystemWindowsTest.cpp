@@ -92,15 +92,6 @@ TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
     EXPECT_EQ(codeOf([&] { file.OpenWrite(), file.Close(); }), row.openWrite) << row.name;
   }
   EXPECT_EQ(ReadBytes("ro.txt"), "keep");
-  LineFile missing;
-  missing.Bind("absent.txt");
-  ExpectFailure([&] { missing.OpenRead(); }, 2, "File not found");
-  LineFile noFolder;
-  noFolder.Bind("no-such-folder\\x.txt");
-  ExpectFailure([&] { noFolder.OpenWrite(); }, 3, "Invalid filename");
-  LineFile readOnly;
-  readOnly.Bind("ro.txt");
-  ExpectFailure([&] { readOnly.OpenWrite(); }, 5, "File access denied");
 }
 
 // Wine runs on a Unix file system, reachable as drive Z:, so a full disk can be had from its
@@ -144,16 +135,6 @@ TEST_F(RewriteFailure, windows_logIsTheWorkFileUnderAnyOfItsNames) {
     EXPECT_EQ(failure.message, "I/O error 32");
     EXPECT_EQ(ReadBytes("temp.txt"), kLog) << source;
   }
-}
-
-TEST_F(RewriteFailure, windows_readOnlyLogIsLeftAsItWas) {
-  MakeReadOnly("log.cbr");
-  const auto failure = RunExpectingFailure("log.cbr");
-  EXPECT_EQ(failure.code, ERROR_ACCESS_DENIED);
-  EXPECT_EQ(failure.message, "File access denied");
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
-  ExpectBothClosedAndARunWorks();
 }
 
 TEST_F(RewriteFailure, windows_workFileHeldWhenItIsToBeErased) {

@@ -102,8 +102,9 @@ TEST_F(LogRewriteTest, shouldWriteTheLocalTimeOfTheRunIntoTheSoapboxLine) {
   const std::string firstLine = ReadBytes("log.cbr").substr(0, 67);
   ASSERT_TRUE(std::regex_match(firstLine, std::regex(kSoapboxPattern))) << firstLine;
   std::tm when{};
-  std::istringstream(firstLine.substr(48)) >> std::get_time(&when, "%Y-%m-%d %H:%M:%S");
-  ASSERT_NE(when.tm_year, 0) << firstLine;
+  std::istringstream stamp(firstLine.substr(48));
+  stamp >> std::get_time(&when, "%Y-%m-%d %H:%M:%S");
+  ASSERT_FALSE(stamp.fail()) << firstLine;
   when.tm_isdst = -1;
   const std::time_t written = std::mktime(&when);
   EXPECT_GE(written, before - 1);

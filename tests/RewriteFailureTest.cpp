@@ -101,6 +101,7 @@ TEST_F(RewriteFailure, step7_logReadOnly) {
   EXPECT_EQ(outcome.message, "File access denied");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+  ExpectBothClosedAndARunWorks();
 }
 
 TEST_F(RewriteFailure, step7_logHeldByAnotherReader) {
