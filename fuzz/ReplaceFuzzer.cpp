@@ -1,5 +1,6 @@
 // Fuzzes the contact-line rewrite: only the old group and the separator before it may change,
 // and the seventh field of the new line is the new group.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,7 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       line = input.substr(cut + 1);
     }
   }
+  // The rewrite refuses a fixed text with a line end or a Ctrl-Z before it reads a line, so
+  // such a group never reaches a contact line.
+  if (group.find_first_of("\r\n\x1A") != std::string::npos) return 0;
   const std::string result = logconv::ReplaceSentControlGroup(line, group);
+  // No line stop is made or lost: the work file is read back by the same line rules.
+  const auto stops = [](const std::string& text) {
+    return std::count_if(text.begin(), text.end(),
+                         [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+  };
+  Check(stops(result) == stops(line));
   const std::string inserted = (!group.empty() && group[0] != ' ') ? " " + group : group;
   const auto fields = FieldsOf(line);
   std::size_t from, to;

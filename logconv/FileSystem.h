@@ -18,16 +18,25 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Opens an existing file for reading. While it is open others may read it but not write it.
+  // Opens an existing plain file for reading. While it is open others may read it but not
+  // write it. A folder, a device, a pipe or a socket is refused with 5, without waiting.
   virtual std::int32_t OpenRead(const Text& name, NativeHandle& handle) = 0;
   // Creates the file or truncates it to 0 bytes, for writing, shared with readers only. When
   // someone else has the file open, the call fails with 32 and truncates nothing.
   virtual std::int32_t OpenWrite(const Text& name, NativeHandle& handle) = 0;
+  // Opens for writing, shared with readers only, a file that is new or an existing plain file
+  // of 0 bytes; created tells which. It never follows a link, never waits, and never
+  // truncates: an entry that holds data, has other names, or is a link, a pipe, a device or a
+  // socket is refused with 80 and left as it was. Another program's hold on the file is
+  // checked first (32), then what the opened file is, so nothing can be swapped in between.
+  virtual std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) = 0;
   // Reads at most size bytes; got is 0 at the end of the file.
   virtual std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
                             std::size_t& got) = 0;
   // Writes all size bytes, asking the system for no more than size at a time.
   virtual std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) = 0;
+  // Cuts the file open for writing back to 0 bytes.
+  virtual std::int32_t Truncate(NativeHandle handle) = 0;
   // Makes what was written durable on the disk.
   virtual std::int32_t Flush(NativeHandle handle) = 0;
   // Releases the handle; it is gone afterwards whatever the answer.

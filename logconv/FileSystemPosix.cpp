@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "logconv/FileSystem.h"
+#include "logconv/InOutError.h"
 #include "logconv/PosixErrors.h"
 
 namespace logconv {
@@ -71,31 +73,140 @@ std::int32_t FlushFolderOf(const Text& name) {
   return 0;
 }
 
-// Opens, then locks; the descriptor is closed again on every failure.
-std::int32_t OpenLocked(const Text& name, int flags, short lockType, int& fdOut) {
-  if (HoldsNul(name)) return kErrorInvalidName;
-  const int fd = OpenRetrying(name, flags);
-  if (fd < 0) return ErrorOfPath(errno, name);
-  auto closer = [](const int* p) { ::close(*p); };
-  std::unique_ptr<const int, decltype(closer)> guard(&fd, closer);
+// Closes the descriptor it holds when it goes out of scope, unless the descriptor was handed on.
+class DescriptorGuard {
+ public:
+  explicit DescriptorGuard(int fd) : fd_(fd) {}
+  ~DescriptorGuard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DescriptorGuard(const DescriptorGuard&) = delete;
+  DescriptorGuard& operator=(const DescriptorGuard&) = delete;
+  int HandOn() { return std::exchange(fd_, -1); }
 
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
-  // A folder can be opened for reading here, but not as a file on Windows.
-  if (S_ISDIR(info.st_mode)) return 5;
-  if (const auto error = LockWholeFile(fd, lockType)) return error;
-  // Truncate only once the lock is ours, so a file in use elsewhere keeps its bytes. Devices
-  // such as /dev/full cannot be truncated and need not be.
-  if ((flags & O_WRONLY) && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+ private:
+  int fd_;
+};
+
+// Files are opened without waiting, so that a pipe in a file's place cannot hang the program;
+// once the file is known to be one that never blocks, reads and writes may wait as usual.
+std::int32_t StopNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     return WindowsErrorFromErrno(errno);
   }
-  // A new file's name must be on the disk before the rewrite relies on the file: the log is
-  // truncated only once the work file can be found again after a power cut.
-  if ((flags & O_CREAT) && S_ISREG(info.st_mode)) {
-    if (const auto error = FlushFolderOf(name)) return error;
+  return 0;
+}
+
+// A new file's name must be on the disk before the rewrite relies on the file: the log is
+// truncated only once the work file can be found again after a power cut.
+std::int32_t FlushFolderIfCreated(const Text& name, bool created) {
+  return created ? FlushFolderOf(name) : 0;
+}
+
+std::int32_t OpenForReading(const Text& name, int& fdOut) {
+  if (HoldsNul(name)) return kErrorInvalidName;
+  const int fd = OpenRetrying(name, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    // A socket, or a device without its driver, cannot be opened at all; it is no file either.
+    struct stat info {};
+    if (error == ENXIO && ::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return kErrorAccessDenied;
+    }
+    return ErrorOfPath(error, name);
   }
-  guard.release();
-  fdOut = fd;
+  DescriptorGuard guard(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
+  // Only a plain file has an end: a pipe may never deliver one and a device such as
+  // /dev/zero never does. A folder cannot be read as a file on Windows either.
+  if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
+  if (const auto error = LockWholeFile(fd, F_RDLCK)) return error;
+  if (const auto error = StopNonBlocking(fd)) return error;
+  fdOut = guard.HandOn();
+  return 0;
+}
+
+std::int32_t OpenForWriting(const Text& name, int& fdOut) {
+  if (HoldsNul(name)) return kErrorInvalidName;
+  struct stat before {};
+  const bool existed = ::stat(name.c_str(), &before) == 0;
+  const int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_NONBLOCK);
+  if (fd < 0) return ErrorOfPath(errno, name);
+  DescriptorGuard guard(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
+  if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
+  if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
+  // Truncate only once the lock is ours, so a file in use elsewhere keeps its bytes. Devices
+  // such as /dev/full cannot be truncated and need not be.
+  if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return WindowsErrorFromErrno(errno);
+  if (S_ISREG(info.st_mode)) {
+    if (const auto error = FlushFolderIfCreated(name, !existed)) return error;
+  }
+  if (const auto error = StopNonBlocking(fd)) return error;
+  fdOut = guard.HandOn();
+  return 0;
+}
+
+// An entry that is there and is neither a plain file nor a folder: a link (dangling or not),
+// a pipe, a device or a socket.
+bool IsSpecialEntry(const Text& name) {
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+// Creates the file, or opens the plain file that is there; never through a link, never
+// waiting for a pipe's reader.
+int OpenCreatingOrExisting(const Text& name, bool& created) {
+  constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int fd = OpenRetrying(name, kFlags | O_CREAT | O_EXCL);
+    if (fd >= 0 || errno != EEXIST) {
+      created = fd >= 0;
+      return fd;
+    }
+    const int existing = OpenRetrying(name, kFlags);
+    // Removed between the two calls: try creating it again.
+    if (existing >= 0 || errno != ENOENT) {
+      created = false;
+      return existing;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+std::int32_t OpenFreshForWriting(const Text& name, int& fdOut, bool& createdOut) {
+  if (HoldsNul(name)) return kErrorInvalidName;
+  // What is plainly not a file to write into is not even opened: opening a device can do
+  // things of its own.
+  if (IsSpecialEntry(name)) return kErrorFileExists;
+  bool created = false;
+  const int fd = OpenCreatingOrExisting(name, created);
+  if (fd < 0) {
+    const int error = errno;
+    // A link (O_NOFOLLOW) or a pipe without a reader put there since the look above.
+    if ((error == ELOOP || error == ENXIO || error == EEXIST) && IsSpecialEntry(name)) {
+      return kErrorFileExists;
+    }
+    return ErrorOfPath(error, name);
+  }
+  DescriptorGuard guard(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return kErrorFileExists;
+  // The log itself may be this file, held open for reading: that must say 32 before
+  // anything is said about its size.
+  if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
+  // Looked at on the file that is open and locked, so nothing can be swapped in between.
+  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
+  if (info.st_size != 0 || info.st_nlink != 1) return kErrorFileExists;
+  if (const auto error = FlushFolderIfCreated(name, created)) return error;
+  if (const auto error = StopNonBlocking(fd)) return error;
+  fdOut = guard.HandOn();
+  createdOut = created;
   return 0;
 }
 
@@ -126,16 +237,31 @@ class PosixFileSystem final : public FileSystem {
  public:
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     int fd = -1;
-    const auto error = OpenLocked(name, O_RDONLY, F_RDLCK, fd);
+    const auto error = OpenForReading(name, fd);
     if (!error) handle = fd;
     return error;
   }
 
   std::int32_t OpenWrite(const Text& name, NativeHandle& handle) override {
     int fd = -1;
-    const auto error = OpenLocked(name, O_WRONLY | O_CREAT, F_WRLCK, fd);
+    const auto error = OpenForWriting(name, fd);
     if (!error) handle = fd;
     return error;
+  }
+
+  std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
+    int fd = -1;
+    const auto error = OpenFreshForWriting(name, fd, created);
+    if (!error) handle = fd;
+    return error;
+  }
+
+  std::int32_t Truncate(NativeHandle handle) override {
+    const int fd = static_cast<int>(handle);
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+      return WindowsErrorFromErrno(errno);
+    }
+    return 0;
   }
 
   std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,

@@ -39,6 +39,27 @@ std::int32_t Open(const Text& name, DWORD access, DWORD disposition, NativeHandl
   return 0;
 }
 
+// Only a file on a disk has an end: the console, a printer port or a pipe may never deliver
+// one, and the NUL device would pass for an empty log.
+std::int32_t RefuseUnlessOnDisk(NativeHandle& handle) {
+  if (::GetFileType(AsHandle(handle)) == FILE_TYPE_DISK) return 0;
+  ::CloseHandle(AsHandle(handle));
+  handle = kNoHandle;
+  return ERROR_ACCESS_DENIED;
+}
+
+// What the opened work file must be: a plain file of 0 bytes with no other name. A link or
+// junction is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and refused here.
+bool IsFreshPlainFile(HANDLE file) {
+  if (::GetFileType(file) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info)) return false;
+  const DWORD notPlain =
+      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  return (info.dwFileAttributes & notPlain) == 0 && info.nFileSizeHigh == 0 &&
+         info.nFileSizeLow == 0 && info.nNumberOfLinks == 1;
+}
+
 // ReadFile and WriteFile count in DWORDs; LineFile never asks for more than its buffer.
 DWORD BlockSize(std::size_t size) {
   return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
@@ -47,13 +68,41 @@ DWORD BlockSize(std::size_t size) {
 class WindowsFileSystem final : public FileSystem {
  public:
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
-    return Open(name, GENERIC_READ, OPEN_EXISTING, handle);
+    if (const auto error = Open(name, GENERIC_READ, OPEN_EXISTING, handle)) return error;
+    return RefuseUnlessOnDisk(handle);
   }
 
   // CREATE_ALWAYS truncates only after the share check has passed, so a file in use
   // elsewhere keeps its bytes, and a read-only file is refused with 5.
   std::int32_t OpenWrite(const Text& name, NativeHandle& handle) override {
     return Open(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
+  }
+
+  // OPEN_ALWAYS never truncates; the share check comes first, so the log held open for
+  // reading gives 32 before the file's size is looked at.
+  std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
+    if (HoldsNul(name)) return ERROR_INVALID_NAME;
+    const HANDLE opened =
+        ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return LastError();
+    const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!IsFreshPlainFile(opened)) {
+      ::CloseHandle(opened);
+      return ERROR_FILE_EXISTS;
+    }
+    handle = reinterpret_cast<NativeHandle>(opened);
+    created = !existed;
+    return 0;
+  }
+
+  std::int32_t Truncate(NativeHandle handle) override {
+    const LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(AsHandle(handle), start, nullptr, FILE_BEGIN) ||
+        !::SetEndOfFile(AsHandle(handle))) {
+      return LastError();
+    }
+    return 0;
   }
 
   std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,

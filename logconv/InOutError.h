@@ -16,12 +16,22 @@ enum : std::int32_t {
   kFileNotOpenForOutput = 105,
 };
 
-// The fixed message for a code: a few have words, the rest read "I/O error <code>".
+// Windows system error codes that the rewrite raises on its own account.
+enum : std::int32_t {
+  kErrorInvalidData = 13,       // a log the rewrite would damage
+  kErrorFileExists = 80,        // "temp.txt" holds data or is not a plain file
+  kErrorInvalidParameter = 87,  // a fixed text that would break the log's lines
+};
+
+// The message the operator reads for a code: a few have words, the rest read
+// "I/O error <code>".
 Text InOutErrorMessage(std::int32_t code);
 
 class EInOutError : public Exception {
  public:
   explicit EInOutError(std::int32_t code) : Exception(InOutErrorMessage(code)), code_(code) {}
+  // For a failure whose words depend on more than its code, such as the line it was found on.
+  EInOutError(std::int32_t code, Text message) : Exception(std::move(message)), code_(code) {}
   std::int32_t ErrorCode() const noexcept { return code_; }
 
  private:

@@ -58,6 +58,14 @@ void LineFile::OpenWrite() {
   state_ = State::kWriting;
 }
 
+void LineFile::OpenWriteFresh() {
+  RequireBound();
+  ReleaseAndEmptyBuffer();
+  created_ = false;
+  ThrowIfFailed(CurrentFileSystem().OpenWriteFresh(name_, handle_, created_));
+  state_ = State::kWriting;
+}
+
 void LineFile::RequireReading() const {
   if (state_ != State::kReading) throw EInOutError(kFileNotOpenForInput);
 }
@@ -167,6 +175,17 @@ void LineFile::Close() {
   handle_ = kNoHandle;
   state_ = State::kClosed;
   ThrowIfFailed(CurrentFileSystem().Close(handle));
+}
+
+void LineFile::Abandon() {
+  if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  filled_ = 0;
+  const std::int32_t truncated = CurrentFileSystem().Truncate(handle_);
+  const NativeHandle handle = handle_;
+  handle_ = kNoHandle;
+  state_ = State::kClosed;
+  const std::int32_t closed = CurrentFileSystem().Close(handle);
+  ThrowIfFailed(truncated ? truncated : closed);
 }
 
 void LineFile::EraseFile() {

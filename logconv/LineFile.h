@@ -27,6 +27,11 @@ class LineFile {
   void Bind(const Text& name);
   void OpenRead();
   void OpenWrite();
+  // Opens for writing a file that is new or empty, and refuses with 80 any other entry of
+  // that name (data, a link, a pipe, a device), which stays as it was.
+  void OpenWriteFresh();
+  // Whether the last OpenWriteFresh made the file, rather than taking an empty one.
+  bool CreatedByOpen() const { return created_; }
   // The next line without its line end; the empty text at the end of the text.
   Text ReadLine();
   // The same into line, whose storage is reused from one line to the next.
@@ -36,6 +41,9 @@ class LineFile {
   void WriteLine(const Text& line);
   // Hands over what is buffered, makes a written file durable, and releases it.
   void Close();
+  // Forgets what was written to a file open for writing: nothing buffered is handed over, the
+  // file goes back to 0 bytes, and it is released.
+  void Abandon();
   void EraseFile();
 
  private:
@@ -58,6 +66,7 @@ class LineFile {
   std::size_t next_ = 0;    // next unread byte, while reading
   std::size_t filled_ = 0;  // bytes held in the buffer
   bool endOfFile_ = false;
+  bool created_ = false;
 };
 
 }  // namespace logconv

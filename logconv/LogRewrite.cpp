@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "logconv/FileSystem.h"
+#include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 
 namespace logconv {
@@ -20,7 +22,20 @@ Text LocalTimeText() {
   return text;
 }
 
+namespace {
+
+// A line end or a Ctrl-Z in the fixed text would be read back from the work file as the end
+// of a line or of the whole log.
+bool BreaksLines(const Text& text) {
+  return text.find_first_of("\r\n\x1A") != Text::npos;
+}
+
+}  // namespace
+
 void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText) {
+  if (mode == ControlGroupMode::cgOther && BreaksLines(fixedText)) {
+    throw EInOutError(kErrorInvalidParameter);
+  }
   LineFile log;
   LineFile work;
 
@@ -28,7 +43,8 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   // A missing log is reported by the first read, as a file that is not open for reading.
   if (FileIsPresent(sourcePath)) log.OpenRead();
   work.Bind(kWorkFileName);
-  work.OpenWrite();
+  // Never over a "temp.txt" that holds data: it may be the only whole copy of a log.
+  work.OpenWriteFresh();
 
   std::int64_t serial = 1;
   bool soapboxPending = true;

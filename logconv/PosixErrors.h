@@ -5,6 +5,7 @@
 
 namespace logconv {
 
+inline constexpr std::int32_t kErrorAccessDenied = 5;
 inline constexpr std::int32_t kErrorSharingViolation = 32;
 inline constexpr std::int32_t kErrorInvalidName = 123;
 

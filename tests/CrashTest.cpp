@@ -1,5 +1,6 @@
 // A rewrite killed with SIGKILL at many moments: afterwards the log holds exactly its old bytes
-// or exactly the new ones, or else "temp.txt" holds exactly the new ones; a later run works.
+// or exactly the new ones, or else "temp.txt" holds exactly the new ones; a later run works, or
+// keeps a "temp.txt" that holds data until the operator has moved it away.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"
@@ -59,11 +61,27 @@ class CrashTest : public testing::Test {
     return "lost";
   }
 
-  // After a kill the files are not held, and a new run works (from temp.txt when the log was
-  // being refilled, as the operator would recover it).
-  void ExpectALaterRunWorks(const std::string& outcome) {
-    if (outcome == "log being refilled, temp.txt complete") ::rename("temp.txt", "log.cbr");
-    ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+  // After a kill the files are not held. The next run works when "temp.txt" is gone or empty;
+  // when it holds data it is refused with 80 and both files stay as the kill left them. The
+  // operator then moves "temp.txt" away (back over the log when the log was being refilled),
+  // and a run works.
+  void ExpectALaterRunWorksOrKeepsTheWorkFile(const std::string& outcome) {
+    const bool workHoldsData = Exists("temp.txt") && !ReadBytes("temp.txt").empty();
+    const std::string log = ReadBytes("log.cbr");
+    const std::string work = workHoldsData ? ReadBytes("temp.txt") : "";
+    try {
+      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+      EXPECT_FALSE(workHoldsData) << "a temp.txt that held data was run over";
+    } catch (const EInOutError& error) {
+      EXPECT_TRUE(workHoldsData) << error.Message();
+      EXPECT_EQ(error.ErrorCode(), 80);
+      EXPECT_EQ(ReadBytes("log.cbr"), log);
+      EXPECT_EQ(ReadBytes("temp.txt"), work);
+      const bool wholeCopy = outcome == "log being refilled, temp.txt complete";
+      ::rename("temp.txt", wholeCopy ? "log.cbr" : "temp.txt.moved");
+      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+      ::unlink("temp.txt.moved");
+    }
     EXPECT_FALSE(Exists("temp.txt"));
     WriteBytes("log.cbr", old_);
   }
@@ -81,11 +99,11 @@ TEST_F(CrashTest, shouldKeepOneWholeCopyWhenKilledInEveryPhase) {
     const char* phase;
   };
   const Moment moments[] = {
-      {"OpenWrite temp.txt", 1, "opening"},    {"Write temp.txt", 1, "first pass"},
-      {"Write temp.txt", 10000, "first pass"}, {"Flush temp.txt", 1, "switch-over"},
-      {"OpenRead temp.txt", 1, "switch-over"}, {"OpenWrite log.cbr", 1, "switch-over"},
-      {"Write log.cbr", 1, "second pass"},     {"Write log.cbr", 15000, "second"},
-      {"Flush log.cbr", 1, "finishing"},       {"Erase temp.txt", 1, "finishing"},
+      {"OpenWriteFresh temp.txt", 1, "opening"}, {"Write temp.txt", 1, "first pass"},
+      {"Write temp.txt", 10000, "first pass"},   {"Flush temp.txt", 1, "switch-over"},
+      {"OpenRead temp.txt", 1, "switch-over"},   {"OpenWrite log.cbr", 1, "switch-over"},
+      {"Write log.cbr", 1, "second pass"},       {"Write log.cbr", 15000, "second"},
+      {"Flush log.cbr", 1, "finishing"},         {"Erase temp.txt", 1, "finishing"},
   };
   WriteBytes("log.cbr", old_);
   for (const auto& [call, n, phase] : moments) {
@@ -104,7 +122,7 @@ TEST_F(CrashTest, shouldKeepOneWholeCopyWhenKilledInEveryPhase) {
     ASSERT_TRUE(WIFSIGNALED(status)) << call << " #" << n << " was never reached";
     const std::string outcome = Outcome();
     std::printf("%s phase, killed before %s #%d: %s\n", phase, call, n, outcome.c_str());
-    ExpectALaterRunWorks(outcome);
+    ExpectALaterRunWorksOrKeepsTheWorkFile(outcome);
   }
 }
 
@@ -135,7 +153,7 @@ TEST_F(CrashTest, shouldKeepOneWholeCopyWhenTheDriverIsKilledAtAnyMoment) {
     ::waitpid(child, &status, 0);
     const std::string outcome = Outcome();
     seen.insert(outcome);
-    ExpectALaterRunWorks(outcome);
+    ExpectALaterRunWorksOrKeepsTheWorkFile(outcome);
   }
   for (const auto& outcome : seen) std::printf("hit: %s\n", outcome.c_str());
   EXPECT_GE(seen.size(), 2u);

@@ -114,6 +114,30 @@ TEST_F(WindowsFileSystem, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
       ERROR_DISK_FULL, "I/O error 112");
 }
 
+// A device has no end of its own to read to, and "NUL" would pass for an empty log.
+TEST_F(WindowsFileSystem, shouldRefuseADeviceAsTheLog) {
+  for (const std::string& device : {"NUL"s, "nul"s, "\\\\.\\NUL"s}) {
+    LineFile file;
+    file.Bind(device);
+    ExpectFailure([&] { file.OpenRead(); }, ERROR_ACCESS_DENIED, "File access denied");
+  }
+}
+
+TEST_F(RewriteFailure, windows_deviceAsTheLogIsRefusedBeforeTheWorkFileIsMade) {
+  const auto failure = RunExpectingFailure("NUL");
+  EXPECT_EQ(failure.code, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(failure.message, "File access denied");
+  EXPECT_FALSE(Exists("temp.txt"));
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+}
+
+TEST_F(WindowsFileSystem, shouldRefuseADirectoryInTheWorkFilesPlaceWithAccessDenied) {
+  MakeFolder("temp.txt");
+  LineFile file;
+  file.Bind("temp.txt");
+  ExpectFailure([&] { file.OpenWriteFresh(); }, ERROR_ACCESS_DENIED, "File access denied");
+}
+
 TEST_F(WindowsFileSystem, shouldRefuseANameLongerThanAWindowsPathInsteadOfShorteningIt) {
   const std::string name(300, 'n');
   LineFile file;

@@ -123,13 +123,6 @@ TEST_F(LogRewriteTest, shouldStartAgainFromOneOnASecondRun) {
                 "  0\r\n");
 }
 
-TEST_F(LogRewriteTest, shouldOverwriteAnExistingWorkFileAndEraseIt) {
-  WriteBytes("temp.txt", "somebody's notes");
-  WriteBytes("log.cbr", kQso1);
-  ChangeControlGroups("log.cbr", kSerial, "");
-  EXPECT_FALSE(Exists("temp.txt"));
-}
-
 TEST_F(LogRewriteTest, shouldRewriteLogsWithLongLinesAndManyContacts) {
   const std::string longLine(100000, 'z');
   std::string log = longLine + "\n";
@@ -159,9 +152,9 @@ TEST_F(LogRewriteTest, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
     if (call.rfind("Read", 0) != 0 && call.rfind("Write", 0) != 0) steps.push_back(call);
   }
   const std::vector<std::string> expected = {
-      "IsPresent log.cbr", "OpenRead log.cbr", "OpenWrite temp.txt", "Close log.cbr",
-      "Flush temp.txt",    "Close temp.txt",   "OpenRead temp.txt",  "OpenWrite log.cbr",
-      "Flush log.cbr",     "Close log.cbr",    "Close temp.txt",     "Erase temp.txt"};
+      "IsPresent log.cbr", "OpenRead log.cbr", "OpenWriteFresh temp.txt", "Close log.cbr",
+      "Flush temp.txt",    "Close temp.txt",   "OpenRead temp.txt",       "OpenWrite log.cbr",
+      "Flush log.cbr",     "Close log.cbr",    "Close temp.txt",          "Erase temp.txt"};
   EXPECT_EQ(steps, expected);
 }
 

@@ -38,6 +38,19 @@ std::int32_t RecordingFileSystem::OpenWrite(const logconv::Text& name,
   return code;
 }
 
+std::int32_t RecordingFileSystem::OpenWriteFresh(const logconv::Text& name,
+                                                 logconv::NativeHandle& handle, bool& created) {
+  if (const auto code = Enter("OpenWriteFresh " + name)) return code;
+  const auto code = host_.OpenWriteFresh(name, handle, created);
+  if (!code) names_[handle] = name;
+  return code;
+}
+
+std::int32_t RecordingFileSystem::Truncate(logconv::NativeHandle handle) {
+  if (const auto code = Enter("Truncate " + names_[handle])) return code;
+  return host_.Truncate(handle);
+}
+
 std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffer, std::size_t size,
                                        std::size_t& got) {
   largestRead = std::max(largestRead, size);

@@ -13,8 +13,9 @@ namespace testing_support {
 
 class RecordingFileSystem final : public logconv::FileSystem {
  public:
-  // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "Read", "Write", "Flush",
-  // "Close", "Erase temp.txt"; for Read, Write, Flush and Close the name of the file opened
+  // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "OpenWriteFresh temp.txt",
+  // "Read", "Write", "Truncate", "Flush", "Close", "Erase temp.txt"; for Read, Write,
+  // Truncate, Flush and Close the name of the file opened
   // on that handle is added ("Write temp.txt").
   std::vector<std::string> calls;
   // Largest number of bytes asked for by one Read and handed over by one Write.
@@ -28,6 +29,9 @@ class RecordingFileSystem final : public logconv::FileSystem {
 
   std::int32_t OpenRead(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenWrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
+  std::int32_t OpenWriteFresh(const logconv::Text& name, logconv::NativeHandle& handle,
+                              bool& created) override;
+  std::int32_t Truncate(logconv::NativeHandle handle) override;
   std::int32_t Read(logconv::NativeHandle handle, char* buffer, std::size_t size,
                     std::size_t& got) override;
   std::int32_t Write(logconv::NativeHandle handle, const char* data, std::size_t size) override;

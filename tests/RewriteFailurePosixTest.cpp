@@ -1,6 +1,6 @@
-// The rows of the table of failures that take POSIX to bring about: a log others may write but
-// not read, a folder that may not be written, a disk that is full (/dev/full), and the log
-// reached through a symbolic link to the work file.
+// The failures that take POSIX to bring about: a log others may write but not read, a folder
+// that may not be written, a disk that is really full, and the log reached through a symbolic
+// link to the work file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include "logconv/FileSystem.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/SmallFileSystem.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -43,29 +44,53 @@ TEST_F(RewriteFailure, step3_currentFolderNotWritable) {
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
+// The work file's folder on a real file system that fills up while the log is copied into it.
 TEST_F(RewriteFailure, step5_diskFullDuringTheFirstPass) {
   std::string bigLog;
-  for (int i = 0; i < 50; ++i) bigLog += kQso1 + "\r\n";
+  for (int i = 0; i < 1000; ++i) bigLog += kQso1 + "\r\n";
   WriteBytes("log.cbr", bigLog);
-  ::symlink("/dev/full", "temp.txt");
-  const auto failure = RunExpectingFailure("log.cbr");
-  EXPECT_EQ(failure.code, 112);
-  EXPECT_EQ(failure.message, "I/O error 112");
+  MakeFolder("small");
+  bool available = false;
+  const auto outcome = RunOnSmallFileSystem(
+      folder_ / "small", 16384, [&] { ChangeControlGroups(folder_ / "log.cbr", kSerial, ""); },
+      available);
+  if (!available) GTEST_SKIP() << "no private mount namespace here; the injected row stands";
+  EXPECT_EQ(outcome.code, 112);
+  EXPECT_EQ(outcome.message, "I/O error 112");
   EXPECT_EQ(ReadBytes("log.cbr"), bigLog);
   ExpectBothClosedAndARunWorks();
 }
 
+// The few bytes of a short log wait in the buffer until Close, which finds the disk full.
 TEST_F(RewriteFailure, step6_lastBlockOfTheWorkFileCannotBeWritten) {
-  const std::string shortLog = "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n";  // held until Close
+  const std::string shortLog = "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n";
   WriteBytes("log.cbr", shortLog);
-  ::symlink("/dev/full", "temp.txt");
-  RecordingFileSystem recorder;
-  ScopedFileSystem scoped(recorder);
-  const auto failure = RunExpectingFailure("log.cbr");
-  EXPECT_EQ(failure.code, 112);
+  MakeFolder("small");
+  bool available = false;
+  std::vector<std::string> calls;
+  const auto outcome = RunOnSmallFileSystem(
+      folder_ / "small", 16384,
+      [&] {
+        FillTheDisk();
+        RecordingFileSystem recorder;
+        ScopedFileSystem scoped(recorder);
+        try {
+          ChangeControlGroups(folder_ / "log.cbr", kSerial, "");
+        } catch (...) {
+          // The child's view of the calls goes back through the failure's message.
+          const std::vector<std::string> tail(recorder.calls.end() - 3, recorder.calls.end());
+          if (tail != std::vector<std::string>{"Close " + folder_ / "log.cbr", "Write temp.txt",
+                                               "Close temp.txt"}) {
+            throw EInOutError(1, "not at the work file's Close");
+          }
+          throw;
+        }
+      },
+      available);
+  if (!available) GTEST_SKIP() << "no private mount namespace here; the injected row stands";
+  EXPECT_EQ(outcome.code, 112);
+  EXPECT_EQ(outcome.message, "I/O error 112");
   EXPECT_EQ(ReadBytes("log.cbr"), shortLog);
-  const std::vector<std::string> tail(recorder.calls.end() - 3, recorder.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"Close log.cbr", "Write temp.txt", "Close temp.txt"}));
 }
 
 TEST_F(RewriteFailure, step10_workFileCannotBeErased) {

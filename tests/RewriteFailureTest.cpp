@@ -72,7 +72,6 @@ TEST_F(RewriteFailure, step3_logIsTheWorkFile) {
 TEST_F(RewriteFailure, step5_sourceNotPresent) {
   MakeFolder("folder.cbr");
   for (const std::string& source : {"missing.cbr"s, "folder.cbr"s, ""s, "no-folder/x.cbr"s}) {
-    WriteBytes("temp.txt", "old");
     const auto failure = RunExpectingFailure(source);
     EXPECT_EQ(failure.code, 104) << source;
     EXPECT_EQ(failure.message, "I/O error 104");
@@ -81,6 +80,25 @@ TEST_F(RewriteFailure, step5_sourceNotPresent) {
   EXPECT_FALSE(Exists("missing.cbr"));
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   ExpectBothClosedAndARunWorks();
+}
+
+// A disk that fills up cannot be had on every host, so the file layer is also told to fail the
+// writes as a full disk would: in the middle of the first pass, and at the work file's Close.
+TEST_F(RewriteFailure, step5_writeErrorDuringTheFirstPass) {
+  std::string bigLog;
+  for (int i = 0; i < 50; ++i) bigLog += kQso1 + "\r\n";
+  WriteBytes("log.cbr", bigLog);
+  for (const int n : {1, 5}) {
+    RecordingFileSystem recorder;
+    recorder.Fail("Write temp.txt", n, 112);
+    ScopedFileSystem scoped(recorder);
+    const auto failure = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(failure.code, 112);
+    EXPECT_EQ(failure.message, "I/O error 112");
+    EXPECT_EQ(ReadBytes("log.cbr"), bigLog);
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "OpenWrite log.cbr"), 0);
+    RemoveFile("temp.txt");
+  }
 }
 
 TEST_F(RewriteFailure, step7_workFileRemovedMeanwhile) {

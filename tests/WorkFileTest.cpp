@@ -1,0 +1,130 @@
+// The work file is never a place where data is lost: a "temp.txt" that holds data is refused,
+// an empty one is taken, and a fixed text that would break the log's lines is refused before
+// any file is opened. Every host can bring these about for real.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "logconv/LineFile.h"
+#include "tests/FolderSnapshot.h"
+#include "tests/RecordingFileSystem.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace logconv;
+using namespace std::string_literals;
+using namespace testing_support;
+
+namespace {
+
+const std::string kTempTxtExists =
+    "The work file \"temp.txt\" already exists in the log's folder and is not empty, or is not a "
+    "plain file. It may hold the whole log of an interrupted run: look at it, move it away, and "
+    "try again";
+const std::string kTextBreaksLines = "The text for \"other\" must not contain a line end or Ctrl-Z";
+
+class WorkFile : public RewriteFailure {};
+
+TEST_F(WorkFile, shouldRefuseATempTxtThatHoldsDataAndLeaveEverythingAsItWas) {
+  for (const std::string& kept : {"somebody's notes"s, "\r\n"s, std::string(1, '\0')}) {
+    WriteBytes("temp.txt", kept);
+    const FolderSnapshot before(".");
+    const auto failure = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(failure.code, 80);
+    EXPECT_EQ(failure.message, kTempTxtExists);
+    EXPECT_EQ(FolderSnapshot("."), before);
+  }
+}
+
+TEST_F(WorkFile, shouldTakeAnEmptyTempTxtAndEraseItAfterwards) {
+  WriteBytes("temp.txt", "");
+  ChangeControlGroups("log.cbr", kSerial, "");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// A run whose log is missing leaves an empty "temp.txt"; it must not block the next run.
+TEST_F(WorkFile, shouldNotBeBlockedByTheEmptyTempTxtOfARunWithAMissingLog) {
+  EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
+  EXPECT_EQ(ReadBytes("temp.txt"), "");
+  ChangeControlGroups("log.cbr", kSerial, "");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// After a failure while the log is refilled, "temp.txt" is the only whole copy. Pressing Change
+// again must keep it; moving it back over the log recovers, and a run then works.
+TEST_F(WorkFile, shouldKeepTheOnlyWholeCopyLeftByAFailureInTheSecondPass) {
+  std::string bigLog;
+  for (int i = 0; i < 10; ++i) bigLog += kQso1 + "\r\n";
+  WriteBytes("log.cbr", bigLog);
+  {
+    RecordingFileSystem recorder;
+    recorder.Fail("Write log.cbr", 2, 112);
+    ScopedFileSystem scoped(recorder);
+    EXPECT_EQ(RunExpectingFailure("log.cbr").code, 112);
+  }
+  const std::string wholeCopy = ReadBytes("temp.txt");
+  ASSERT_EQ(ReadBytes("log.cbr"), wholeCopy.substr(0, 128));
+
+  const FolderSnapshot before(".");
+  const auto again = RunExpectingFailure("log.cbr");
+  EXPECT_EQ(again.code, 80);
+  EXPECT_EQ(again.message, kTempTxtExists);
+  EXPECT_EQ(FolderSnapshot("."), before);
+
+  std::filesystem::rename("temp.txt", "log.cbr");
+  ChangeControlGroups("log.cbr", kSerial, "");
+  const std::string recovered = ReadBytes("log.cbr");
+  EXPECT_EQ(std::count(recovered.begin(), recovered.end(), '\n'), 12);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// The log given as "temp.txt" itself is held open for reading: that says 32, whatever it holds.
+TEST_F(WorkFile, shouldSayTheLogIsHeldBeforeLookingAtWhatItHolds) {
+  WriteBytes("temp.txt", kLog);
+  EXPECT_EQ(RunExpectingFailure("temp.txt").code, 32);
+  EXPECT_EQ(ReadBytes("temp.txt"), kLog);
+}
+
+TEST_F(WorkFile, shouldRefuseAFixedTextThatWouldBreakTheLinesBeforeOpeningAnything) {
+  for (const std::string& text : {"A\x1A"s
+                                  "B",
+                                  "A\rB"s, "A\nB"s, "\r\n"s, "KR\x1A"s}) {
+    RecordingFileSystem recorder;
+    ScopedFileSystem scoped(recorder);
+    try {
+      ChangeControlGroups("log.cbr", kOther, text);
+      ADD_FAILURE() << "taken: " << testing::PrintToString(text);
+    } catch (const EInOutError& error) {
+      EXPECT_EQ(error.ErrorCode(), 87);
+      EXPECT_EQ(error.Message(), kTextBreaksLines);
+    }
+    EXPECT_TRUE(recorder.calls.empty()) << testing::PrintToString(text);
+    EXPECT_FALSE(Exists("temp.txt"));
+    EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  }
+}
+
+TEST_F(WorkFile, shouldTakeEveryOtherByteInTheFixedTextAndIgnoreTheTextForSerials) {
+  ChangeControlGroups("log.cbr", kOther, "K\tR\x80\xFF");
+  EXPECT_NE(ReadBytes("log.cbr").find("N0CALL 599 K\tR\x80\xFF N1CALL"), std::string::npos);
+  WriteBytes("log.cbr", kLog);
+  ChangeControlGroups("log.cbr", kSerial, "A\x1A\r\nB");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+}
+
+TEST_F(WorkFile, shouldCutWhatWasWrittenWhenAbandoned) {
+  LineFile file;
+  file.Bind("temp.txt");
+  file.OpenWriteFresh();
+  EXPECT_TRUE(file.CreatedByOpen());
+  for (int i = 0; i < 20; ++i) file.WriteLine(kQso1);  // more than one block handed over
+  file.Abandon();
+  EXPECT_EQ(ReadBytes("temp.txt"), "");
+  file.OpenWriteFresh();
+  EXPECT_FALSE(file.CreatedByOpen());
+  file.Close();
+}
+
+}  // namespace
