@@ -30,6 +30,12 @@ bool BreaksLines(const Text& text) {
   return text.find_first_of("\r\n\x1A") != Text::npos;
 }
 
+Text OneFieldExchangeMessage(std::int64_t lineNumber) {
+  return "Line " + std::to_string(lineNumber) +
+         " has no signal report before its seventh field, which is the received call: this "
+         "log's sent exchange has one field, so nothing was changed";
+}
+
 }  // namespace
 
 void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText) {
@@ -47,11 +53,21 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   work.OpenWriteFresh();
 
   std::int64_t serial = 1;
+  std::int64_t lineNumber = 0;
   bool soapboxPending = true;
   Text line;
   do {
     log.ReadLine(line);
+    ++lineNumber;
     if (IsQsoLine(line)) {
+      if (HasOneFieldSentExchange(line)) {
+        // Its seventh field is a received call: refuse the whole log before it is touched,
+        // and leave no work file that holds less than the log does.
+        log.Close();
+        work.Abandon();
+        if (work.CreatedByOpen()) work.EraseFile();
+        throw EInOutError(kErrorInvalidData, OneFieldExchangeMessage(lineNumber));
+      }
       if (soapboxPending) {
         work.WriteLine(kSoapboxPrefix + LocalTimeText());
         soapboxPending = false;

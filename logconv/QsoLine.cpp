@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 #include "logconv/ByteScan.h"
 
@@ -17,7 +18,32 @@ constexpr int kSentControlGroupField = 7;
 bool IsSeparator(char c) {
   return c == ' ' || c == '\t';
 }
+// A signal report: a digit 1 to 5, then one or two of the digits 1 to 9 or the letter N, as in
+// 59, 599 and 5NN.
+bool IsSignalReport(std::string_view field) {
+  if (field.size() < 2 || field.size() > 3 || field[0] < '1' || field[0] > '5') return false;
+  return std::all_of(field.begin() + 1, field.end(),
+                     [](char c) { return (c >= '1' && c <= '9') || c == 'N' || c == 'n'; });
+}
 }  // namespace
+
+bool HasOneFieldSentExchange(const Text& line) {
+  constexpr int kSentReportField = 6;
+  std::string_view rest(line);
+  rest.remove_prefix(std::min(kKeywordLength, rest.size()));
+  int count = 0;
+  std::string_view sentReport;
+  for (;;) {
+    const auto start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    const auto length = std::min(rest.find_first_of(" \t"), rest.size());
+    if (++count == kSentReportField) sentReport = rest.substr(0, length);
+    if (count > 9) return false;
+    rest.remove_prefix(length);
+  }
+  return (count == 8 || count == 9) && !IsSignalReport(sentReport);
+}
 
 bool IsQsoLine(const Text& line) {
   return line.compare(0, kKeywordLength, kQsoKeyword) == 0;

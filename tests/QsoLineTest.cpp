@@ -148,4 +148,32 @@ TEST(IsQsoLine, shouldAcceptExactlyTheUpperCaseKeywordAtTheStart) {
   EXPECT_FALSE(IsQsoLine(""));
 }
 
+// Which contact lines send a one-field exchange, so that their seventh field is the received
+// call: 8 or 9 fields with no signal report in the sixth.
+TEST(HasOneFieldSentExchange, shouldTellAGridAloneFromAReportAndAGroup) {
+  const std::pair<Text, bool> rows[] = {
+      {"QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21", true},
+      {"QSO:   144 PH 1997-09-13 2014 N8SQL              FN12fr VE3VRQ            FN13", true},
+      {"QSO: 144 PH 1997-09-13 2014 N8SQL FN12 VE3VRQ FN13 1", true},  // transmitter number
+      {"QSO:\t50\tCW\t2001-07-17\t1817\tAA1ZZZ\tFN31\tW2AJM\tfn21", true},
+      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 50 W2AJM 50", true},    // 0 is in no report
+      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 6NN W2AJM 6NN", true},  // nor is a 6 first
+      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 5999 W2AJM 5999", true},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 59 N1CALL 59", false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 N1CALL 599", false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 5nn N1CALL 5nn", false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 5NN N1CALL 5NN 1", false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 15 N1CALL 15", false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL", false},         // a damaged RST line
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN MA N1CALL BOB NH", false},  // 10 fields
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002", false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL FN31 W2AJM", false},  // 7 fields
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL", false},
+      {"QSO:", false},
+  };
+  for (const auto& [line, oneField] : rows) {
+    EXPECT_EQ(HasOneFieldSentExchange(line), oneField) << line;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,102 @@
+// A log whose sent exchange is one field (the grid square of VHF contests) is refused whole:
+// its seventh field is the received call, which the rewrite must never replace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tests/RewriteFixtures.h"
+
+using namespace logconv;
+using namespace testing_support;
+
+namespace {
+
+const std::string kVhfLine = "QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21";
+
+std::string OneFieldMessage(int line) {
+  return "Line " + std::to_string(line) +
+         " has no signal report before its seventh field, which is the received call: this "
+         "log's sent exchange has one field, so nothing was changed";
+}
+
+class OneFieldExchange : public testing::Test {
+ protected:
+  void ExpectRefused(const std::string& log, int line, ControlGroupMode mode) {
+    WriteBytes("log.cbr", log);
+    try {
+      ChangeControlGroups("log.cbr", mode, "KR");
+      ADD_FAILURE() << "rewritten";
+    } catch (const EInOutError& error) {
+      EXPECT_EQ(error.ErrorCode(), 13);
+      EXPECT_EQ(error.Message(), OneFieldMessage(line));
+    }
+    EXPECT_EQ(ReadBytes("log.cbr"), log);
+  }
+  TempFolder folder_;
+};
+
+// The refusal may come after many lines were copied: none of them is left in a work file.
+TEST_F(OneFieldExchange, shouldRefuseTheWholeLogAtTheFirstSuchLineAndLeaveNoWorkFile) {
+  std::string log = "START-OF-LOG: 3.0\r\n";
+  for (int i = 0; i < 40; ++i) log += kQso1 + "\r\n";
+  log += kVhfLine + "\r\n" + kQso2 + "\r\nEND-OF-LOG:\r\n";
+  for (const auto mode : {kSerial, kOther}) {
+    ExpectRefused(log, 42, mode);
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
+  ExpectRefused(kVhfLine, 1, kSerial);
+  EXPECT_FALSE(Exists("temp.txt"));
+  ExpectRefused("A\nB\rQSO: 144 PH 1997-09-13 2014 N8SQL FN12 VE3VRQ FN13 1\n", 3, kSerial);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// An empty "temp.txt" that was there before the run is there, still empty, after it.
+TEST_F(OneFieldExchange, shouldLeaveAnEmptyTempTxtThatWasThereBefore) {
+  WriteBytes("temp.txt", "");
+  std::string log;
+  for (int i = 0; i < 40; ++i) log += kQso1 + "\r\n";
+  ExpectRefused(log + kVhfLine + "\r\n", 41, kSerial);
+  EXPECT_EQ(ReadBytes("temp.txt"), "");
+}
+
+// A line with a report before its seventh field, or of 10 fields or more, or of 7 or fewer, is
+// rewritten as before, also when it stands between one-field-looking lines of other kinds.
+TEST_F(OneFieldExchange, shouldRewriteLogsWithAReportBeforeTheGroup) {
+  const std::string log =
+      "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL\r\n"
+      "QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN MA N1CALL BOB NH\r\n"
+      "QSO: 14000 CW 2003-01-01 0000 N0CALL FN31 W2AJM\r\n";
+  WriteBytes("log.cbr", log);
+  ChangeControlGroups("log.cbr", kSerial, "");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")),
+            kSoapT +
+                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL\r\n"
+                "QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN    2 N1CALL BOB NH\r\n"
+                "QSO: 14000 CW 2003-01-01 0000 N0CALL FN31    3\r\n");
+}
+
+// The real logs of the samples: the two VHF logs are refused, the eighteen others rewritten.
+TEST_F(OneFieldExchange, shouldRefuseTheVhfSampleLogsAndRewriteTheOthers) {
+  const std::map<std::string, int> refused = {{"alechussey-cqww_vhf.log", 20},
+                                              {"relrod-long_log.log", 23}};
+  int rewritten = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SAMPLE_LOGS_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".log") continue;
+    SCOPED_TRACE(name);
+    const std::string log = ReadBytes(entry.path().string());
+    if (const auto it = refused.find(name); it != refused.end()) {
+      ExpectRefused(log, it->second, kSerial);
+      ExpectRefused(log, it->second, kOther);
+    } else {
+      WriteBytes("log.cbr", log);
+      ChangeControlGroups("log.cbr", kSerial, "");
+      ++rewritten;
+    }
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
+  EXPECT_EQ(rewritten, 18);
+}
+
+}  // namespace
