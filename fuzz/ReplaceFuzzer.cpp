@@ -54,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // such a group never reaches a contact line.
   if (group.find_first_of("\r\n\x1A") != std::string::npos) return 0;
   const std::string result = logconv::ReplaceSentControlGroup(line, group);
-  // No line stop is made or lost: the work file is read back by the same line rules.
-  const auto stops = [](const std::string& text) {
-    return std::count_if(text.begin(), text.end(),
-                         [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+  // A line as the reader gives it holds no line stop, and its rewrite must hold none either:
+  // the work file is read back by the same line rules.
+  const auto holdsStop = [](const std::string& text) {
+    return text.find_first_of("\r\n\x1A") != std::string::npos;
   };
-  Check(stops(result) == stops(line));
+  if (!holdsStop(line)) Check(!holdsStop(result));
   const std::string inserted = (!group.empty() && group[0] != ' ') ? " " + group : group;
   const auto fields = FieldsOf(line);
   std::size_t from, to;
