@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "logconv/ByteScan.h"
 
@@ -94,14 +95,11 @@ Text LineFile::ReadLine() {
 }
 
 namespace {
-bool IsLineStop(char c) {
-  return c == kCr || c == kLf || c == kCtrlZ;
-}
-
 // The first byte that ends a line or the text. Every line stop is below 0x1B, and few other
 // bytes are.
-const char* FindLineStop(const char* p, const char* end) {
-  return FindFirstBelow(p, end, kCtrlZ + 1, IsLineStop);
+inline const char* FindLineStop(const char* p, const char* end) {
+  return FindFirstBelow(p, end, kCtrlZ + 1,
+                        [](char c) { return c == kCr || c == kLf || c == kCtrlZ; });
 }
 }  // namespace
 
@@ -129,9 +127,13 @@ bool LineFile::AtEnd() {
   return next < 0 || next == kCtrlZ;
 }
 
-void LineFile::WriteLine(const Text& line) {
+void LineFile::RequireWriting() const {
   if (state_ == State::kReading) throw EInOutError(kFileNotOpenForOutput);
   if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+}
+
+void LineFile::WriteLine(const Text& line) {
+  RequireWriting();
   // Most lines and their line end fit in the room left: one copy, and no block is full yet.
   if (line.size() + 2 < kBufferSize - filled_) {
     std::memcpy(buffer_.data() + filled_, line.data(), line.size());
@@ -142,6 +144,43 @@ void LineFile::WriteLine(const Text& line) {
   }
   Append(line.data(), line.size());
   Append("\r\n", 2);
+}
+
+void LineFile::CopyLinesTo(LineFile& target) {
+  RequireReading();
+  target.RequireWriting();
+  // Whether what went over so far lacks a line end at its end; an empty text is one line.
+  bool lineOpen = true;
+  // A CR ended the last block: an LF that begins the next belongs to it.
+  bool skipLf = false;
+  while (FillIfEmpty()) {
+    const char* const begin = buffer_.data() + next_;
+    const char* const end = buffer_.data() + filled_;
+    if (std::exchange(skipLf, false) && *begin == kLf) {
+      ++next_;
+      continue;
+    }
+    // The run of whole CR LF lines, and what follows them up to the next other line stop.
+    const char* afterLastLine = begin;
+    const char* stop = FindLineStop(begin, end);
+    while (end - stop >= 2 && stop[0] == kCr && stop[1] == kLf) {
+      afterLastLine = stop + 2;
+      stop = FindLineStop(afterLastLine, end);
+    }
+    if (stop != begin) {
+      target.Append(begin, static_cast<std::size_t>(stop - begin));
+      lineOpen = stop != afterLastLine;
+    }
+    next_ += static_cast<std::size_t>(stop - begin);
+    if (stop == end) continue;
+    if (*stop == kCtrlZ) break;  // never consumed: the text of the file ends here
+    // A lone LF, a lone CR, or a CR whose LF may begin the next block: each ends a line.
+    ++next_;
+    target.Append("\r\n", 2);
+    lineOpen = false;
+    skipLf = *stop == kCr;
+  }
+  if (lineOpen) target.Append("\r\n", 2);
 }
 
 void LineFile::Append(const char* data, std::size_t size) {

@@ -39,6 +39,10 @@ class LineFile {
   // Whether the text of the file is exhausted; consumes nothing.
   bool AtEnd();
   void WriteLine(const Text& line);
+  // Copies the rest of the text to target, open for writing, giving the very bytes that
+  // ReadLine and WriteLine line by line would, up to a Ctrl-Z or the end, at least one line;
+  // but lines that already end in CR LF go over as they stand, without being split.
+  void CopyLinesTo(LineFile& target);
   // Hands over what is buffered, makes a written file durable, and releases it.
   void Close();
   // Forgets what was written to a file open for writing: nothing buffered is handed over, the
@@ -51,6 +55,7 @@ class LineFile {
 
   void RequireBound() const;
   void RequireReading() const;
+  void RequireWriting() const;
   bool FillIfEmpty();
   int PeekByte();
   void Append(const char* data, std::size_t size);

@@ -56,11 +56,13 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
   Text line;
+  Text serialText;
   do {
     log.ReadLine(line);
     ++lineNumber;
     if (IsQsoLine(line)) {
-      if (HasOneFieldSentExchange(line)) {
+      const ContactFields fields = FindContactFields(line);
+      if (HasOneFieldSentExchange(line, fields)) {
         // Its seventh field is a received call: refuse the whole log before it is touched,
         // and leave no work file that holds less than the log does.
         log.Close();
@@ -72,9 +74,9 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
         work.WriteLine(kSoapboxPrefix + LocalTimeText());
         soapboxPending = false;
       }
-      const Text group =
-          mode == ControlGroupMode::cgSerialNumber ? FormatSerialNumber(serial++) : fixedText;
-      line = ReplaceSentControlGroup(std::move(line), group);
+      if (mode == ControlGroupMode::cgSerialNumber) serialText = FormatSerialNumber(serial++);
+      const Text& group = mode == ControlGroupMode::cgSerialNumber ? serialText : fixedText;
+      ReplaceSentControlGroup(line, fields, group);
     }
     line = UpperAscii(std::move(line));
     work.WriteLine(line);
@@ -85,10 +87,9 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   // From the OpenWrite of the log on, the complete new content is in the work file only.
   work.OpenRead();
   log.OpenWrite();
-  do {
-    work.ReadLine(line);
-    log.WriteLine(line);
-  } while (!work.AtEnd());
+  // The work file already holds every line in its final form, ending in CR LF, so its bytes
+  // go back as they stand.
+  work.CopyLinesTo(log);
   log.Close();
   work.Close();
 

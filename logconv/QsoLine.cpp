@@ -27,22 +27,45 @@ bool IsSignalReport(std::string_view field) {
 }
 }  // namespace
 
-bool HasOneFieldSentExchange(const Text& line) {
-  constexpr int kSentReportField = 6;
-  std::string_view rest(line);
-  rest.remove_prefix(std::min(kKeywordLength, rest.size()));
-  int count = 0;
-  std::string_view sentReport;
-  for (;;) {
-    const auto start = rest.find_first_not_of(" \t");
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    const auto length = std::min(rest.find_first_of(" \t"), rest.size());
-    if (++count == kSentReportField) sentReport = rest.substr(0, length);
-    if (count > 9) return false;
-    rest.remove_prefix(length);
+ContactFields FindContactFields(const Text& line) {
+  constexpr int kSentReport = 5;  // the sixth field, counted from 0
+  ContactFields fields;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin + std::min(kKeywordLength, line.size());
+  fields.afterKeyword = static_cast<std::size_t>(p - begin);
+  while (fields.count < ContactFields::kMaxCounted) {
+    // The text's own terminating NUL at end is no separator, so it stops this walk.
+    while (IsSeparator(*p)) ++p;
+    if (p == end) break;
+    const char* const start = p;
+    // Separators are at or below the blank, and few other bytes of a line are; a control
+    // byte or a NUL belongs to its field.
+    p = FindFirstBelow(p, end, ' ' + 1, IsSeparator);
+    fields.begin[fields.count] = static_cast<std::size_t>(start - begin);
+    fields.end[fields.count] = static_cast<std::size_t>(p - begin);
+    // After the sent control group, only a line whose sixth field is no report is counted on:
+    // it may be one whose seventh field is the received call.
+    if (fields.count++ == kSentControlGroupField - 1 &&
+        IsSignalReport(std::string_view(begin + fields.begin[kSentReport],
+                                        fields.end[kSentReport] - fields.begin[kSentReport]))) {
+      fields.count = ContactFields::kMaxCounted;
+      break;
+    }
   }
-  return (count == 8 || count == 9) && !IsSignalReport(sentReport);
+  return fields;
+}
+
+bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields) {
+  constexpr int kSentReport = 5;  // the sixth field, counted from 0
+  if (fields.count != 8 && fields.count != 9) return false;
+  const std::string_view report(line.data() + fields.begin[kSentReport],
+                                fields.end[kSentReport] - fields.begin[kSentReport]);
+  return !IsSignalReport(report);
+}
+
+bool HasOneFieldSentExchange(const Text& line) {
+  return HasOneFieldSentExchange(line, FindContactFields(line));
 }
 
 bool IsQsoLine(const Text& line) {
@@ -58,30 +81,25 @@ Text FormatSerialNumber(std::int64_t serial) {
   return text;
 }
 
-Text ReplaceSentControlGroup(Text line, const Text& group) {
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* p = begin + std::min(kKeywordLength, line.size());
+void ReplaceSentControlGroup(Text& line, const ContactFields& fields, const Text& group) {
+  constexpr int kGroup = kSentControlGroupField - 1;
   // Without a seventh field nothing is removed and the group goes after the last field.
-  const char* cutFrom = p;
-  const char* cutTo = p;
-  for (int field = 1; field <= kSentControlGroupField; ++field) {
-    // The text's own terminating NUL at end is no separator, so it stops this walk.
-    while (IsSeparator(*p)) ++p;
-    if (p == end) break;
-    const char* const start = p;
-    // Separators are at or below the blank, and few other bytes of a line are; a control
-    // byte or a NUL belongs to its field.
-    p = FindFirstBelow(p, end, ' ' + 1, IsSeparator);
-    cutFrom = cutTo = p;
-    if (field == kSentControlGroupField) cutFrom = start - 1;  // with its separator
+  std::size_t cutFrom = fields.count == 0 ? fields.afterKeyword : fields.end[fields.count - 1];
+  std::size_t cutTo = cutFrom;
+  if (fields.count > kGroup) {
+    cutFrom = fields.begin[kGroup] - 1;  // with its separator
+    cutTo = fields.end[kGroup];
   }
   // A group that does not begin with a blank gets one, so that it never runs into the report.
   const std::size_t blank = !group.empty() && group.front() != ' ' ? 1 : 0;
-  const auto at = static_cast<std::size_t>(cutFrom - begin);
   // In place, so that the caller's line keeps its storage: make room, then fill it.
-  line.replace(at, static_cast<std::size_t>(cutTo - cutFrom), group.size() + blank, ' ');
-  group.copy(line.data() + at + blank, group.size());
+  line.replace(cutFrom, cutTo - cutFrom, group.size() + blank, ' ');
+  group.copy(line.data() + cutFrom + blank, group.size());
+}
+
+Text ReplaceSentControlGroup(Text line, const Text& group) {
+  const ContactFields fields = FindContactFields(line);
+  ReplaceSentControlGroup(line, fields, group);
   return line;
 }
 

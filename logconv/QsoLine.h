@@ -1,6 +1,7 @@
 // Contact lines: telling them apart, and putting a new sent control group into one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "logconv/Text.h"
@@ -19,10 +20,25 @@ bool IsQsoLine(const Text& line);
 // The number right-aligned in five characters; a longer number is written whole.
 Text FormatSerialNumber(std::int64_t serial);
 
+// Where the fields of a contact line after "QSO:" lie, runs of blanks or tabs separating them.
+// The walk stops after the tenth, so count 10 stands for 10 or more; it also stops after the
+// seventh when the sixth is a signal report, and counts that as 10 too, since only the first
+// seven then matter.
+struct ContactFields {
+  static constexpr int kMaxCounted = 10;
+  int count = 0;
+  std::size_t begin[kMaxCounted] = {};
+  std::size_t end[kMaxCounted] = {};
+  // Where the text after "QSO:" begins: a line without fields gets its group there.
+  std::size_t afterKeyword = 0;
+};
+ContactFields FindContactFields(const Text& line);
+
 // Whether a contact line's sent exchange is one field, so that its seventh field is the
 // received call: 8 or 9 fields after "QSO:" (9 with a transmitter number), the sixth of which
 // is no signal report. VHF logs send the grid square alone and are written this way.
 bool HasOneFieldSentExchange(const Text& line);
+bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields);
 
 // The line with its sent control group, the seventh field after "QSO:", replaced by group
 // together with the one separator before it. Fields are separated by runs of blanks or tabs.
@@ -30,5 +46,7 @@ bool HasOneFieldSentExchange(const Text& line);
 // the sent report. A line of fewer than seven fields gets the group after its last field.
 // No other byte of the line changes.
 Text ReplaceSentControlGroup(Text line, const Text& group);
+// The same in place, with the fields already found on this line.
+void ReplaceSentControlGroup(Text& line, const ContactFields& fields, const Text& group);
 
 }  // namespace logconv

@@ -21,7 +21,7 @@ TEST(FindByteBelow, shouldFindTheFirstByteBelowTheLimitWhereverItStands) {
   for (const unsigned char limit : limits) {
     const unsigned char background[] = {
         limit, static_cast<unsigned char>(limit + 1), 0x7F, 0x80, 0xFF, 'Q'};
-    for (std::size_t length = 0; length <= 24; ++length) {
+    for (std::size_t length = 0; length <= 40; ++length) {
       for (std::size_t at = 0; at <= length; ++at) {  // at == length: no such byte
         for (int trial = 0; trial < 20; ++trial) {
           std::string text(length, '\0');

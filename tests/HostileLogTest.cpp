@@ -4,6 +4,7 @@
 #include <random>
 
 #include "logconv/LogRewrite.h"
+#include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"
 
 using namespace logconv;
@@ -50,8 +51,16 @@ class HostileLog : public testing::Test {
   void ExpectRewrittenAsTheRulesSay(const std::string& bytes) {
     ASSERT_FALSE(HasContactLine(bytes.substr(0, bytes.find('\x1A'))));
     WriteBytes("log.cbr", bytes);
-    ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+    // The work file as the first pass left it: the second pass must give back exactly it.
+    std::string work;
+    testing_support::RecordingFileSystem recorder;
+    recorder.Before("OpenRead temp.txt", 1, [&] { work = ReadBytes("temp.txt"); });
+    {
+      ScopedFileSystem scoped(recorder);
+      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+    }
     EXPECT_TRUE(ReadBytes("log.cbr") == RewrittenWithoutContacts(bytes));
+    EXPECT_TRUE(ReadBytes("log.cbr") == work);
     EXPECT_FALSE(testing_support::Exists("temp.txt"));
   }
   TempFolder folder_;

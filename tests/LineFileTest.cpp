@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "tests/ExpectFailure.h"
@@ -235,6 +236,72 @@ TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {
   ExpectFailure([&] { file.OpenWrite(); }, 123, "I/O error 123");
   ExpectFailure([&] { file.EraseFile(); }, 123, "I/O error 123");
   EXPECT_EQ(ReadBytes("log"), "keep");
+}
+
+// The copy of the work file back over the log must give exactly the bytes of the line-by-line
+// copy, whatever the file holds: the rewrite's own output, and every hostile shape besides.
+TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOne) {
+  std::vector<std::string> inputs = {"",
+                                     "\r\n",
+                                     "A",
+                                     "A\r\nB",
+                                     "A\r\n",
+                                     "A\r\n\r\n",
+                                     "A\rB",
+                                     "A\r",
+                                     "A\nB\n",
+                                     "\n\n\r\r\n\r",
+                                     "\x1A",
+                                     "A\x1A"
+                                     "B\r\n",
+                                     "A\r\n\x1A\r\n",
+                                     std::string(1000, '\r'),
+                                     std::string(300, 'q') + "\r\n" + std::string(300, 'z')};
+  // A CR, an LF or a Ctrl-Z on each side of a block boundary.
+  for (std::size_t at = 120; at < 136; ++at) {
+    for (const char* stop : {"\r\n", "\r", "\n", "\x1A", "\r\r\n"}) {
+      inputs.push_back(std::string(at, 'x') + stop + "tail\r\n");
+    }
+  }
+  std::mt19937 random(20031129);
+  const char alphabet[] = {'\r', '\n', '\x1A', 'a', 'Q', '\0', ' ', '\xFF'};
+  for (int i = 0; i < 200; ++i) {
+    std::string bytes(random() % 600, ' ');
+    for (char& c : bytes) c = alphabet[random() % (i % 2 ? 8 : 4)];
+    inputs.push_back(bytes);
+  }
+  for (const auto& input : inputs) {
+    WriteBytes("in.txt", input);
+    const std::string expected = WrittenBytes(ReadAllLines("in.txt"));
+    LineFile in;
+    LineFile out;
+    in.Bind("in.txt");
+    out.Bind("copy.txt");
+    in.OpenRead();
+    out.OpenWrite();
+    in.CopyLinesTo(out);
+    out.Close();
+    in.Close();
+    ASSERT_EQ(ReadBytes("copy.txt"), expected) << testing::PrintToString(input);
+  }
+}
+
+TEST_F(LineFileTest, shouldCopyLinesInBlocksOf128Bytes) {
+  WriteBytes("in.txt", std::string(1000, 'x') + "\r\n");
+  testing_support::RecordingFileSystem recorder;
+  ScopedFileSystem scoped(recorder);
+  LineFile in;
+  LineFile out;
+  in.Bind("in.txt");
+  out.Bind("copy.txt");
+  in.OpenRead();
+  out.OpenWrite();
+  in.CopyLinesTo(out);
+  out.Close();
+  in.Close();
+  EXPECT_EQ(recorder.largestRead, 128u);
+  EXPECT_EQ(recorder.largestWrite, 128u);
+  ExpectFailure([&] { in.CopyLinesTo(out); }, 104, "I/O error 104");
 }
 
 }  // namespace
