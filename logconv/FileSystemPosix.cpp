@@ -11,17 +11,14 @@
 #include <memory>
 #include <utility>
 
+#include "logconv/FileHandle.h"
+#include "logconv/FileName.h"
 #include "logconv/FileSystem.h"
-#include "logconv/InOutError.h"
 #include "logconv/PosixErrors.h"
 
 namespace logconv {
 
 namespace {
-
-bool HoldsNul(const Text& name) {
-  return name.find('\0') != Text::npos;
-}
 
 bool IsDirectory(const Text& path) {
   struct stat info {};
@@ -37,7 +34,7 @@ Text FolderOf(const Text& path) {
 // POSIX says ENOENT both for a missing file and for a missing folder on its path; Windows
 // tells them apart, and so do the operator's messages.
 std::int32_t ErrorOfPath(int error, const Text& path) {
-  if (error == ENOENT && !IsDirectory(FolderOf(path))) return 3;
+  if (error == ENOENT && !IsDirectory(FolderOf(path))) return kErrorPathNotFound;
   return WindowsErrorFromErrno(error);
 }
 
@@ -62,31 +59,14 @@ std::int32_t LockWholeFile(int fd, short type) {
 }
 
 std::int32_t FlushFolderOf(const Text& name) {
-  const int folder = OpenRetrying(FolderOf(name), O_RDONLY | O_DIRECTORY);
+  const FileHandle folder(OpenRetrying(FolderOf(name), O_RDONLY | O_DIRECTORY));
   // A folder that may be written but not read cannot be flushed; the file is usable all the same.
-  if (folder < 0) return 0;
-  const int result = ::fsync(folder);
-  const int error = errno;
-  ::close(folder);
+  if (!folder) return 0;
+  if (::fsync(static_cast<int>(folder.Get())) == 0) return 0;
   // Some file systems cannot flush a folder; what they hold is then as durable as it gets.
-  if (result != 0 && error != EINVAL && error != EROFS) return WindowsErrorFromErrno(error);
-  return 0;
+  if (errno == EINVAL || errno == EROFS) return 0;
+  return WindowsErrorFromErrno(errno);
 }
-
-// Closes the descriptor it holds when it goes out of scope, unless the descriptor was handed on.
-class DescriptorGuard {
- public:
-  explicit DescriptorGuard(int fd) : fd_(fd) {}
-  ~DescriptorGuard() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  DescriptorGuard(const DescriptorGuard&) = delete;
-  DescriptorGuard& operator=(const DescriptorGuard&) = delete;
-  int HandOn() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Files are opened without waiting, so that a pipe in a file's place cannot hang the program;
 // once the file is known to be one that never blocks, reads and writes may wait as usual.
@@ -104,7 +84,7 @@ std::int32_t FlushFolderIfCreated(const Text& name, bool created) {
   return created ? FlushFolderOf(name) : 0;
 }
 
-std::int32_t OpenForReading(const Text& name, int& fdOut) {
+std::int32_t OpenForReading(const Text& name, FileHandle& opened) {
   if (HoldsNul(name)) return kErrorInvalidName;
   const int fd = OpenRetrying(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
@@ -116,7 +96,7 @@ std::int32_t OpenForReading(const Text& name, int& fdOut) {
     }
     return ErrorOfPath(error, name);
   }
-  DescriptorGuard guard(fd);
+  FileHandle file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   // Only a plain file has an end: a pipe may never deliver one and a device such as
@@ -124,17 +104,17 @@ std::int32_t OpenForReading(const Text& name, int& fdOut) {
   if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
   if (const auto error = LockWholeFile(fd, F_RDLCK)) return error;
   if (const auto error = StopNonBlocking(fd)) return error;
-  fdOut = guard.HandOn();
+  opened = std::move(file);
   return 0;
 }
 
-std::int32_t OpenForWriting(const Text& name, int& fdOut) {
+std::int32_t OpenForWriting(const Text& name, FileHandle& opened) {
   if (HoldsNul(name)) return kErrorInvalidName;
   struct stat before {};
   const bool existed = ::stat(name.c_str(), &before) == 0;
   const int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_NONBLOCK);
   if (fd < 0) return ErrorOfPath(errno, name);
-  DescriptorGuard guard(fd);
+  FileHandle file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
@@ -146,7 +126,7 @@ std::int32_t OpenForWriting(const Text& name, int& fdOut) {
     if (const auto error = FlushFolderIfCreated(name, !existed)) return error;
   }
   if (const auto error = StopNonBlocking(fd)) return error;
-  fdOut = guard.HandOn();
+  opened = std::move(file);
   return 0;
 }
 
@@ -178,7 +158,7 @@ int OpenCreatingOrExisting(const Text& name, bool& created) {
   return -1;
 }
 
-std::int32_t OpenFreshForWriting(const Text& name, int& fdOut, bool& createdOut) {
+std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, bool& createdOut) {
   if (HoldsNul(name)) return kErrorInvalidName;
   // What is plainly not a file to write into is not even opened: opening a device can do
   // things of its own.
@@ -193,7 +173,7 @@ std::int32_t OpenFreshForWriting(const Text& name, int& fdOut, bool& createdOut)
     }
     return ErrorOfPath(error, name);
   }
-  DescriptorGuard guard(fd);
+  FileHandle file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return kErrorFileExists;
@@ -205,7 +185,7 @@ std::int32_t OpenFreshForWriting(const Text& name, int& fdOut, bool& createdOut)
   if (info.st_size != 0 || info.st_nlink != 1) return kErrorFileExists;
   if (const auto error = FlushFolderIfCreated(name, created)) return error;
   if (const auto error = StopNonBlocking(fd)) return error;
-  fdOut = guard.HandOn();
+  opened = std::move(file);
   createdOut = created;
   return 0;
 }
@@ -236,23 +216,23 @@ bool FirstMatchIsFile(const Text& pattern) {
 class PosixFileSystem final : public FileSystem {
  public:
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
-    int fd = -1;
-    const auto error = OpenForReading(name, fd);
-    if (!error) handle = fd;
+    FileHandle file;
+    const auto error = OpenForReading(name, file);
+    if (!error) handle = file.Release();
     return error;
   }
 
   std::int32_t OpenWrite(const Text& name, NativeHandle& handle) override {
-    int fd = -1;
-    const auto error = OpenForWriting(name, fd);
-    if (!error) handle = fd;
+    FileHandle file;
+    const auto error = OpenForWriting(name, file);
+    if (!error) handle = file.Release();
     return error;
   }
 
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
-    int fd = -1;
-    const auto error = OpenFreshForWriting(name, fd, created);
-    if (!error) handle = fd;
+    FileHandle file;
+    const auto error = OpenFreshForWriting(name, file, created);
+    if (!error) handle = file.Release();
     return error;
   }
 
@@ -280,7 +260,7 @@ class PosixFileSystem final : public FileSystem {
       const ssize_t n = ::write(static_cast<int>(handle), data, size);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return WindowsErrorFromErrno(errno);
-      if (n == 0) return 29;  // ERROR_WRITE_FAULT: the system took nothing and said nothing
+      if (n == 0) return kErrorWriteFault;  // the system took nothing and said nothing
       data += n;
       size -= static_cast<std::size_t>(n);
     }
@@ -298,11 +278,7 @@ class PosixFileSystem final : public FileSystem {
     return WindowsErrorFromErrno(errno);
   }
 
-  std::int32_t Close(NativeHandle handle) override {
-    // Never retried: on Linux the descriptor is gone even when close reports EINTR.
-    if (::close(static_cast<int>(handle)) == 0 || errno == EINTR) return 0;
-    return WindowsErrorFromErrno(errno);
-  }
+  std::int32_t Close(NativeHandle handle) override { return CloseNativeHandle(handle); }
 
   std::int32_t Erase(const Text& name) override {
     if (HoldsNul(name)) return kErrorInvalidName;
@@ -319,6 +295,12 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
+  // Never retried: on Linux the descriptor is gone even when close reports EINTR.
+  if (::close(static_cast<int>(handle)) == 0 || errno == EINTR) return 0;
+  return WindowsErrorFromErrno(errno);
+}
 
 FileSystem& HostFileSystem() {
   static PosixFileSystem host;

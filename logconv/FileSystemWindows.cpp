@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "logconv/FileHandle.h"
+#include "logconv/FileName.h"
 #include "logconv/FileSystem.h"
 
 namespace logconv {
@@ -16,9 +18,6 @@ namespace {
 
 // A log's path is 8-bit text in the system's ANSI code page, so the A functions take it as it
 // is, byte for byte.
-bool HoldsNul(const Text& name) {
-  return name.find('\0') != Text::npos;
-}
 
 HANDLE AsHandle(NativeHandle handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -41,11 +40,8 @@ std::int32_t Open(const Text& name, DWORD access, DWORD disposition, NativeHandl
 
 // Only a file on a disk has an end: the console, a printer port or a pipe may never deliver
 // one, and the NUL device would pass for an empty log.
-std::int32_t RefuseUnlessOnDisk(NativeHandle& handle) {
-  if (::GetFileType(AsHandle(handle)) == FILE_TYPE_DISK) return 0;
-  ::CloseHandle(AsHandle(handle));
-  handle = kNoHandle;
-  return ERROR_ACCESS_DENIED;
+bool IsOnDisk(NativeHandle handle) {
+  return ::GetFileType(AsHandle(handle)) == FILE_TYPE_DISK;
 }
 
 // What the opened work file must be: a plain file of 0 bytes with no other name. A link or
@@ -68,8 +64,12 @@ DWORD BlockSize(std::size_t size) {
 class WindowsFileSystem final : public FileSystem {
  public:
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
-    if (const auto error = Open(name, GENERIC_READ, OPEN_EXISTING, handle)) return error;
-    return RefuseUnlessOnDisk(handle);
+    NativeHandle opened = kNoHandle;
+    if (const auto error = Open(name, GENERIC_READ, OPEN_EXISTING, opened)) return error;
+    FileHandle file(opened);
+    if (!IsOnDisk(file.Get())) return ERROR_ACCESS_DENIED;
+    handle = file.Release();
+    return 0;
   }
 
   // CREATE_ALWAYS truncates only after the share check has passed, so a file in use
@@ -82,16 +82,13 @@ class WindowsFileSystem final : public FileSystem {
   // reading gives 32 before the file's size is looked at.
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
     if (HoldsNul(name)) return ERROR_INVALID_NAME;
-    const HANDLE opened =
+    FileHandle file(reinterpret_cast<NativeHandle>(
         ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return LastError();
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+    if (!file) return LastError();
     const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
-    if (!IsFreshPlainFile(opened)) {
-      ::CloseHandle(opened);
-      return ERROR_FILE_EXISTS;
-    }
-    handle = reinterpret_cast<NativeHandle>(opened);
+    if (!IsFreshPlainFile(AsHandle(file.Get()))) return ERROR_FILE_EXISTS;
+    handle = file.Release();
     created = !existed;
     return 0;
   }
@@ -133,9 +130,7 @@ class WindowsFileSystem final : public FileSystem {
     return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
   }
 
-  std::int32_t Close(NativeHandle handle) override {
-    return ::CloseHandle(AsHandle(handle)) ? 0 : LastError();
-  }
+  std::int32_t Close(NativeHandle handle) override { return CloseNativeHandle(handle); }
 
   std::int32_t Erase(const Text& name) override {
     if (HoldsNul(name)) return ERROR_INVALID_NAME;
@@ -154,6 +149,10 @@ class WindowsFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
+  return ::CloseHandle(AsHandle(handle)) ? 0 : LastError();
+}
 
 FileSystem& HostFileSystem() {
   static WindowsFileSystem host;

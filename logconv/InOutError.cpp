@@ -5,13 +5,13 @@ namespace logconv {
 
 Text InOutErrorMessage(std::int32_t code) {
   switch (code) {
-    case 2:
+    case kErrorFileNotFound:
       return "File not found";
-    case 3:
+    case kErrorPathNotFound:
       return "Invalid filename";
-    case 4:
+    case kErrorTooManyOpenFiles:
       return "Too many open files";
-    case 5:
+    case kErrorAccessDenied:
       return "File access denied";
     case kErrorFileExists:
       return "The work file \"temp.txt\" already exists in the log's folder and is not empty, "
@@ -19,11 +19,11 @@ Text InOutErrorMessage(std::int32_t code) {
              "it, move it away, and try again";
     case kErrorInvalidParameter:
       return "The text for \"other\" must not contain a line end or Ctrl-Z";
-    case 100:
+    case kReadBeyondEndOfFile:
       return "Read beyond end of file";
-    case 101:
+    case kDiskFull:
       return "Disk full";
-    case 106:
+    case kInvalidNumericInput:
       return "Invalid numeric input";
     default:
       return "I/O error " + IntToText(code);

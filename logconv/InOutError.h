@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "logconv/Exception.h"
+#include "logconv/SystemErrors.h"
 #include "logconv/Text.h"
 
 namespace logconv {
@@ -16,11 +17,11 @@ enum : std::int32_t {
   kFileNotOpenForOutput = 105,
 };
 
-// Windows system error codes that the rewrite raises on its own account.
+// Codes kept in the table of messages though no operation of the program raises them.
 enum : std::int32_t {
-  kErrorInvalidData = 13,       // a log the rewrite would damage
-  kErrorFileExists = 80,        // "temp.txt" holds data or is not a plain file
-  kErrorInvalidParameter = 87,  // a fixed text that would break the log's lines
+  kReadBeyondEndOfFile = 100,
+  kDiskFull = 101,  // the old runtime's own; a full disk says kErrorDiskFull (112)
+  kInvalidNumericInput = 106,
 };
 
 // The message the operator reads for a code: a few have words, the rest read

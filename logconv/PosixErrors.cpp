@@ -9,51 +9,51 @@ namespace logconv {
 std::int32_t WindowsErrorFromErrno(int error) {
   switch (error) {
     case ENOENT:
-      return 2;  // ERROR_FILE_NOT_FOUND (3 when a folder is missing: caller)
+      return kErrorFileNotFound;  // (3 when a folder is missing: caller)
     case ENOTDIR:
-      return 3;  // ERROR_PATH_NOT_FOUND
+      return kErrorPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;  // ERROR_TOO_MANY_OPEN_FILES
+      return kErrorTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      return 5;  // ERROR_ACCESS_DENIED
+      return kErrorAccessDenied;
     case EBADF:
-      return 6;  // ERROR_INVALID_HANDLE
+      return kErrorInvalidHandle;
     case ENOMEM:
-      return 8;  // ERROR_NOT_ENOUGH_MEMORY
+      return kErrorNotEnoughMemory;
     case EXDEV:
-      return 17;  // ERROR_NOT_SAME_DEVICE
+      return kErrorNotSameDevice;
     case ENXIO:
     case ENODEV:
-      return 21;  // ERROR_NOT_READY
+      return kErrorNotReady;
     case EIO:
-      return 1117;  // ERROR_IO_DEVICE
+      return kErrorIoDevice;
     case EAGAIN:
     case EBUSY:
     case ETXTBSY:
       return kErrorSharingViolation;
     case ENOLCK:
-      return 33;  // ERROR_LOCK_VIOLATION
+      return kErrorLockViolation;
     case EEXIST:
-      return 80;  // ERROR_FILE_EXISTS
+      return kErrorFileExists;
     case EINVAL:
-      return 87;  // ERROR_INVALID_PARAMETER
+      return kErrorInvalidParameter;
     case ENOSPC:
     case EDQUOT:
-      return 112;  // ERROR_DISK_FULL
+      return kErrorDiskFull;
     case EFBIG:
-      return 223;  // ERROR_FILE_TOO_LARGE
+      return kErrorFileTooLarge;
     case ENAMETOOLONG:
-      return 206;  // ERROR_FILENAME_EXCED_RANGE
+      return kErrorFilenameExcedRange;
     case ELOOP:
-      return 1921;  // ERROR_CANT_RESOLVE_FILENAME
+      return kErrorCantResolveFilename;
     case EOPNOTSUPP:
-      return 50;  // ERROR_NOT_SUPPORTED
+      return kErrorNotSupported;
     default:
-      return 31;  // ERROR_GEN_FAILURE
+      return kErrorGenFailure;
   }
 }
 

@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-namespace logconv {
+#include "logconv/SystemErrors.h"
 
-inline constexpr std::int32_t kErrorAccessDenied = 5;
-inline constexpr std::int32_t kErrorSharingViolation = 32;
-inline constexpr std::int32_t kErrorInvalidName = 123;
+namespace logconv {
 
 // The Windows code nearest in meaning to an errno value.
 std::int32_t WindowsErrorFromErrno(int error);
