@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Times the rewrite against the 128-byte copy floor and an awk one-liner; prints one table."""
+"""Times the rewrite against the 128-byte copy floor and an awk one-liner, and counts the
+instructions the rewrite spends per contact line; prints one table."""
 import os
+import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -39,17 +42,38 @@ def run_once(command, folder, source):
         return elapsed, int(kib.read().split()[-1]) / 1024
 
 
-def measure(commands, folder, source, rounds=5):
-    """Best wall time and peak memory of each command. The commands take turns, round after
-    round, so that a slow spell of the machine weighs on all of them alike."""
-    best = [None] * len(commands)
+def measure(commands, folder, source, rounds=7):
+    """Median and spread (slowest over fastest) of the wall time of each command, and its peak
+    memory. The commands take turns, round after round, so that a slow spell of the machine
+    weighs on all of them alike."""
+    times = [[] for _ in commands]
     peak = [0.0] * len(commands)
     for _ in range(rounds):
         for i, command in enumerate(commands):
             elapsed, memory = run_once(command, folder, source)
-            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
+            times[i].append(elapsed)
             peak[i] = max(peak[i], memory)
-    return list(zip(best, peak))
+    return [(statistics.median(t), max(t) / min(t), p) for t, p in zip(times, peak)]
+
+
+def instructions(rewrite, folder, lines):
+    """Instructions the rewrite spends per contact line, counted by valgrind, with what a run
+    costs whatever the log holds taken off."""
+    if shutil.which("valgrind") is None:
+        return None
+    counts = []
+    for n in (0, lines):
+        source = os.path.join(folder, "count.cbr")
+        generate(source, n)
+        shutil.copyfile(source, os.path.join(folder, "log.cbr"))
+        out = subprocess.run(
+            ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", rewrite, "log.cbr",
+             "serial"], cwd=folder, capture_output=True, text=True)
+        found = re.search(r"Collected : (\d+)", out.stderr)
+        if out.returncode != 0 or not found:
+            return None
+        counts.append(int(found.group(1)))
+    return (counts[1] - counts[0]) / lines
 
 
 def main():
@@ -64,10 +88,19 @@ def main():
             source = os.path.join(folder, "source.cbr")
             generate(source, lines)
             size = os.path.getsize(source) / (1 << 20)
-            (ours, our_mem), (floor, floor_mem), (awk, _) = measure(
-                [[rewrite, "log.cbr", "serial"], [copy, "log.cbr"], AWK], folder, source)
-            print("| %d | %.1f MiB | %.3f s | %.3f s | %.2fx | %.3f s | %.2fx | %.1f MiB | %.1f MiB |"
-                  % (lines, size, ours, floor, ours / floor, awk, awk / ours, our_mem, floor_mem))
+            (ours, our_spread, our_mem), (floor, floor_spread, floor_mem), (awk, awk_spread, _) = \
+                measure([[rewrite, "log.cbr", "serial"], [copy, "log.cbr"], AWK], folder, source)
+            print("| %d | %.1f MiB | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.3f s (%.2fx) | %.2fx "
+                  "| %.1f MiB | %.1f MiB |"
+                  % (lines, size, ours, our_spread, floor, floor_spread, ours / floor, awk,
+                     awk_spread, awk / ours, our_mem, floor_mem))
+        print()
+        print("Times are medians of 7 rounds taken in turns; in brackets, slowest over fastest.")
+        per_line = instructions(rewrite, folder, 10_000)
+        if per_line is None:
+            print("Instructions per contact line: valgrind is not installed.")
+        else:
+            print("Instructions per contact line, both passes (valgrind): %.0f" % per_line)
 
 
 if __name__ == "__main__":

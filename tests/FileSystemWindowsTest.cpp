@@ -123,7 +123,7 @@ TEST_F(WindowsFileSystem, shouldRefuseADeviceAsTheLog) {
   }
 }
 
-TEST_F(RewriteFailure, windows_deviceAsTheLogIsRefusedBeforeTheWorkFileIsMade) {
+TEST_F(RewriteFailure, shouldRefuseADeviceAsTheLogBeforeTheWorkFileIsMade) {
   const auto failure = RunExpectingFailure("NUL");
   EXPECT_EQ(failure.code, ERROR_ACCESS_DENIED);
   EXPECT_EQ(failure.message, "File access denied");
@@ -149,7 +149,7 @@ TEST_F(WindowsFileSystem, shouldRefuseANameLongerThanAWindowsPathInsteadOfShorte
   if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
 }
 
-TEST_F(RewriteFailure, windows_logIsTheWorkFileUnderAnyOfItsNames) {
+TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFileUnderAnyWindowsName) {
   WriteBytes("temp.txt", kLog);
   const std::string absolute = folder_.Path() + "\\temp.txt";
   // Names are case-blind here, so "TEMP.TXT" is the work file as well.
@@ -161,7 +161,7 @@ TEST_F(RewriteFailure, windows_logIsTheWorkFileUnderAnyOfItsNames) {
   }
 }
 
-TEST_F(RewriteFailure, windows_workFileHeldWhenItIsToBeErased) {
+TEST_F(RewriteFailure, shouldKeepTheRewrittenLogWhenAnotherProgramHoldsTheWorkFileAtTheEnd) {
   std::optional<LockHolder> other;
   RecordingFileSystem recorder;
   recorder.Before("Erase temp.txt", 1, [&] { other.emplace("temp.txt", /*exclusive=*/false); });

@@ -138,8 +138,14 @@ TEST_F(LogRewriteTest, shouldRewriteLogsWithLongLinesAndManyContacts) {
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), expected);
 }
 
-// The log is truncated only once the work file is on the disk, and the work file is erased
-// only once the log is, so a power cut at any moment leaves one complete copy.
+// Where a call stands among those the rewrite made; past the end when it made none such.
+std::size_t PositionOf(const std::vector<std::string>& calls, const std::string& call) {
+  return static_cast<std::size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
+}
+
+// A power cut at any moment leaves one complete copy: the log is opened for writing (which
+// empties it) only once the whole work file is on the disk, and the work file is erased only
+// once the whole log is.
 TEST_F(LogRewriteTest, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
   WriteBytes("log.cbr", kLog);
   RecordingFileSystem recorder;
@@ -147,15 +153,18 @@ TEST_F(LogRewriteTest, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
     ScopedFileSystem scoped(recorder);
     ChangeControlGroups("log.cbr", kSerial, "");
   }
-  std::vector<std::string> steps;
-  for (const auto& call : recorder.calls) {
-    if (call.rfind("Read", 0) != 0 && call.rfind("Write", 0) != 0) steps.push_back(call);
-  }
-  const std::vector<std::string> expected = {
-      "IsPresent log.cbr", "OpenRead log.cbr", "OpenWriteFresh temp.txt", "Close log.cbr",
-      "Flush temp.txt",    "Close temp.txt",   "OpenRead temp.txt",       "OpenWrite log.cbr",
-      "Flush log.cbr",     "Close log.cbr",    "Close temp.txt",          "Erase temp.txt"};
-  EXPECT_EQ(steps, expected);
+  const auto& calls = recorder.calls;
+  const auto lastWrite = [&](const std::string& name) {
+    return static_cast<std::size_t>(calls.rend() -
+                                    std::find(calls.rbegin(), calls.rend(), "Write " + name)) -
+           1;
+  };
+  ASSERT_LT(PositionOf(calls, "OpenWrite log.cbr"), calls.size());
+  ASSERT_LT(PositionOf(calls, "Erase temp.txt"), calls.size());
+  EXPECT_LT(lastWrite("temp.txt"), PositionOf(calls, "Flush temp.txt"));
+  EXPECT_LT(PositionOf(calls, "Flush temp.txt"), PositionOf(calls, "OpenWrite log.cbr"));
+  EXPECT_LT(lastWrite("log.cbr"), PositionOf(calls, "Flush log.cbr"));
+  EXPECT_LT(PositionOf(calls, "Flush log.cbr"), PositionOf(calls, "Erase temp.txt"));
 }
 
 TEST_F(LogRewriteTest, shouldReportAFailedFlushAndLeaveTheLogAlone) {

@@ -32,64 +32,60 @@ TEST_P(ReplaceSentControlGroupTable, shouldReplaceTheSeventhFieldAndTheSeparator
 
 const auto NameOf = [](const auto& info) { return std::string(info.param.name); };
 
-INSTANTIATE_TEST_SUITE_P(
-    SingleBlanks, ReplaceSentControlGroupTable,
-    testing::Values(ReplaceCase{"serial1", kLineA, FormatSerialNumber(1),
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL 599 002"},
-                    ReplaceCase{"serial12", kLineA, FormatSerialNumber(12),
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599   12 N1CALL 599 002"},
-                    ReplaceCase{"serial9999", kLineA, FormatSerialNumber(9999),
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 9999 N1CALL 599 002"},
-                    ReplaceCase{"serial10000KeepsTheReportApart", kLineA, FormatSerialNumber(10000),
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 10000 N1CALL 599 002"},
-                    ReplaceCase{"serial123456IsWrittenWhole", kLineA, FormatSerialNumber(123456),
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 123456 N1CALL 599 002"},
-                    ReplaceCase{"fixedTextGetsABlank", kLineA, "KR",
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL 599 002"},
-                    ReplaceCase{"fixedTextWithItsOwnBlank", kLineA, " KR",
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL 599 002"},
-                    ReplaceCase{"emptyTextRemovesGroupAndBlank", kLineA, "",
-                                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 N1CALL 599 002"}),
-    NameOf);
+// The worked examples: each new group on the line with single blanks (A) and on the line in
+// the template's fixed columns (B). Only the blank before the old group and the group change.
+struct BothLayoutsCase {
+  const char* name;
+  Text group;
+  Text inLineA;
+  Text inLineB;
+};
+
+void PrintTo(const BothLayoutsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReplaceInBothLayouts : public testing::TestWithParam<BothLayoutsCase> {};
+
+TEST_P(ReplaceInBothLayouts, shouldReplaceTheGroupTheSameWayInEitherLayout) {
+  EXPECT_EQ(ReplaceSentControlGroup(kLineA, GetParam().group), GetParam().inLineA);
+  EXPECT_EQ(ReplaceSentControlGroup(kLineB, GetParam().group), GetParam().inLineB);
+}
+
+const Text kHeadA = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599";
+const Text kTailA = " N1CALL 599 002";
+const Text kHeadB = "QSO:  3512 CW 2003-01-01 0000 N0CALL        599";
+const Text kTailB = "    N1CALL        599 002    0";
 
 INSTANTIATE_TEST_SUITE_P(
-    TemplateColumns, ReplaceSentControlGroupTable,
-    testing::Values(
-        ReplaceCase{"serial1", kLineB, FormatSerialNumber(1),
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599    1    N1CALL        599 "
-                    "002    0"},
-        ReplaceCase{"serial12", kLineB, FormatSerialNumber(12),
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599   12    N1CALL        599 "
-                    "002    0"},
-        ReplaceCase{"serial9999", kLineB, FormatSerialNumber(9999),
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 9999    N1CALL        599 "
-                    "002    0"},
-        ReplaceCase{"serial10000KeepsTheReportApart", kLineB, FormatSerialNumber(10000),
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 10000    N1CALL        599 "
-                    "002    0"},
-        ReplaceCase{"serial123456IsWrittenWhole", kLineB, FormatSerialNumber(123456),
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 123456    N1CALL        "
-                    "599 002    0"},
-        ReplaceCase{"fixedTextGetsABlank", kLineB, "KR",
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 KR    N1CALL        599 "
-                    "002    0"},
-        ReplaceCase{"fixedTextWithItsOwnBlank", kLineB, " KR",
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 KR    N1CALL        599 "
-                    "002    0"},
-        ReplaceCase{"emptyTextRemovesGroupAndBlank", kLineB, "",
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599    N1CALL        599 002 "
-                    "   0"},
-        ReplaceCase{"secondRunReplacesOnlyTheLastBlankOfTheOldGroup",
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599    1    N1CALL        599 "
-                    "002    0",
-                    kSerial1,
-                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599       1    N1CALL        "
-                    "599 002    0"}),
+    WorkedExamples, ReplaceInBothLayouts,
+    testing::Values(BothLayoutsCase{"serial1", FormatSerialNumber(1), kHeadA + "    1" + kTailA,
+                                    kHeadB + "    1" + kTailB},
+                    BothLayoutsCase{"serial12", FormatSerialNumber(12), kHeadA + "   12" + kTailA,
+                                    kHeadB + "   12" + kTailB},
+                    BothLayoutsCase{"serial9999", FormatSerialNumber(9999),
+                                    kHeadA + " 9999" + kTailA, kHeadB + " 9999" + kTailB},
+                    BothLayoutsCase{"serial10000KeepsTheReportApart", FormatSerialNumber(10000),
+                                    kHeadA + " 10000" + kTailA, kHeadB + " 10000" + kTailB},
+                    BothLayoutsCase{"serial123456IsWrittenWhole", FormatSerialNumber(123456),
+                                    kHeadA + " 123456" + kTailA, kHeadB + " 123456" + kTailB},
+                    BothLayoutsCase{"fixedTextGetsABlank", "KR", kHeadA + " KR" + kTailA,
+                                    kHeadB + " KR" + kTailB},
+                    BothLayoutsCase{"fixedTextWithItsOwnBlank", " KR", kHeadA + " KR" + kTailA,
+                                    kHeadB + " KR" + kTailB},
+                    BothLayoutsCase{"emptyTextRemovesGroupAndBlank", "", kHeadA + kTailA,
+                                    kHeadB + kTailB}),
     NameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherLayouts, ReplaceSentControlGroupTable,
     testing::Values(
+        ReplaceCase{"secondRunReplacesOnlyTheLastBlankOfTheOldGroup",
+                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599    1    N1CALL        599 "
+                    "002    0",
+                    kSerial1,
+                    "QSO:  3512 CW 2003-01-01 0000 N0CALL        599       1    N1CALL        "
+                    "599 002    0"},
         ReplaceCase{"groupIsTheLastField", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001", kSerial1,
                     "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1"},
         ReplaceCase{"trailingBlanksStay", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001   ",

@@ -15,14 +15,14 @@ using namespace testing_support;
 
 namespace {
 
-TEST_F(RewriteFailure, step3_logIsTheWorkFileThroughALink) {
+TEST_F(RewriteFailure, shouldRefuseTheLogReachedThroughALinkToTheWorkFile) {
   WriteBytes("temp.txt", kLog);
   ::symlink("temp.txt", "link.cbr");
   EXPECT_EQ(RunExpectingFailure("link.cbr").code, 32);
   EXPECT_EQ(ReadBytes("temp.txt"), kLog);
 }
 
-TEST_F(RewriteFailure, step2_logNotReadable) {
+TEST_F(RewriteFailure, shouldLeaveBothFilesWhenTheLogCannotBeRead) {
   WriteBytes("temp.txt", "kept");
   ::chmod("log.cbr", 0200);
   const auto outcome =
@@ -34,7 +34,7 @@ TEST_F(RewriteFailure, step2_logNotReadable) {
   EXPECT_EQ(ReadBytes("temp.txt"), "kept");
 }
 
-TEST_F(RewriteFailure, step3_currentFolderNotWritable) {
+TEST_F(RewriteFailure, shouldMakeNoWorkFileInAFolderThatCannotBeWritten) {
   const auto outcome = RunUnprivileged(folder_.Path(), [&] {
     ::chmod(folder_.Path().c_str(), 0500);
     ChangeControlGroups("log.cbr", kSerial, "");
@@ -45,7 +45,7 @@ TEST_F(RewriteFailure, step3_currentFolderNotWritable) {
 }
 
 // The work file's folder on a real file system that fills up while the log is copied into it.
-TEST_F(RewriteFailure, step5_diskFullDuringTheFirstPass) {
+TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheDiskFillsWhileTheWorkFileIsWritten) {
   std::string bigLog;
   for (int i = 0; i < 1000; ++i) bigLog += kQso1 + "\r\n";
   WriteBytes("log.cbr", bigLog);
@@ -62,7 +62,7 @@ TEST_F(RewriteFailure, step5_diskFullDuringTheFirstPass) {
 }
 
 // The few bytes of a short log wait in the buffer until Close, which finds the disk full.
-TEST_F(RewriteFailure, step6_lastBlockOfTheWorkFileCannotBeWritten) {
+TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFull) {
   const std::string shortLog = "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n";
   WriteBytes("log.cbr", shortLog);
   MakeFolder("small");
@@ -93,7 +93,7 @@ TEST_F(RewriteFailure, step6_lastBlockOfTheWorkFileCannotBeWritten) {
   EXPECT_EQ(ReadBytes("log.cbr"), shortLog);
 }
 
-TEST_F(RewriteFailure, step10_workFileCannotBeErased) {
+TEST_F(RewriteFailure, shouldKeepTheRewrittenLogWhenTheWorkFileCannotBeErased) {
   const auto outcome = RunUnprivileged(folder_.Path(), [&] {
     RecordingFileSystem recorder;
     const std::string folder = folder_.Path();

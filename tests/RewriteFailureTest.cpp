@@ -1,6 +1,7 @@
-// The rows of the table of failures that every host can bring about for real: files held by
-// another program, read-only files, a folder in the work file's place, and the log being the
-// work file itself.
+// A rewrite that fails at any step, for causes every host can bring about for real: files held
+// by another program, read-only files, a folder in the work file's place, the log being the
+// work file itself. Each checks the code, the message, and what the log and the work file hold
+// afterwards: the log is untouched until the work file is complete.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-TEST_F(RewriteFailure, step2_logHeldByAnotherProgram) {
+TEST_F(RewriteFailure, shouldLeaveBothFilesWhenAnotherProgramWritesTheLog) {
   WriteBytes("temp.txt", "kept");
   {
     LockHolder other("log.cbr", /*exclusive=*/true);
@@ -29,7 +30,7 @@ TEST_F(RewriteFailure, step2_logHeldByAnotherProgram) {
   ExpectBothClosedAndARunWorks();
 }
 
-TEST_F(RewriteFailure, step3_workFileReadOnly) {
+TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsReadOnly) {
   WriteBytes("temp.txt", "kept");
   MakeReadOnly("temp.txt");
   const auto outcome =
@@ -40,7 +41,7 @@ TEST_F(RewriteFailure, step3_workFileReadOnly) {
   EXPECT_EQ(ReadBytes("temp.txt"), "kept");
 }
 
-TEST_F(RewriteFailure, step3_workFileIsAFolder) {
+TEST_F(RewriteFailure, shouldDenyAFolderInTheWorkFilesPlace) {
   MakeFolder("temp.txt");
   const auto failure = RunExpectingFailure("log.cbr");
   EXPECT_EQ(failure.code, 5);
@@ -50,7 +51,7 @@ TEST_F(RewriteFailure, step3_workFileIsAFolder) {
   ExpectBothClosedAndARunWorks();
 }
 
-TEST_F(RewriteFailure, step3_workFileHeldByAnotherProgram) {
+TEST_F(RewriteFailure, shouldLeaveBothFilesWhenAnotherProgramReadsTheWorkFile) {
   WriteBytes("temp.txt", "kept");
   LockHolder other("temp.txt", /*exclusive=*/false);
   const auto failure = RunExpectingFailure("log.cbr");
@@ -59,7 +60,7 @@ TEST_F(RewriteFailure, step3_workFileHeldByAnotherProgram) {
   EXPECT_EQ(ReadBytes("temp.txt"), "kept");
 }
 
-TEST_F(RewriteFailure, step3_logIsTheWorkFile) {
+TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFile) {
   WriteBytes("temp.txt", kLog);
   for (const std::string& source : {"temp.txt"s, folder_ / "temp.txt", "./temp.txt"s}) {
     const auto failure = RunExpectingFailure(source);
@@ -69,7 +70,7 @@ TEST_F(RewriteFailure, step3_logIsTheWorkFile) {
   }
 }
 
-TEST_F(RewriteFailure, step5_sourceNotPresent) {
+TEST_F(RewriteFailure, shouldReportAMissingLogAtTheFirstReadAndCreateNothingThere) {
   MakeFolder("folder.cbr");
   for (const std::string& source : {"missing.cbr"s, "folder.cbr"s, ""s, "no-folder/x.cbr"s}) {
     const auto failure = RunExpectingFailure(source);
@@ -84,7 +85,7 @@ TEST_F(RewriteFailure, step5_sourceNotPresent) {
 
 // A disk that fills up cannot be had on every host, so the file layer is also told to fail the
 // writes as a full disk would: in the middle of the first pass, and at the work file's Close.
-TEST_F(RewriteFailure, step5_writeErrorDuringTheFirstPass) {
+TEST_F(RewriteFailure, shouldLeaveTheLogWhenWritingTheWorkFileFails) {
   std::string bigLog;
   for (int i = 0; i < 50; ++i) bigLog += kQso1 + "\r\n";
   WriteBytes("log.cbr", bigLog);
@@ -101,7 +102,7 @@ TEST_F(RewriteFailure, step5_writeErrorDuringTheFirstPass) {
   }
 }
 
-TEST_F(RewriteFailure, step7_workFileRemovedMeanwhile) {
+TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsGoneBeforeTheSecondPass) {
   RecordingFileSystem recorder;
   recorder.Before("OpenRead temp.txt", 1, [] { RemoveFile("temp.txt"); });
   ScopedFileSystem scoped(recorder);
@@ -111,7 +112,7 @@ TEST_F(RewriteFailure, step7_workFileRemovedMeanwhile) {
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
 }
 
-TEST_F(RewriteFailure, step7_logReadOnly) {
+TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenTheLogIsReadOnly) {
   MakeReadOnly("log.cbr");
   const auto outcome =
       RunUnprivileged(folder_.Path(), [] { ChangeControlGroups("log.cbr", kSerial, ""); });
@@ -122,7 +123,7 @@ TEST_F(RewriteFailure, step7_logReadOnly) {
   ExpectBothClosedAndARunWorks();
 }
 
-TEST_F(RewriteFailure, step7_logHeldByAnotherReader) {
+TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenAnotherProgramReadsTheLog) {
   LockHolder other("log.cbr", /*exclusive=*/false);
   const auto failure = RunExpectingFailure("log.cbr");
   EXPECT_EQ(failure.code, 32);
@@ -132,7 +133,7 @@ TEST_F(RewriteFailure, step7_logHeldByAnotherReader) {
 
 // A disk that fills up between the two passes cannot be had on demand, so the file layer is
 // told to fail the first write to the log as a full disk would.
-TEST_F(RewriteFailure, step8_writeErrorWhileTheLogIsRefilled) {
+TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenRefillingTheLogFails) {
   std::string bigLog;
   for (int i = 0; i < 10; ++i) bigLog += kQso1 + "\r\n";
   WriteBytes("log.cbr", bigLog);

@@ -56,7 +56,7 @@ inline Failure RunExpectingFailure(const std::string& source,
   return {0, ""};
 }
 
-// A folder holding the log kLog as "log.cbr", for the rows of the table of failures: where
+// A folder holding the log kLog as "log.cbr", for the failures of a rewrite: where
 // the run stops, the code and message, and what the log and the work file hold afterwards.
 class RewriteFailure : public testing::Test {
  protected:
