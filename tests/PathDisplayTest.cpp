@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using logconv::Text;
 using ui::ShortenPathForDisplay;
@@ -45,9 +46,14 @@ TEST(StripLeadingDirs, shouldStripThroughTheCountedSeparator) {
 }
 
 struct ShortenCase {
+  const char* name;
   Text path;
   Text shown;
 };
+
+void PrintTo(const ShortenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShortenTable : public testing::TestWithParam<ShortenCase> {};
 
@@ -64,31 +70,36 @@ const Text kSame = "\x01";  // the path comes back unchanged
 
 std::vector<ShortenCase> Cases() {
   const std::vector<ShortenCase> raw = {
-      {"", kSame},
-      {"contest.cbr", kSame},
-      {Text(56, 'x') + ".cbr", kSame},
-      {"C:\\Logs\\2003\\contest.cbr", kSame},
-      {"C:\\Logs\\Contests\\2003\\" + Text(24, 'a') + ".cbr", kSame},
-      {"C:\\Logs\\Contests\\2003\\" + Text(25, 'a') + ".cbr",
+      {"empty", "", kSame},
+      {"nameAlone", "contest.cbr", kSame},
+      {"longNameWithoutFolders", Text(56, 'x') + ".cbr", kSame},
+      {"shortPath", "C:\\Logs\\2003\\contest.cbr", kSame},
+      {"exactlyFifty", "C:\\Logs\\Contests\\2003\\" + Text(24, 'a') + ".cbr", kSame},
+      {"oneOverFifty", "C:\\Logs\\Contests\\2003\\" + Text(25, 'a') + ".cbr",
        "C:\\Logs\\...\\" + Text(25, 'a') + ".cbr"},
-      {"C:\\Contest Logs\\Archive 2003\\final-log-of-the-weekend-contest.cbr",
+      {"blanksInFolders", "C:\\Contest Logs\\Archive 2003\\final-log-of-the-weekend-contest.cbr",
        "C:\\...\\final-log-of-the-weekend-contest.cbr"},
-      {"C:\\Logs\\2003\\" + Text(50, 'z') + ".cbr", "C:\\...\\" + Text(50, 'z') + ".cbr"},
-      {"C:\\Logs\\" + Text(64, 'y') + ".cbr", kSame},
-      {"C:\\Documents and Settings\\Operator\\My Documents\\Contest logs\\Autumn 2003\\final.cbr",
+      {"stillTooLongAfterwards", "C:\\Logs\\2003\\" + Text(50, 'z') + ".cbr",
+       "C:\\...\\" + Text(50, 'z') + ".cbr"},
+      {"twoSeparatorsOnly", "C:\\Logs\\" + Text(64, 'y') + ".cbr", kSame},
+      {"deepDocumentsFolder",
+       "C:\\Documents and Settings\\Operator\\My Documents\\Contest logs\\Autumn 2003\\final.cbr",
        "C:\\Documents and Settings\\...\\final.cbr"},
-      {"C:\\a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n\\o\\p\\q\\r\\s\\t\\u\\v\\w\\x\\y\\z\\log.cbr",
+      {"manyOneLetterFolders",
+       "C:\\a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m\\n\\o\\p\\q\\r\\s\\t\\u\\v\\w\\x\\y\\z\\log.cbr",
        "C:\\a\\b\\c\\d\\e\\f\\g\\h\\i\\...\\r\\s\\t\\u\\v\\w\\x\\y\\z\\log.cbr"},
-      {"\\\\server\\share\\radio\\logs\\contest\\2003\\final\\log.cbr",
+      {"networkPath", "\\\\server\\share\\radio\\logs\\contest\\2003\\final\\log.cbr",
        "\\\\server\\share\\...\\contest\\2003\\final\\log.cbr"},
-      {"C:\\Logs\\\\\\\\x.cbr" + Text(50, 'q'), "C:\\...\\x.cbr" + Text(50, 'q')},
+      {"emptyComponents", "C:\\Logs\\\\\\\\x.cbr" + Text(50, 'q'),
+       "C:\\...\\x.cbr" + Text(50, 'q')},
   };
   std::vector<ShortenCase> cases;
-  for (const auto& c : raw) cases.push_back({c.path, c.shown == kSame ? c.path : c.shown});
+  for (const auto& c : raw) cases.push_back({c.name, c.path, c.shown == kSame ? c.path : c.shown});
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, ShortenTable, testing::ValuesIn(Cases()));
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, ShortenTable, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShortenPathForDisplay, shouldNotTreatTheOtherSeparatorAsOne) {
   const Text slashes = "C:/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/u/v/w/x/y/z/log.cbr";
@@ -98,6 +109,7 @@ TEST(ShortenPathForDisplay, shouldNotTreatTheOtherSeparatorAsOne) {
 }
 
 TEST(ShortenPathForDisplay, shouldUseTheHostSeparatorByDefault) {
+  EXPECT_EQ(ui::HostPathSeparator(), std::filesystem::path::preferred_separator);
   const Text slashes = "/home/operator/contest logs/archive/2003/final-log-of-the-weekend.cbr";
   const Text backslashes = "C:\\Contest Logs\\Archive 2003\\final-log-of-the-weekend-contest.cbr";
 #ifdef _WIN32

@@ -1,20 +1,15 @@
-// The program's start-up, event loop and end.
+// The program's start-up, event loop and end, the same for every backend.
 #include "ui/Shell.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QWidget>
-#include <optional>
-
 #include "logconv/InOutError.h"
-#include "ui/Dialogs.h"
 #include "ui/Unit1.h"
+#include "ui/toolkit/Dialogs.h"
 
 namespace ui {
 
 namespace {
 
-QString KindOf(const std::exception& failure) {
+logconv::Text KindOf(const std::exception& failure) {
   if (dynamic_cast<const logconv::EInOutError*>(&failure)) return "EInOutError";
   if (dynamic_cast<const logconv::Exception*>(&failure)) return "Exception";
   return "std::exception";
@@ -23,30 +18,28 @@ QString KindOf(const std::exception& failure) {
 // The last-resort report of a failure outside every handler.
 void ReportStartupFailure(const std::exception& failure) {
   const auto* own = dynamic_cast<const logconv::Exception*>(&failure);
-  const QString message = QString::fromLocal8Bit(own ? own->Message().c_str() : failure.what());
+  const logconv::Text message = own ? own->Message() : failure.what();
   Dialogs().ShowMessage(MessageKind::mkError, "Application Error",
-                        QString("Exception %1 in Quillbeck.\n%2").arg(KindOf(failure), message));
+                        "Exception " + KindOf(failure) + " in Quillbeck.\n" + message);
 }
 
 }  // namespace
 
 int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm) {
-  std::optional<QApplication> ownQt;
-  if (!QApplication::instance()) ownQt.emplace(argc, argv);
-  QApplication::setWindowIcon(QIcon(":/MAINICON.png"));
-
+  Application().Initialize(argc, argv);
   Application().SetTitle("Quillbeck");
   std::unique_ptr<TForm> mainForm;
   try {
     mainForm = createMainForm();
   } catch (const std::exception& failure) {
     ReportStartupFailure(failure);
+    Application().Finalize();
     return 1;
   }
-  mainForm->Widget()->setWindowIcon(QApplication::windowIcon());
   mainForm->Show();
   Application().Run();
   mainForm.reset();
+  Application().Finalize();
   return 0;
 }
 

@@ -1,8 +1,9 @@
-// The fonts of the main window, mapped onto families the host has.
-#include "ui/FormFont.h"
+// The window's fonts on Qt, mapped onto families the host has.
+#include "ui/qt/QtFonts.h"
 
 #include <QFontDatabase>
-#include <QStringList>
+
+#include "ui/qt/QtNative.h"
 
 namespace ui {
 
@@ -23,22 +24,20 @@ const QStringList kNarrowSans = {"MS Sans Serif", "Microsoft Sans Serif",
                                  "Nimbus Sans",   "Liberation Sans Narrow",
                                  "DejaVu Sans"};
 
-QFont PixelFont(const QStringList& families, int pixels) {
-  QFont font(FirstInstalledFamily(families));
-  font.setPixelSize(pixels);
-  font.setStyleHint(QFont::SansSerif);
-  return font;
+// The designed family and, after it, the narrow faces that may stand in for it.
+QStringList CandidatesFor(const QString& family) {
+  const auto at = kNarrowSans.indexOf(family);
+  if (at >= 0) return kNarrowSans.mid(at);
+  return QStringList{family} + kNarrowSans;
 }
 }  // namespace
 
-QFont FormFont() {
-  return PixelFont(kNarrowSans, 11);
-}
-
-QFont VersionLabelFont() {
-  QFont font = PixelFont(QStringList(kNarrowSans.begin() + 2, kNarrowSans.end()), 8);
-  font.setItalic(true);
-  return font;
+QFont QtFont(const TFont& font) {
+  QFont qt(FirstInstalledFamily(CandidatesFor(ToQt(font.Name))));
+  if (font.Height != 0) qt.setPixelSize(font.Height < 0 ? -font.Height : font.Height);
+  qt.setStyleHint(QFont::SansSerif);
+  qt.setItalic(font.Italic);
+  return qt;
 }
 
 }  // namespace ui

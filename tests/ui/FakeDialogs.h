@@ -1,0 +1,54 @@
+// A dialog provider for window tests: records every request and answers at once, as a user
+// who had decided beforehand would.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/toolkit/Dialogs.h"
+
+namespace testing_support {
+
+class FakeDialogs final : public ui::DialogProvider {
+ public:
+  struct Message {
+    ui::MessageKind kind;
+    std::string caption;
+    std::string text;
+  };
+  struct FileRequest {
+    std::string filter;
+    int filterIndex;
+    std::string proposed;
+  };
+
+  // Answers for the coming file dialogs, in order; nullopt is Cancel.
+  std::deque<std::optional<std::string>> fileAnswers;
+  std::vector<FileRequest> fileRequests;
+  std::vector<Message> messages;
+
+  std::optional<std::string> ChooseFile(const std::string& filter, int filterIndex,
+                                        const std::string& proposed) override {
+    fileRequests.push_back({filter, filterIndex, proposed});
+    if (fileAnswers.empty()) return std::nullopt;
+    const std::optional<std::string> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    if (!answer) return std::nullopt;
+    // As the system's dialog leaves it: the chosen file's folder is the current directory.
+    std::error_code ignored;
+    const auto chosen = std::filesystem::absolute(*answer, ignored);
+    std::filesystem::current_path(chosen.parent_path(), ignored);
+    return answer;
+  }
+
+  void ShowMessage(ui::MessageKind kind, const std::string& caption,
+                   const std::string& text) override {
+    messages.push_back({kind, caption, text});
+  }
+};
+
+}  // namespace testing_support

@@ -1,0 +1,348 @@
+// The main window and the start-up, as a user meets them, on any backend: the state table of
+// the choice, Browse and Cancel, the tooltip, Change with and without a log, the boxes, Exit
+// and the close box, and the exit codes. Written on the toolkit interface and on UserInput.h
+// only; real controls, real input events and real rewrites, with the dialogs answered by a
+// FakeDialogs (each backend's own tests show its real dialogs once).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "logconv/InOutError.h"
+#include "tests/TempFolder.h"
+#include "tests/ui/FakeDialogs.h"
+#include "tests/ui/UserInput.h"
+#include "ui/PathDisplay.h"
+#include "ui/Shell.h"
+#include "ui/Unit1.h"
+#include "ui/toolkit/Messages.h"
+
+using namespace testing_support;
+using ui::MessageKind;
+
+namespace {
+
+const char kQso[] = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002";
+const char kFilter[] = "CBR Files (*.CBR)|*.CBR|All Files|*.*";
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Application().SetTitle("Quillbeck");
+    form_ = std::make_unique<ui::TForm1>();
+    form_->Show();
+    ProcessEvents();
+  }
+  void TearDown() override {
+    HideTooltip();
+    form_.reset();
+    ProcessEvents();
+  }
+  // The messages shown so far, as "caption: text".
+  std::string LastMessage() const {
+    if (dialogs_.messages.empty()) return "(none)";
+    return dialogs_.messages.back().caption + ": " + dialogs_.messages.back().text;
+  }
+  // The folder where each test starts, so that a dialog that moves the current directory
+  // does not move the next test.
+  TempFolder start_;
+  FakeDialogs dialogs_;
+  ui::ScopedDialogProvider scoped_{dialogs_};
+  std::unique_ptr<ui::TForm1> form_;
+};
+
+TEST_F(Window, shouldStartWithSerialNumberCheckedAndEverythingEmpty) {
+  EXPECT_EQ(form_->Caption(), "Quillbeck");
+  EXPECT_EQ(ui::Application().HintDisplayTime(), 4000);
+  EXPECT_TRUE(form_->RadioButton1->Checked());
+  EXPECT_FALSE(form_->RadioButton2->Checked());
+  EXPECT_TRUE(form_->Edit2->Enabled());
+  EXPECT_EQ(form_->Edit2->Text(), "");
+  EXPECT_EQ(form_->Edit1->Text(), "");
+  EXPECT_TRUE(form_->Edit1->ReadOnly());
+  EXPECT_EQ(form_->Edit1->Hint(), "");
+  EXPECT_FALSE(form_->Edit1->ShowHint());
+  EXPECT_EQ(form_->Edit2->CharCase(), ui::TEditCharCase::ecUpperCase);
+}
+
+TEST_F(Window, shouldPlaceEveryControlAsDesigned) {
+  struct Place {
+    ui::TControl* control;
+    int left, top, width, height;  // 0: sized to its text
+    std::string caption;
+  };
+  const Place places[] = {
+      {form_->Label2.get(), 16, 4, 0, 0, form_->Label2->Caption()},
+      {form_->Edit1.get(), 16, 16, 289, 21, ""},
+      {form_->Button1.get(), 320, 16, 75, 25, "Browse"},
+      {form_->Button2.get(), 320, 80, 75, 25, "Exit"},
+      {form_->Button3.get(), 320, 48, 73, 25, "Change"},
+      {form_->GroupBox1.get(), 16, 48, 289, 57, "Control group sent "},
+      {form_->RadioButton1.get(), 8, 16, 89, 17, "serial number"},
+      {form_->RadioButton2.get(), 8, 32, 89, 17, "other"},
+      {form_->Edit2.get(), 112, 80, 185, 21, ""},
+      {form_->Label1.get(), 16, 112, 0, 0, "v.1.00"},
+  };
+  EXPECT_EQ(form_->Label2->Caption(), "Source file");
+  EXPECT_EQ(form_->ClientWidth(), 414);
+  EXPECT_EQ(form_->ClientHeight(), 124);
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.control->Name());
+    EXPECT_EQ(place.control->Left(), place.left);
+    EXPECT_EQ(place.control->Top(), place.top);
+    if (place.width > 0) {
+      EXPECT_EQ(place.control->Width(), place.width);
+    }
+    if (place.height > 0) {
+      EXPECT_EQ(place.control->Height(), place.height);
+    }
+    // Every control lies inside the client area.
+    EXPECT_GE(LeftInWindow(*place.control), 0);
+    EXPECT_GE(TopInWindow(*place.control), 0);
+    EXPECT_LE(LeftInWindow(*place.control) + place.control->Width(), 414);
+    EXPECT_LE(TopInWindow(*place.control) + place.control->Height(), 124);
+  }
+  EXPECT_EQ(form_->GroupBox1->Caption(), "Control group sent ");
+  EXPECT_EQ(form_->RadioButton1->Caption(), "serial number");
+}
+
+// The rule every backend's fonts must keep: no caption is cut short in its designed width.
+TEST_F(Window, shouldShowEveryCaptionWhole) {
+  for (ui::TControl* control : std::initializer_list<ui::TControl*>{
+           form_->Label1.get(), form_->Label2.get(), form_->Button1.get(), form_->Button2.get(),
+           form_->Button3.get(), form_->RadioButton1.get(), form_->RadioButton2.get(),
+           form_->GroupBox1.get()}) {
+    EXPECT_LE(WidthNeededForCaption(*control), control->Width()) << control->Name();
+  }
+}
+
+TEST_F(Window, shouldMoveTheChoiceAsTheStateTableSays) {
+  ui::TEdit& edit2 = *form_->Edit2;
+  // Typing with "serial number" checked and Edit2 empty switches to "other".
+  TypeKeys(edit2, "kr");
+  EXPECT_TRUE(form_->RadioButton2->Checked());
+  EXPECT_TRUE(edit2.Enabled());
+  EXPECT_EQ(edit2.Text(), "KR");
+  // Checking "serial number" with text greys Edit2 out and keeps its text.
+  ClickWithMouse(*form_->RadioButton1);
+  EXPECT_TRUE(form_->RadioButton1->Checked());
+  EXPECT_FALSE(form_->RadioButton2->Checked());
+  EXPECT_FALSE(edit2.Enabled());
+  EXPECT_EQ(edit2.Text(), "KR");
+  // Clicking the one already checked changes nothing.
+  ClickWithMouse(*form_->RadioButton1);
+  EXPECT_FALSE(edit2.Enabled());
+  // Checking "other" brings it back, text unchanged.
+  ClickWithMouse(*form_->RadioButton2);
+  EXPECT_TRUE(edit2.Enabled());
+  EXPECT_EQ(edit2.Text(), "KR");
+  // Deleting the whole text is a change too: "other" stays checked, with no second OnClick.
+  int clicks = 0;
+  form_->RadioButton2->OnClick = [&](ui::TObject*) { ++clicks; };
+  DeleteWholeText(edit2);
+  EXPECT_EQ(edit2.Text(), "");
+  EXPECT_TRUE(form_->RadioButton2->Checked());
+  EXPECT_TRUE(edit2.Enabled());
+  EXPECT_EQ(clicks, 0);
+  // Checking "serial number" with an empty Edit2 leaves it as it was.
+  ClickWithMouse(*form_->RadioButton1);
+  EXPECT_TRUE(edit2.Enabled());
+}
+
+TEST_F(Window, shouldHoldLettersTypedInUpperCase) {
+  TypeKeys(*form_->Edit2, "sp9 ab");
+  EXPECT_EQ(form_->Edit2->Text(), "SP9 AB");
+}
+
+TEST_F(Window, shouldSayNoSourceFileBeforeAnyBrowse) {
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::mkError);
+  EXPECT_EQ(LastMessage(), "Error: No Source File!");
+}
+
+TEST_F(Window, shouldKeepTheSourceAfterCancel) {
+  TempFolder folder;
+  dialogs_.fileAnswers = {std::nullopt};
+  ClickWithMouse(*form_->Button1);
+  EXPECT_EQ(form_->Edit1->Text(), "");
+  ClickWithMouse(*form_->Button3);
+  EXPECT_EQ(LastMessage(), "Error: No Source File!");
+
+  const std::string log = folder / "a folder with a long name for the log of the contest.cbr";
+  ASSERT_GT(log.size(), 50u);
+  dialogs_.fileAnswers = {log, std::nullopt};
+  ClickWithMouse(*form_->Button1);
+  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(log, 50));
+  EXPECT_NE(form_->Edit1->Text(), log);
+  ClickWithMouse(*form_->Label2);  // the label opens the same dialog; Cancel keeps the file
+  ASSERT_EQ(dialogs_.fileRequests.size(), 3u);
+  for (const auto& request : dialogs_.fileRequests) {
+    EXPECT_EQ(request.filter, kFilter);
+    EXPECT_EQ(request.filterIndex, 1);
+  }
+  EXPECT_EQ(dialogs_.fileRequests[2].proposed, log);
+  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(log, 50));
+  EXPECT_EQ(form_->Edit1->Hint(), log);
+  EXPECT_EQ(form_->OpenDialog1->FileName, log);
+}
+
+TEST_F(Window, shouldShowALongPathShortenedWithTheWholePathAsHintForFourSeconds) {
+  const std::string longPath = std::string(1, ui::HostPathSeparator()) + "home" +
+                               ui::HostPathSeparator() + "operator" + ui::HostPathSeparator() +
+                               "Contest Logs" + ui::HostPathSeparator() + "Archive 2003" +
+                               ui::HostPathSeparator() + "final-log-of-the-weekend-contest.cbr";
+  dialogs_.fileAnswers = {longPath};
+  ClickWithMouse(*form_->Button1);
+  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(longPath, 50));
+  EXPECT_LT(form_->Edit1->Text().size(), longPath.size());
+  EXPECT_EQ(form_->Edit1->Hint(), longPath);
+  EXPECT_TRUE(form_->Edit1->ShowHint());
+
+  RestThePointerOn(*form_->Edit1);
+  ASSERT_TRUE(WaitUntil(TooltipVisible, 2000));
+  EXPECT_EQ(TooltipText(), longPath);
+  // Up for four seconds, not the default two and a half; then gone.
+  WaitMilliseconds(3200);
+  EXPECT_TRUE(TooltipVisible());
+  EXPECT_TRUE(WaitUntil([] { return !TooltipVisible(); }, 3000));
+
+  // Other controls show no tooltip.
+  RestThePointerOn(*form_->Button1);
+  WaitMilliseconds(100);
+  EXPECT_FALSE(TooltipVisible());
+}
+
+TEST_F(Window, shouldRewriteTheChosenLogBesideItAndSaySo) {
+  TempFolder folder;
+  WriteBytes("log.cbr", std::string("START-OF-LOG: 3.0\r\n") + kQso + "\r\n");
+  TempFolder elsewhere;  // the current directory is now another folder
+  dialogs_.fileAnswers = {folder / "log.cbr"};
+  ClickWithMouse(*form_->Button1);
+  TypeKeys(*form_->Edit2, "kr");
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::mkInformation);
+  EXPECT_EQ(LastMessage(), "Komunikat: All sent control groups changed!");
+  const std::string rewritten = ReadBytes(folder / "log.cbr");
+  EXPECT_NE(rewritten.find("QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL 599 002\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(Exists(folder / "temp.txt"));
+  EXPECT_FALSE(Exists(elsewhere / "temp.txt"));
+}
+
+TEST_F(Window, shouldReportAFailedRewriteAndStayUsable) {
+  TempFolder folder;
+  dialogs_.fileAnswers = {folder / "missing.cbr"};
+  ClickWithMouse(*form_->Button1);
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::mkError);
+  EXPECT_EQ(LastMessage(), "Quillbeck: I/O error 104.");
+
+  // A work file that holds data stops the rewrite before anything is touched.
+  WriteBytes("log.cbr", kQso);
+  WriteBytes("temp.txt", "an operator's notes");
+  dialogs_.fileAnswers = {folder / "log.cbr"};
+  ClickWithMouse(*form_->Button1);
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_EQ(LastMessage(),
+            "Quillbeck: " + ui::FailureReportText(logconv::EInOutError(80).Message()));
+  EXPECT_EQ(ReadBytes("log.cbr"), kQso);
+  EXPECT_EQ(ReadBytes("temp.txt"), "an operator's notes");
+
+  // Afterwards the window is as it was and Change works again.
+  EXPECT_EQ(form_->Edit1->Hint(), folder / "log.cbr");
+  RemoveFile("temp.txt");
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs_.messages.size(), 3u);
+  EXPECT_EQ(LastMessage(), "Komunikat: All sent control groups changed!");
+}
+
+TEST_F(Window, shouldEndTheEventLoopOnExitAndOnTheCloseBox) {
+  RunSoon([this] { ClickWithMouse(*form_->Button2); });
+  ui::Application().Run();
+  EXPECT_TRUE(ui::Application().Terminated());
+  form_->Show();
+  RunSoon([this] { CloseWithTheCloseBox(*form_); });
+  ui::Application().Run();
+  EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_FALSE(form_->Visible());
+}
+
+TEST(FailureReport, shouldAddAFullStopByTheLastCharacter) {
+  const std::pair<std::string, std::string> rows[] = {{"File not found", "File not found."},
+                                                      {"I/O error 104", "I/O error 104."},
+                                                      {"Failed:", "Failed:."},
+                                                      {"Why?", "Why?."},
+                                                      {"Done.", "Done."},
+                                                      {"Done!", "Done!"},
+                                                      {"Done ", "Done "},
+                                                      {"(x)", "(x)"},
+                                                      {"", ""},
+                                                      {"\xC5\xBC", "\xC5\xBC."}};
+  for (const auto& [message, shown] : rows) EXPECT_EQ(ui::FailureReportText(message), shown);
+}
+
+TEST(FailureGuard, shouldReportAFailureOfAHandlerAndGoOn) {
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  ui::Application().SetTitle("Quillbeck");
+  int ranAfterTheThrow = 0;
+  EXPECT_NO_THROW(ui::Dispatch(
+      [&](ui::TObject*) {
+        throw logconv::EInOutError(2);
+        ++ranAfterTheThrow;
+      },
+      nullptr));
+  EXPECT_EQ(ranAfterTheThrow, 0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].kind, MessageKind::mkError);
+  EXPECT_EQ(dialogs.messages[0].caption, "Quillbeck");
+  EXPECT_EQ(dialogs.messages[0].text, "File not found.");
+  // Anything else thrown is reported too, and goes no further.
+  EXPECT_NO_THROW(ui::Dispatch([](ui::TObject*) { throw 42; }, nullptr));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST(Shell, shouldRunTheProgramAndEndWithZero) {
+  TempFolder start;
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  int argc = 1;
+  char name[] = "Quillbeck";
+  char* argv[] = {name, nullptr};
+  ui::TForm1* shown = nullptr;
+  RunSoon([&] {
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Visible());
+    EXPECT_EQ(shown->Caption(), "Quillbeck");
+    ClickWithMouse(*shown->Button2);
+  });
+  const int code = ui::RunApplication(argc, argv, [&] {
+    auto form = std::make_unique<ui::TForm1>();
+    shown = form.get();
+    return form;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ui::Application().Title(), "Quillbeck");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(Shell, shouldReportAWindowThatCannotBeCreatedAndEndWithOne) {
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  int argc = 1;
+  char name[] = "Quillbeck";
+  char* argv[] = {name, nullptr};
+  const int code = ui::RunApplication(argc, argv, []() -> std::unique_ptr<ui::TForm> {
+    throw logconv::Exception("Out of resources");
+  });
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Application Error");
+  EXPECT_EQ(dialogs.messages[0].text, "Exception Exception in Quillbeck.\nOut of resources");
+}
+
+}  // namespace

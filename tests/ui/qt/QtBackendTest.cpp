@@ -1,0 +1,212 @@
+// What only the Qt backend can show: its key events, its real message boxes and file dialog,
+// its fonts and its file filters.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "logconv/InOutError.h"
+#include "tests/TempFolder.h"
+#include "tests/ui/FakeDialogs.h"
+#include "tests/ui/UserInput.h"
+#include "ui/Unit1.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/qt/QtFonts.h"
+#include "ui/qt/QtNative.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Waits for the next modal widget, hands it to inspect, then sends it a key; the caller then
+// does what opens the widget.
+void AnswerNextModal(std::function<void(QWidget*)> inspect, Qt::Key key) {
+  auto poll = std::make_shared<std::function<void()>>();
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  *poll = [poll, started, inspect, key] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      if (started->elapsed() < 5000) QTimer::singleShot(10, *poll);
+      return;
+    }
+    inspect(modal);
+    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+class QtWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Application().SetTitle("Quillbeck");
+    form_ = std::make_unique<ui::TForm1>();
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::WidgetOf(*form_)));
+  }
+  void TearDown() override {
+    form_.reset();
+    ProcessEvents();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      EXPECT_TRUE(!top->isVisible() || top->inherits("QTipLabel"))
+          << "left open: " << top->metaObject()->className();
+    }
+  }
+  QLineEdit* Edit2() { return static_cast<QLineEdit*>(ui::WidgetOf(*form_->Edit2)); }
+
+  TempFolder start_;
+  std::unique_ptr<ui::TForm1> form_;
+};
+
+TEST_F(QtWindow, shouldFindEveryControlByItsComponentName) {
+  for (const char* name : {"Edit1", "Button1", "Button2", "Button3", "GroupBox1", "RadioButton1",
+                           "RadioButton2", "Edit2", "Label1", "Label2"}) {
+    EXPECT_NE(ui::WidgetOf(*form_)->findChild<QWidget*>(name), nullptr) << name;
+  }
+  EXPECT_EQ(ui::WidgetOf(*form_)->objectName(), "Form1");
+  EXPECT_FALSE(ui::WidgetOf(*form_)->windowIcon().isNull());
+}
+
+TEST_F(QtWindow, shouldDrawTheVersionLabelInBlueItalics) {
+  QWidget* label = ui::WidgetOf(*form_->Label1);
+  EXPECT_EQ(label->palette().color(label->foregroundRole()), QColor(Qt::blue));
+  EXPECT_TRUE(label->font().italic());
+  EXPECT_EQ(label->font().pixelSize(), 8);
+  QWidget* other = ui::WidgetOf(*form_->Label2);
+  EXPECT_NE(other->palette().color(other->foregroundRole()), QColor(Qt::blue));
+}
+
+TEST_F(QtWindow, shouldUpperCaseEveryLetterTypedAndKeepTheCursor) {
+  QTest::keyClicks(Edit2(), "sp");
+  // QTest types ASCII only; a national letter comes as the key event a keyboard sends.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\u017c"));
+  QApplication::sendEvent(Edit2(), &press);
+  QTest::keyClicks(Edit2(), " ab");
+  EXPECT_EQ(Edit2()->text(), QString::fromUtf8("SP\u017b AB"));
+  Edit2()->setCursorPosition(2);
+  QTest::keyClicks(Edit2(), "x");
+  EXPECT_EQ(Edit2()->text(), QString::fromUtf8("SPX\u017b AB"));
+  EXPECT_EQ(Edit2()->cursorPosition(), 3);
+  // The window is handed the locale's bytes.
+  EXPECT_EQ(form_->Edit2->Text(), ui::FromQt(QString::fromUtf8("SPX\u017b AB")));
+}
+
+TEST_F(QtWindow, shouldTriggerNothingWithEnterOrEscape) {
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  for (QWidget* focus : {static_cast<QWidget*>(Edit2()), ui::WidgetOf(*form_->Button3),
+                         ui::WidgetOf(*form_->RadioButton1)}) {
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTest::keyClick(focus, Qt::Key_Enter);
+    QTest::keyClick(focus, Qt::Key_Escape);
+  }
+  ProcessEvents();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.fileRequests.empty());
+  EXPECT_TRUE(form_->Visible());
+}
+
+TEST_F(QtWindow, shouldShowTheRealErrorDialogClosedByEnterAndEscape) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    bool seen = false;
+    AnswerNextModal(
+        [&seen](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          ASSERT_NE(box, nullptr);
+          EXPECT_EQ(box->windowTitle(), "Error");
+          EXPECT_EQ(box->text(), "No Source File!");
+          EXPECT_EQ(box->icon(), QMessageBox::Critical);
+          EXPECT_EQ(box->buttons().size(), 1);
+          seen = true;
+        },
+        key);
+    QTest::mouseClick(ui::WidgetOf(*form_->Button3), Qt::LeftButton);
+    EXPECT_TRUE(seen);
+  }
+}
+
+TEST_F(QtWindow, shouldShowTheRealFailureReport) {
+  bool seen = false;
+  AnswerNextModal(
+      [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Quillbeck");
+        EXPECT_EQ(box->text(), "I/O error 32.");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        seen = true;
+      },
+      Qt::Key_Return);
+  ui::Dispatch([](ui::TObject*) { throw logconv::EInOutError(32); }, nullptr);
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(QtWindow, shouldDriveTheRealFileDialog) {
+  TempFolder folder;
+  WriteBytes("lower.cbr", "x");
+  WriteBytes("notes.txt", "x");
+  TempFolder other;
+  std::filesystem::current_path(folder.Path());  // the dialog opens here
+  bool seen = false;
+  AnswerNextModal(
+      [&seen, &other](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(), QStringList({"CBR Files (*.CBR)", "All Files (*)"}));
+        EXPECT_EQ(dialog->selectedNameFilter(), "CBR Files (*.CBR)");
+        // "*.CBR" lists "lower.cbr" on a case-sensitive file system too.
+        auto* list = dialog->findChild<QListView*>("listView");
+        ASSERT_NE(list, nullptr);
+        auto names = [list] {
+          QStringList shown;
+          const QModelIndex root = list->rootIndex();
+          for (int row = 0; row < list->model()->rowCount(root); ++row) {
+            shown << list->model()->index(row, 0, root).data().toString();
+          }
+          return shown;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return names() == QStringList({"lower.cbr"}); }, 5000))
+            << names().join(",").toStdString();
+        // A typed name of a file that does not exist is accepted, in another folder too.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QString::fromStdString(other / "new-log.cbr"));
+        seen = true;
+      },
+      Qt::Key_Return);
+  QTest::mouseClick(ui::WidgetOf(*form_->Button1), Qt::LeftButton);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(form_->Edit1->Hint(), other / "new-log.cbr");
+  // As the Windows dialog leaves it, the chosen file's folder is the current directory.
+  EXPECT_EQ(std::filesystem::current_path().string(), other.Path());
+}
+
+TEST(QtDialogs, shouldTurnTheFilterIntoQtNameFilters) {
+  EXPECT_EQ(ui::NameFiltersFor("CBR Files (*.CBR)|*.CBR|All Files|*.*"),
+            QStringList({"CBR Files (*.CBR)", "All Files (*)"}));
+  EXPECT_EQ(ui::NameFiltersFor("Logs|*.cbr;*.log"), QStringList({"Logs (*.cbr *.log)"}));
+  EXPECT_EQ(ui::NameFiltersFor(""), QStringList());
+}
+
+TEST(QtFonts, shouldStandANarrowFaceInForAFamilyTheHostLacks) {
+  EXPECT_EQ(ui::FirstInstalledFamily({"No Such Family", "Also Missing"}), "Also Missing");
+  const QFont form = ui::QtFont({"MS Sans Serif", -11, false, ui::TColor::clWindowText});
+  EXPECT_EQ(form.pixelSize(), 11);
+  EXPECT_FALSE(form.italic());
+  const QFont label = ui::QtFont({"Arial", -8, true, ui::TColor::clBlue});
+  EXPECT_EQ(label.pixelSize(), 8);
+  EXPECT_TRUE(label.italic());
+}
+
+}  // namespace

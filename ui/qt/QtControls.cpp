@@ -1,0 +1,291 @@
+// The form and standard controls on Qt Widgets. Only Qt code lives here and in the other files
+// of ui/qt/; the window's own code is in ui/Unit1.cpp and is the same for every backend.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolTip>
+#include <QWidget>
+
+#include "ui/qt/QtFonts.h"
+#include "ui/qt/QtNative.h"
+#include "ui/toolkit/Controls.h"
+
+namespace ui {
+
+namespace {
+
+// Shows its control's hint for the application's HintDisplayTime, or nothing. It is a child of
+// the control's widget, which the control deletes when it goes: it never outlives the control.
+class HintFilter final : public QObject {
+ public:
+  HintFilter(QWidget* widget, const TControl* control) : QObject(widget), control_(control) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (control_->ShowHint() && !control_->Hint().empty()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToQt(control_->Hint()),
+                         widget, widget->rect(), Application().HintDisplayTime());
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+
+ private:
+  const TControl* control_;
+};
+
+// Runs a label's OnClick on a mouse click, which Qt gives labels no signal for.
+class ClickFilter final : public QObject {
+ public:
+  ClickFilter(QWidget* widget, TLabel* label) : QObject(widget), label_(label) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QWidget*>(watched)->rect().contains(
+            static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      Dispatch(label_->OnClick, label_);
+    }
+    return false;
+  }
+
+ private:
+  TLabel* label_;
+};
+
+class FormWindow final : public QWidget {
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // Closing the main window in any way ends the program, with no question.
+    TerminateApplication();
+    event->accept();
+  }
+};
+
+std::unique_ptr<NativeControl> Wrap(QWidget* widget) {
+  auto native = std::make_unique<NativeControl>();
+  native->widget = widget;
+  return native;
+}
+
+template <typename Widget>
+Widget* As(const TControl& control) {
+  return static_cast<Widget*>(WidgetOf(control));
+}
+
+QColor QtColor(TColor color, const QPalette& palette) {
+  switch (color) {
+    case TColor::clBlue:
+      return Qt::blue;
+    case TColor::clBtnFace:
+      return palette.color(QPalette::Button);
+    case TColor::clDefault:
+    case TColor::clWindowText:
+      break;
+  }
+  return palette.color(QPalette::WindowText);
+}
+
+}  // namespace
+
+TControl::TControl(std::unique_ptr<NativeControl> native) : native_(std::move(native)) {
+  native_->widget->installEventFilter(new HintFilter(native_->widget, this));
+}
+
+TControl::~TControl() {
+  delete native_->widget.data();
+}
+
+void TControl::SetName(const logconv::Text& name) {
+  name_ = name;
+  WidgetOf(*this)->setObjectName(ToQt(name));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  WidgetOf(*this)->setGeometry(left, top, width, height);
+}
+
+int TControl::Left() const {
+  return WidgetOf(*this)->x();
+}
+int TControl::Top() const {
+  return WidgetOf(*this)->y();
+}
+int TControl::Width() const {
+  return WidgetOf(*this)->width();
+}
+int TControl::Height() const {
+  return WidgetOf(*this)->height();
+}
+
+bool TControl::Enabled() const {
+  return WidgetOf(*this)->isEnabled();
+}
+void TControl::SetEnabled(bool enabled) {
+  WidgetOf(*this)->setEnabled(enabled);
+}
+
+void TControl::SetFont(const TFont& font) {
+  QWidget* widget = WidgetOf(*this);
+  widget->setFont(QtFont(font));
+  if (font.Color != TColor::clDefault && font.Color != TColor::clWindowText) {
+    // Text on a button face is drawn in ButtonText, so a control on the form takes that role.
+    QPalette palette = widget->palette();
+    const QColor color = QtColor(font.Color, palette);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+      palette.setColor(role, color);
+    }
+    widget->setPalette(palette);
+  }
+  FontChanged();
+}
+
+TEdit::TEdit(TControl& parent) : TControl(Wrap(new QLineEdit(WidgetOf(parent)))) {
+  auto* edit = As<QLineEdit>(*this);
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& text) {
+    if (charCase_ == TEditCharCase::ecUpperCase && text != text.toUpper()) {
+      // Every letter, not only a to z; the cursor keeps its place counted from the end.
+      const int fromEnd = static_cast<int>(text.size()) - edit->cursorPosition();
+      const QString upper = text.toUpper();
+      edit->setText(upper);
+      edit->setCursorPosition(static_cast<int>(upper.size()) - fromEnd);
+    }
+    Dispatch(OnChange, this);
+  });
+}
+
+logconv::Text TEdit::Text() const {
+  return FromQt(As<QLineEdit>(*this)->text());
+}
+void TEdit::SetText(const logconv::Text& text) {
+  As<QLineEdit>(*this)->setText(ToQt(text));
+}
+bool TEdit::ReadOnly() const {
+  return As<QLineEdit>(*this)->isReadOnly();
+}
+void TEdit::SetReadOnly(bool readOnly) {
+  As<QLineEdit>(*this)->setReadOnly(readOnly);
+}
+void TEdit::SetCharCase(TEditCharCase charCase) {
+  charCase_ = charCase;
+}
+
+TButton::TButton(TControl& parent, const logconv::Text& caption)
+    : TControl(Wrap(new QPushButton(ToQt(caption), WidgetOf(parent)))) {
+  auto* button = As<QPushButton>(*this);
+  // Enter and Escape trigger no button of the window.
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked, button, [this] { Dispatch(OnClick, this); });
+}
+
+logconv::Text TButton::Caption() const {
+  return FromQt(As<QPushButton>(*this)->text());
+}
+
+void TButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+TLabel::TLabel(TControl& parent, const logconv::Text& caption)
+    : TControl(Wrap(new QLabel(ToQt(caption), WidgetOf(parent)))) {
+  WidgetOf(*this)->installEventFilter(new ClickFilter(WidgetOf(*this), this));
+}
+
+logconv::Text TLabel::Caption() const {
+  return FromQt(As<QLabel>(*this)->text());
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  if (autoSize_) WidgetOf(*this)->adjustSize();
+}
+
+void TLabel::FontChanged() {
+  if (autoSize_) WidgetOf(*this)->adjustSize();
+}
+
+void TLabel::Click() {
+  if (OnClick) OnClick(this);
+}
+
+TGroupBox::TGroupBox(TControl& parent, const logconv::Text& caption)
+    : TControl(Wrap(new QGroupBox(ToQt(caption), WidgetOf(parent)))) {}
+
+logconv::Text TGroupBox::Caption() const {
+  return FromQt(As<QGroupBox>(*this)->title());
+}
+
+TRadioButton::TRadioButton(TControl& parent, const logconv::Text& caption)
+    : TControl(Wrap(new QRadioButton(ToQt(caption), WidgetOf(parent)))) {
+  auto* radio = As<QRadioButton>(*this);
+  // toggled(true) comes exactly when the button becomes checked, by a program or by the user.
+  QObject::connect(radio, &QRadioButton::toggled, radio, [this](bool checked) {
+    if (checked) Dispatch(OnClick, this);
+  });
+}
+
+logconv::Text TRadioButton::Caption() const {
+  return FromQt(As<QRadioButton>(*this)->text());
+}
+
+bool TRadioButton::Checked() const {
+  return As<QRadioButton>(*this)->isChecked();
+}
+
+void TRadioButton::SetChecked(bool checked) {
+  As<QRadioButton>(*this)->setChecked(checked);
+}
+
+TForm::TForm() : TControl(Wrap(new FormWindow)) {}
+
+logconv::Text TForm::Caption() const {
+  return FromQt(WidgetOf(*this)->windowTitle());
+}
+
+void TForm::SetCaption(const logconv::Text& caption) {
+  WidgetOf(*this)->setWindowTitle(ToQt(caption));
+}
+
+void TForm::SetColor(TColor color) {
+  QWidget* window = WidgetOf(*this);
+  if (color == TColor::clBtnFace) {
+    window->setBackgroundRole(QPalette::Button);
+  } else {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QtColor(color, palette));
+    window->setPalette(palette);
+  }
+  window->setAutoFillBackground(true);
+}
+
+void TForm::SetPlacement(int left, int top, int clientWidth, int clientHeight) {
+  QWidget* window = WidgetOf(*this);
+  window->resize(clientWidth, clientHeight);
+  window->move(left, top);
+}
+
+int TForm::ClientWidth() const {
+  return WidgetOf(*this)->width();
+}
+int TForm::ClientHeight() const {
+  return WidgetOf(*this)->height();
+}
+
+void TForm::Show() {
+  QWidget* window = WidgetOf(*this);
+  window->setWindowIcon(QApplication::windowIcon());
+  window->show();
+}
+
+bool TForm::Visible() const {
+  return WidgetOf(*this)->isVisible();
+}
+
+}  // namespace ui

@@ -1,0 +1,149 @@
+// The form and standard controls the main window is built of, as the window sees them. Each
+// backend implements them on its system's own controls; no toolkit type appears here. Text is
+// 8-bit, in the platform's encoding (the locale's on Linux, the ANSI code page on Windows).
+#pragma once
+
+#include <memory>
+
+#include "logconv/Text.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Graphics.h"
+
+namespace ui {
+
+// What a backend keeps of one control; each backend defines it for itself.
+struct NativeControl;
+
+// A control owns its native control: when the control goes, so does the native one with
+// everything that watches it, so no event can reach a control that is gone.
+class TControl {
+ public:
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  // The component's name, as the window names it; tests find controls by it.
+  const logconv::Text& Name() const { return name_; }
+  void SetName(const logconv::Text& name);
+  // Position and size in pixels at 96 pixels per inch, relative to the parent's client area.
+  void SetBounds(int left, int top, int width, int height);
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  void SetFont(const TFont& font);
+  const logconv::Text& Hint() const { return hint_; }
+  void SetHint(const logconv::Text& hint) { hint_ = hint; }
+  bool ShowHint() const { return showHint_; }
+  // While on, resting the pointer on the control shows its hint for HintDisplayTime; an
+  // empty hint shows nothing.
+  void SetShowHint(bool show) { showHint_ = show; }
+  NativeControl& Native() const { return *native_; }
+
+ protected:
+  explicit TControl(std::unique_ptr<NativeControl> native);
+  // After a new font: a control that sizes itself to its text does so again.
+  virtual void FontChanged() {}
+
+ private:
+  std::unique_ptr<NativeControl> native_;
+  logconv::Text name_;
+  logconv::Text hint_;
+  bool showHint_ = false;
+};
+
+enum class TEditCharCase { ecNormal, ecUpperCase };
+
+class TEdit : public TControl {
+ public:
+  explicit TEdit(TControl& parent);
+  logconv::Text Text() const;
+  void SetText(const logconv::Text& text);
+  bool ReadOnly() const;
+  void SetReadOnly(bool readOnly);
+  TEditCharCase CharCase() const { return charCase_; }
+  // Upper case holds every letter the user enters in upper case.
+  void SetCharCase(TEditCharCase charCase);
+  // Runs on every change of the text by the user: typing, deleting, pasting.
+  TNotifyEvent OnChange;
+
+ private:
+  TEditCharCase charCase_ = TEditCharCase::ecNormal;
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TControl& parent, const logconv::Text& caption);
+  logconv::Text Caption() const;
+  // Runs OnClick as a click by the user would, but without the failure guard.
+  void Click();
+  TNotifyEvent OnClick;
+};
+
+class TLabel : public TControl {
+ public:
+  TLabel(TControl& parent, const logconv::Text& caption);
+  logconv::Text Caption() const;
+  // While on, the label takes the size of its caption in its font.
+  void SetAutoSize(bool autoSize);
+  void Click();
+  TNotifyEvent OnClick;
+
+ protected:
+  void FontChanged() override;
+
+ private:
+  bool autoSize_ = false;
+};
+
+class TGroupBox : public TControl {
+ public:
+  TGroupBox(TControl& parent, const logconv::Text& caption);
+  logconv::Text Caption() const;
+};
+
+class TRadioButton : public TControl {
+ public:
+  TRadioButton(TControl& parent, const logconv::Text& caption);
+  logconv::Text Caption() const;
+  bool Checked() const;
+  // Checking unchecks the other radio buttons of the same parent, then runs OnClick; checking
+  // one that is already checked, or unchecking, runs nothing. A click or key of the user that
+  // checks it takes the same path.
+  void SetChecked(bool checked);
+  TNotifyEvent OnClick;
+};
+
+// The window itself. Closing it in any way asks the application to end.
+class TForm : public TControl {
+ public:
+  TForm();
+  logconv::Text Caption() const;
+  void SetCaption(const logconv::Text& caption);
+  void SetColor(TColor color);
+  // The place of the outer frame on the screen and the size of the client area, in pixels at
+  // 96 pixels per inch.
+  void SetPlacement(int left, int top, int clientWidth, int clientHeight);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void Show();
+  bool Visible() const;
+};
+
+// The file-open dialog's settings and its last accepted name.
+class TOpenDialog {
+ public:
+  // Entries of the "Label|pattern|Label|pattern" form.
+  logconv::Text Filter;
+  // The entry the dialog opens on, from 1.
+  int FilterIndex = 1;
+  // The proposed name before, and the full path of the accepted file after, a run.
+  logconv::Text FileName;
+  // Runs the dialog modally (through Dialogs()). After OK FileName is the accepted path; after
+  // Cancel nothing changes. Answers whether a file was accepted.
+  bool Execute();
+};
+
+}  // namespace ui
