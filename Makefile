@@ -70,7 +70,7 @@ test-sanitizers:
 # the build folder. Wine's server is stopped afterwards so that nothing outlives the run.
 WINDOWS_BUILD = $(BUILD)-windows
 test-windows:
-	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBECK_BUILD_UI=OFF)
+	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j $(JOBS); \
 	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status

@@ -1,5 +1,6 @@
-// Reads the Windows resources of the built driver back through the system's own functions:
-// the version resource, field by field, and the icon group "MAINICON".
+// Reads the Windows resources of the built programs (the desktop program and the driver) back
+// through the system's own functions: the version resource, field by field, the icon group
+// "MAINICON", and the desktop program's manifest.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -15,22 +16,25 @@ namespace {
 
 constexpr WORD kPolish = MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT);  // 1045, 0x0415
 
-// The executable carrying the resources stands beside this test.
-std::string DriverPath() {
+// The executables carrying the resources stand beside this test.
+std::string ExecutablePath(const char* name) {
   char path[MAX_PATH] = {};
   const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string own(path, length);
-  return own.substr(0, own.find_last_of("\\/") + 1) + "rewrite-log.exe";
+  return own.substr(0, own.find_last_of("\\/") + 1) + name;
 }
 
-class VersionResource : public testing::Test {
+const char* const kPrograms[] = {"Quillbeck.exe", "rewrite-log.exe"};
+
+class VersionResource : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     DWORD ignored = 0;
-    const DWORD size = ::GetFileVersionInfoSizeA(DriverPath().c_str(), &ignored);
-    ASSERT_GT(size, 0u) << DriverPath() << " has no version resource, error " << ::GetLastError();
+    const DWORD size = ::GetFileVersionInfoSizeA(ExecutablePath(GetParam()).c_str(), &ignored);
+    ASSERT_GT(size, 0u) << ExecutablePath(GetParam()) << " has no version resource, error "
+                        << ::GetLastError();
     data_.resize(size);
-    ASSERT_TRUE(::GetFileVersionInfoA(DriverPath().c_str(), 0, size, data_.data()));
+    ASSERT_TRUE(::GetFileVersionInfoA(ExecutablePath(GetParam()).c_str(), 0, size, data_.data()));
   }
 
   // The value under key, or nothing when the key is missing.
@@ -41,7 +45,7 @@ class VersionResource : public testing::Test {
   std::vector<char> data_;
 };
 
-TEST_F(VersionResource, shouldHoldTheFixedPartAsReleased) {
+TEST_P(VersionResource, shouldHoldTheFixedPartAsReleased) {
   void* value = nullptr;
   UINT length = 0;
   ASSERT_TRUE(Query("\\", value, length));
@@ -59,7 +63,7 @@ TEST_F(VersionResource, shouldHoldTheFixedPartAsReleased) {
   EXPECT_EQ(fixed.dwFileSubtype, 0u);
 }
 
-TEST_F(VersionResource, shouldTranslateToPolishInCodePage1250) {
+TEST_P(VersionResource, shouldTranslateToPolishInCodePage1250) {
   void* value = nullptr;
   UINT length = 0;
   ASSERT_TRUE(Query("\\VarFileInfo\\Translation", value, length));
@@ -69,7 +73,7 @@ TEST_F(VersionResource, shouldTranslateToPolishInCodePage1250) {
   EXPECT_EQ(pair[1], 0x04E2);
 }
 
-TEST_F(VersionResource, shouldHoldEveryStringOfTheTable) {
+TEST_P(VersionResource, shouldHoldEveryStringOfTheTable) {
   const struct {
     const char* key;
     const char* expected;
@@ -89,10 +93,10 @@ TEST_F(VersionResource, shouldHoldEveryStringOfTheTable) {
 }
 
 // The resources as stored in the file, read without running it.
-class DriverResources : public testing::Test {
+class ProgramResources : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    module_ = ::LoadLibraryExA(DriverPath().c_str(), nullptr,
+    module_ = ::LoadLibraryExA(ExecutablePath(GetParam()).c_str(), nullptr,
                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module_, nullptr) << "error " << ::GetLastError();
   }
@@ -112,7 +116,7 @@ class DriverResources : public testing::Test {
   HMODULE module_ = nullptr;
 };
 
-TEST_F(DriverResources, shouldStoreTheVersionResourceInPolish) {
+TEST_P(ProgramResources, shouldStoreTheVersionResourceInPolish) {
   EXPECT_FALSE(
       Resource(MAKEINTRESOURCEA(16) /* RT_VERSION */, MAKEINTRESOURCEA(1), kPolish).empty());
 }
@@ -129,7 +133,7 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 
-TEST_F(DriverResources, shouldHoldOneIconOf32By32In16Colours) {
+TEST_P(ProgramResources, shouldHoldOneIconOf32By32In16Colours) {
   const std::string group = Resource(MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, "MAINICON", kPolish);
   ASSERT_GE(group.size(), sizeof(IconGroupHeader) + sizeof(IconGroupEntry));
   IconGroupHeader header{};
@@ -154,5 +158,31 @@ TEST_F(DriverResources, shouldHoldOneIconOf32By32In16Colours) {
   EXPECT_EQ(bitmap.biBitCount, 4);
   EXPECT_EQ(image.size(), entry.bytesInResource);
 }
+
+// The desktop program asks for the themed common controls and is aware of the screen's DPI.
+TEST(ProgramManifest, shouldAskForCommonControls6AndSystemDpiAwareness) {
+  const HMODULE program =
+      ::LoadLibraryExA(ExecutablePath("Quillbeck.exe").c_str(), nullptr,
+                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(program, nullptr);
+  const HRSRC found =
+      ::FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);
+  ASSERT_NE(found, nullptr);
+  const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(program, found)));
+  const std::string manifest(bytes, ::SizeofResource(program, found));
+  EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+            std::string::npos);
+  EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos);
+  ::FreeLibrary(program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, VersionResource, testing::ValuesIn(kPrograms),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'Q' ? "Quillbeck" : "RewriteLog");
+                         });
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources, testing::ValuesIn(kPrograms),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'Q' ? "Quillbeck" : "RewriteLog");
+                         });
 
 }  // namespace

@@ -1,0 +1,185 @@
+// What only the Win32 backend can show: the system's own messages to its controls, the
+// keyboard in the real event loop, the real message box and the real file-open dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "tests/TempFolder.h"
+#include "tests/ui/FakeDialogs.h"
+#include "tests/ui/UserInput.h"
+#include "ui/Unit1.h"
+#include "ui/win32/Win32Native.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Runs steps from the real event loop; once the loop has handled what they posted (timers
+// come after posted messages), ends it.
+void InTheEventLoop(std::function<void()> steps) {
+  RunSoon([steps] {
+    steps();
+    RunSoon([] { ui::TerminateApplication(); });
+  });
+  ui::Application().Run();
+}
+
+// Presses and releases a key on whatever has the focus, as the keyboard would: through the
+// thread's message queue, so that the event loop sees it.
+void PressKey(WORD key) {
+  const HWND focus = ::GetFocus();
+  ::PostMessageA(focus, WM_KEYDOWN, key, 1);
+  ::PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+}
+
+// The edit box somewhere inside a window, or nullptr.
+HWND EditInside(HWND window) {
+  if (!window) return nullptr;
+  HWND found = nullptr;
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM result) -> BOOL {
+        char name[16] = {};
+        ::GetClassNameA(child, name, sizeof name);
+        if (::lstrcmpiA(name, "Edit") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(result) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The top-level window of the class "#32770" (the system's dialogs) with this caption.
+HWND SystemDialog(const char* caption) {
+  return ::FindWindowA("#32770", caption);
+}
+
+class Win32Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Application().SetTitle("Quillbeck");
+    form_ = std::make_unique<ui::TForm1>();
+    form_->Show();
+    ProcessEvents();
+  }
+  void TearDown() override {
+    form_.reset();
+    ProcessEvents();
+  }
+  TempFolder start_;
+  std::unique_ptr<ui::TForm1> form_;
+};
+
+TEST_F(Win32Window, shouldRunTheHandlerOfAButtonClickedByTheSystem) {
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  ::SendMessageA(ui::HwndOf(*form_->Button3), BM_CLICK, 0, 0);
+  ProcessEvents();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "No Source File!");
+}
+
+TEST_F(Win32Window, shouldBuildTheWindowOfTheSystemsOwnControls) {
+  char name[64] = {};
+  const std::pair<ui::TControl*, const char*> classes[] = {
+      {form_->Edit1.get(), "Edit"},       {form_->Button1.get(), "Button"},
+      {form_->GroupBox1.get(), "Button"}, {form_->RadioButton1.get(), "Button"},
+      {form_->Label2.get(), "Static"},    {form_->Edit2.get(), "Edit"}};
+  for (const auto& [control, windowClass] : classes) {
+    ::GetClassNameA(ui::HwndOf(*control), name, sizeof name);
+    EXPECT_STRCASEEQ(name, windowClass) << control->Name();
+  }
+  ::GetClassNameA(ui::HwndOf(*form_), name, sizeof name);
+  EXPECT_STREQ(name, "QuillbeckForm");
+  const auto style = ::GetWindowLongPtrA(ui::HwndOf(*form_), GWL_STYLE);
+  EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+  EXPECT_NE(::GetWindowLongPtrA(ui::HwndOf(*form_->Edit2), GWL_STYLE) & ES_UPPERCASE, 0);
+  EXPECT_NE(::GetWindowLongPtrA(ui::HwndOf(*form_->Label2), GWL_STYLE) & SS_NOTIFY, 0);
+  // No control answers to the IDs the dialog manager sends for Enter and Escape.
+  for (const auto& [control, windowClass] : classes) {
+    const auto id = ::GetDlgCtrlID(ui::HwndOf(*control));
+    EXPECT_NE(id, IDOK);
+    EXPECT_NE(id, IDCANCEL);
+  }
+}
+
+TEST_F(Win32Window, shouldMoveTheChoiceWithTheArrowKeysInTheEventLoop) {
+  TypeKeys(*form_->Edit2, "kr");
+  ClickWithMouse(*form_->RadioButton1);
+  ASSERT_FALSE(form_->Edit2->Enabled());
+  InTheEventLoop([this] {
+    ::SetFocus(ui::HwndOf(*form_->RadioButton1));
+    PressKey(VK_DOWN);
+  });
+  EXPECT_TRUE(form_->RadioButton2->Checked());
+  EXPECT_FALSE(form_->RadioButton1->Checked());
+  EXPECT_TRUE(form_->Edit2->Enabled());  // RadioButton2Click ran
+}
+
+TEST_F(Win32Window, shouldTriggerNothingWithEnterOrEscape) {
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  InTheEventLoop([this] {
+    for (ui::TControl* focus : {static_cast<ui::TControl*>(form_->Button3.get()),
+                                static_cast<ui::TControl*>(form_->Edit2.get()),
+                                static_cast<ui::TControl*>(form_->Button2.get())}) {
+      ::SetFocus(ui::HwndOf(*focus));
+      PressKey(VK_RETURN);
+      PressKey(VK_ESCAPE);
+      ::PostMessageA(ui::HwndOf(*focus), WM_CHAR, VK_RETURN, 1);
+    }
+  });
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.fileRequests.empty());
+  EXPECT_TRUE(form_->Visible());
+}
+
+TEST_F(Win32Window, shouldShowTheSystemsMessageBoxClosedWithEnter) {
+  bool seen = false;
+  RunSoon([&seen] {
+    HWND box = nullptr;
+    WaitUntil([&box] { return (box = SystemDialog("Error")) != nullptr; }, 5000);
+    ASSERT_NE(box, nullptr);
+    char text[256] = {};
+    ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's text is its static 0xFFFF
+    EXPECT_STREQ(text, "No Source File!");
+    seen = true;
+    ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYUP, VK_RETURN, 0xC0000001);
+  });
+  ::SendMessageA(ui::HwndOf(*form_->Button3), BM_CLICK, 0, 0);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(SystemDialog("Error"), nullptr);
+}
+
+TEST_F(Win32Window, shouldTakeAPathTypedIntoTheSystemsOpenDialog) {
+  TempFolder folder;
+  WriteBytes("log.cbr", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n");
+  TempFolder elsewhere;
+  const std::string typed = folder.Path() + "\\log.cbr";
+  bool seen = false;
+  RunSoon([&seen, typed] {
+    HWND dialog = nullptr;
+    WaitUntil([&dialog] { return (dialog = SystemDialog("Open")) != nullptr; }, 10000);
+    ASSERT_NE(dialog, nullptr);
+    // The file name box of the explorer-style dialog is the combo box cmb13 (0x47C), or the
+    // edit box edt1 (0x480) of the older one; either way an edit box takes the keys.
+    HWND name = EditInside(::GetDlgItem(dialog, 0x47C));
+    if (!name) name = ::GetDlgItem(dialog, 0x480);
+    if (!name) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // so that the test goes on
+    ASSERT_NE(name, nullptr);
+    ::SetFocus(name);
+    for (const char c : typed) ::SendMessageA(name, WM_CHAR, static_cast<unsigned char>(c), 1);
+    seen = true;
+    ::PostMessageA(name, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageA(name, WM_KEYUP, VK_RETURN, 0xC0000001);
+  });
+  ::SendMessageA(ui::HwndOf(*form_->Button1), BM_CLICK, 0, 0);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(form_->Edit1->Hint(), typed);
+  // The system's dialog leaves the current directory at the log's folder.
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
+}
+
+}  // namespace
