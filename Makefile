@@ -14,8 +14,8 @@ TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils 
 
 CONFIGURE = cmake -S . -B $(1) -G Ninja -DQUILLBECK_WERROR=ON $(2) >/dev/null
 
-.PHONY: all build run test test-core test-sanitizers test-windows fuzz bench deps-build deps-test \
-        clean
+.PHONY: all build run test test-core test-sanitizers test-windows windows fuzz bench deps-build \
+        deps-test clean
 
 all: build
 
@@ -74,6 +74,13 @@ test-windows:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j $(JOBS); \
 	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status
+
+# The Windows program alone: one Quillbeck.exe, linked statically, in $(WINDOWS_BUILD)/bin.
+windows:
+	$(call ensure_packages,cmake ninja-build googletest $(WINDOWS_PACKAGES))
+	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target Quillbeck
+	@echo "Built $(WINDOWS_BUILD)/bin/Quillbeck.exe"
 
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD = $(BUILD)-fuzz

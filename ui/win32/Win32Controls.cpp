@@ -236,8 +236,10 @@ bool HandleChildMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   switch (message) {
     case WM_COMMAND:
       // IDOK and IDCANCEL, which the dialog manager sends for Enter and Escape, are no
-      // control's, and so do nothing.
-      if (lParam != 0) Command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      // control's, and so do nothing, whatever window they name.
+      if (lParam != 0 && LOWORD(wParam) == ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam))) {
+        Command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      }
       result = 0;
       return true;
     case WM_NOTIFY: {

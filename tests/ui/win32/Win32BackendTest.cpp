@@ -2,6 +2,7 @@
 // keyboard in the real event loop, the real message box and the real file-open dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -71,6 +72,27 @@ class Win32Window : public testing::Test {
   std::unique_ptr<ui::TForm1> form_;
 };
 
+// Laid out as designed at 96 pixels per inch and scaled once at creation, so that the window
+// is as sharp and as roomy on a screen at 125 to 200 %.
+TEST_F(Win32Window, shouldScaleTheWindowByTheScreensDpi) {
+  const char* expected = std::getenv("QUILLBECK_EXPECTED_DPI");
+  const int dpi = expected ? std::atoi(expected) : 96;
+  EXPECT_EQ(ui::ScreenDpi(), dpi);
+  RECT client{};
+  ::GetClientRect(ui::HwndOf(*form_), &client);
+  EXPECT_EQ(client.right, ::MulDiv(414, dpi, 96));
+  EXPECT_EQ(client.bottom, ::MulDiv(124, dpi, 96));
+  RECT button{};
+  ::GetWindowRect(ui::HwndOf(*form_->Button3), &button);
+  EXPECT_EQ(button.right - button.left, ::MulDiv(73, dpi, 96));
+  // The form's font, which the buttons show, grows by the same factor.
+  const auto font =
+      reinterpret_cast<HFONT>(::SendMessageA(ui::HwndOf(*form_->Button3), WM_GETFONT, 0, 0));
+  LOGFONTA logical{};
+  ASSERT_NE(::GetObjectA(font, sizeof logical, &logical), 0);
+  EXPECT_EQ(logical.lfHeight, -::MulDiv(11, dpi, 96));
+}
+
 TEST_F(Win32Window, shouldRunTheHandlerOfAButtonClickedByTheSystem) {
   FakeDialogs dialogs;
   ui::ScopedDialogProvider scoped(dialogs);
@@ -130,6 +152,14 @@ TEST_F(Win32Window, shouldTriggerNothingWithEnterOrEscape) {
       ::PostMessageA(ui::HwndOf(*focus), WM_CHAR, VK_RETURN, 1);
     }
   });
+  // What the dialog manager sends for Enter and Escape, naming the focused control.
+  for (ui::TControl* focus : {static_cast<ui::TControl*>(form_->Button3.get()),
+                              static_cast<ui::TControl*>(form_->Label2.get())}) {
+    for (const WPARAM command : {IDOK, IDCANCEL}) {
+      ::SendMessageA(ui::HwndOf(*form_), WM_COMMAND, command,
+                     reinterpret_cast<LPARAM>(ui::HwndOf(*focus)));
+    }
+  }
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(dialogs.fileRequests.empty());
   EXPECT_TRUE(form_->Visible());

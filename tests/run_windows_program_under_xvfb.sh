@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# run_windows_program_under_xvfb.sh PREFIX PROGRAM: starts the Windows program under Wine on
+# a display of its own, as a user would use it, with the mouse and the keyboard: Change with no
+# log (the "Error" box), Browse, the path of a log in a folder whose name has a blank typed into
+# the system's dialog, Change (the "Komunikat" box), then Exit. Checks the log on disk, that no
+# "temp.txt" is left, and that the program ends with exit code 0.
+set -euo pipefail
+export WINEPREFIX=$1 WINEDEBUG=-all
+program=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/Contest Logs"
+printf 'START-OF-LOG: 3.0\r\nQSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\nEND-OF-LOG:\r\n' \
+  > "$work/Contest Logs/log.cbr"
+export work program
+exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -euo pipefail
+  cd "$work"
+  wine "$program" &
+  pid=$!
+  find_window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+  gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0; sleep 0.1; done; return 1; }
+  form=$(find_window Quillbeck)
+  [ -n "$form" ] || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
+  # Wine draws the frame itself: the client area of 414 x 124 sits at the bottom, centred.
+  eval "$(xdotool getwindowgeometry --shell "$form")"
+  left=$(( (WIDTH - 414) / 2 )); top=$(( HEIGHT - 124 - left ))
+  click() { xdotool mousemove --window "$form" $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
+  sleep 0.5
+  click 356 60                                  # Change, with no log chosen
+  box=$(find_window Error); [ -n "$box" ] || { echo "no Error box"; exit 1; }
+  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Error
+  click 357 28                                  # Browse
+  dialog=$(find_window Open); [ -n "$dialog" ] || { echo "no Open dialog"; exit 1; }
+  sleep 0.5
+  xdotool type --delay 20 "Z:${work//\//\\}\\Contest Logs\\log.cbr"
+  xdotool key Return; gone Open
+  click 356 60                                  # Change
+  box=$(find_window Komunikat); [ -n "$box" ] || { echo "no Komunikat box"; exit 1; }
+  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Komunikat
+  click 357 92                                  # Exit
+  code=0
+  wait $pid || code=$?
+  grep -q "N0CALL 599    1 N1CALL" "$work/Contest Logs/log.cbr" || { echo "log not rewritten"; exit 1; }
+  grep -q "^SOAPBOX: Sent control group change by Quillbeck " "$work/Contest Logs/log.cbr"
+  [ ! -e "$work/Contest Logs/temp.txt" ] && [ ! -e "$work/temp.txt" ] || { echo "temp.txt left"; exit 1; }
+  echo "Quillbeck.exe ended with exit code $code"
+  exit $code
+'
