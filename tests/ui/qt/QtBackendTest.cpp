@@ -27,22 +27,28 @@ using namespace testing_support;
 
 namespace {
 
-// Waits for the next modal widget, hands it to inspect, then sends it a key; the caller then
-// does what opens the widget.
+// Waits for the next modal widget, hands it to inspect, then sends its focused widget a key
+// (none for Qt::Key_unknown); the caller then does what opens the widget.
 void AnswerNextModal(std::function<void(QWidget*)> inspect, Qt::Key key) {
-  auto poll = std::make_shared<std::function<void()>>();
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
-  *poll = [poll, started, inspect, key] {
+  // The poll holds itself only weakly: each timer that is to run it again holds it, so it is
+  // gone once it has answered or given up.
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> self = poll;
+  *poll = [self, started, inspect, key] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) {
-      if (started->elapsed() < 5000) QTimer::singleShot(10, *poll);
+      auto again = self.lock();
+      if (again && started->elapsed() < 5000) QTimer::singleShot(10, [again] { (*again)(); });
       return;
     }
     inspect(modal);
-    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+    if (key != Qt::Key_unknown) {
+      QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+    }
   };
-  QTimer::singleShot(0, *poll);
+  QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 class QtWindow : public testing::Test {
@@ -182,6 +188,8 @@ TEST_F(QtWindow, shouldDriveTheRealFileDialog) {
         ASSERT_NE(name, nullptr);
         name->setFocus();
         QTest::keyClicks(name, QString::fromStdString(other / "new-log.cbr"));
+        // Should the Enter go astray, the dialog ends anyway and the checks below fail.
+        QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
         seen = true;
       },
       Qt::Key_Return);
