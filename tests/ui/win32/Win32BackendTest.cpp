@@ -51,9 +51,16 @@ HWND EditInside(HWND window) {
   return found;
 }
 
-// The top-level window of the class "#32770" (the system's dialogs) with this caption.
+// This program's top-level window of the class "#32770" (the system's dialogs) with this
+// caption. Other programs under the same Wine may show dialogs of that name at the same time.
 HWND SystemDialog(const char* caption) {
-  return ::FindWindowA("#32770", caption);
+  for (HWND found = ::FindWindowExA(nullptr, nullptr, "#32770", caption); found;
+       found = ::FindWindowExA(nullptr, found, "#32770", caption)) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(found, &process);
+    if (process == ::GetCurrentProcessId()) return found;
+  }
+  return nullptr;
 }
 
 class Win32Window : public testing::Test {
