@@ -13,9 +13,4 @@ void ShowInformationBox(const logconv::Text& text, const logconv::Text& caption)
   Dialogs().ShowMessage(MessageKind::mkInformation, caption, text);
 }
 
-std::string FailureReportText(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  return message;
-}
-
 }  // namespace ui

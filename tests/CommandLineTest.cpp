@@ -1,0 +1,142 @@
+// quillbeck-cli: its command line, and real rewrites of the sample logs from another folder.
+#include "cli/RunCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "logconv/LogRewrite.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = cli::RunCommandLine(arguments, out, err);
+  return {code, out.str(), err.str()};
+}
+
+const std::string kUsage = "usage: quillbeck-cli (--serial | --text TEXT) [--] LOG...\n";
+
+TEST(CommandLine, shouldRefuseACommandLineThatAsksForNothingSensible) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, "choose --serial or --text TEXT"},
+      {{"log.cbr"}, "choose --serial or --text TEXT"},
+      {{"--serial", "--text", "KR", "log.cbr"}, "--serial and --text cannot be given together"},
+      {{"--serial"}, "no log given"},
+      {{"--text", "KR", "--"}, "no log given"},
+      {{"--serial", "--x", "log.cbr"}, "unknown option '--x'"},
+      {{"-s", "log.cbr"}, "unknown option '-s'"},
+      {{"log.cbr", "--text"}, "--text needs the text to write"},
+  };
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.arguments);
+    EXPECT_EQ(run.code, 2) << c.error;
+    EXPECT_EQ(run.err, "quillbeck-cli: " + c.error + "\n" + kUsage);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+TEST(CommandLine, shouldTellItsUseAndItsVersion) {
+  const CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out.rfind(kUsage, 0), 0u);
+  EXPECT_NE(help.out.find("--text TEXT"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const CliRun version = RunCli({"--serial", "--version", "log.cbr"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "quillbeck-cli 1.0.0.2\n");
+}
+
+TEST(CommandLine, shouldTakeALogNamedLikeAnOptionAfterTheDoubleDash) {
+  TempFolder folder;
+  WriteBytes("--odd.cbr", kLog);
+  const CliRun run = RunCli({"--text", "kr", "--", "--odd.cbr"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "--odd.cbr: All sent control groups changed!\n");
+  EXPECT_NE(ReadBytes("--odd.cbr").find("N0CALL 599 KR N1CALL"), std::string::npos);
+}
+
+// As the window after choosing each log: the work file beside the log, and the current
+// directory as it was.
+TEST(CommandLine, shouldRewriteTheSampleLogsFromAnotherFolder) {
+  TempFolder folder;
+  MakeFolder("contest logs");
+  std::vector<std::string> logs;
+  for (const char* name : {"alechussey-cqww.log", "relrod-ARRL-SS-CW.log", "thxo-CQWPX.log"}) {
+    const std::string log = folder / ("contest logs/" + std::string(name));
+    WriteBytes(log, ReadBytes(std::string(SAMPLE_LOGS_DIR) + "/" + name));
+    logs.push_back(log);
+  }
+  TempFolder elsewhere;
+  // A work file here would refuse every log: the rewrite must make its own beside each log.
+  WriteBytes("temp.txt", "an operator's notes");
+  const CliRun run = RunCli({"--serial", logs[0], logs[1],
+                          "../" + std::filesystem::path(folder.Path()).filename().string() +
+                              "/contest logs/thxo-CQWPX.log"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.Path()));
+  for (const auto& log : logs) {
+    const std::string rewritten = ReadBytes(log);
+    EXPECT_NE(rewritten.find("SOAPBOX: Sent control group change by Quillbeck "), std::string::npos)
+        << log;
+    EXPECT_NE(rewritten.find("\r\n"), std::string::npos);
+  }
+  EXPECT_FALSE(Exists(folder / "contest logs/temp.txt"));
+  EXPECT_EQ(ReadBytes("temp.txt"), "an operator's notes");
+}
+
+TEST(CommandLine, shouldRewriteTheGoodLogsAndReportEachFailingOne) {
+  TempFolder folder;
+  WriteBytes("first.cbr", kLog);
+  WriteBytes("vhf.cbr", ReadBytes(std::string(SAMPLE_LOGS_DIR) + "/alechussey-cqww_vhf.log"));
+  const std::string vhf = ReadBytes("vhf.cbr");
+  WriteBytes("last.cbr", kLog);
+  const CliRun run = RunCli({"--serial", "first.cbr", "missing.cbr", "vhf.cbr", "last.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out,
+            "first.cbr: All sent control groups changed!\n"
+            "last.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(run.err,
+            "missing.cbr: I/O error 104. (code 104)\n"
+            "vhf.cbr: Line 20 has no signal report before its seventh field, which is the "
+            "received call: this log's sent exchange has one field, so nothing was changed. "
+            "(code 13)\n");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("first.cbr")), kRewritten);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("last.cbr")), kRewritten);
+  EXPECT_EQ(ReadBytes("vhf.cbr"), vhf);
+  EXPECT_FALSE(Exists("missing.cbr"));
+}
+
+TEST(CommandLine, shouldRewriteALogGivenTwiceTwice) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  const CliRun run = RunCli({"--serial", "log.cbr", "log.cbr"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string twice = ReadBytes("log.cbr");
+  EXPECT_NE(twice.find("SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK "), std::string::npos);
+  EXPECT_NE(twice.find("N0CALL 599       1 N1CALL"), std::string::npos);
+}
+
+}  // namespace
