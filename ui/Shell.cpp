@@ -43,8 +43,15 @@ int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm
   return 0;
 }
 
+std::unique_ptr<TForm> CreateQuillbeckForm(int argc, char** argv) {
+  auto form = std::make_unique<TForm1>();
+  if (argc >= 2 && argv[1] && argv[1][0] != '-') form->ChooseSource(argv[1]);
+  return form;
+}
+
 int RunQuillbeck(int& argc, char** argv) {
-  return RunApplication(argc, argv, [] { return std::make_unique<TForm1>(); });
+  // The toolkit takes its own options out of the command line first.
+  return RunApplication(argc, argv, [&argc, argv] { return CreateQuillbeckForm(argc, argv); });
 }
 
 }  // namespace ui

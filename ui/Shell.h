@@ -16,7 +16,11 @@ using MainFormFactory = std::function<std::unique_ptr<TForm>()>;
 // "Application Error").
 int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm);
 
-// The same with the program's own main window.
+// The program's own main window. A first argument that is no option names the log to start
+// with, chosen as Browse would choose it; anything else on the command line is ignored.
+std::unique_ptr<TForm> CreateQuillbeckForm(int argc, char** argv);
+
+// RunApplication with the program's own main window.
 int RunQuillbeck(int& argc, char** argv);
 
 }  // namespace ui

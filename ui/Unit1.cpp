@@ -2,6 +2,8 @@
 // Written on the toolkit interface only, so that it is the same on every backend.
 #include "ui/Unit1.h"
 
+#include <filesystem>
+
 #include "logconv/LogRewrite.h"
 #include "ui/PathDisplay.h"
 #include "ui/toolkit/Messages.h"
@@ -80,6 +82,8 @@ void TForm1::CreateComponents() {
   Edit2->SetBounds(112, 80, 185, 21);
   Edit2->SetCharCase(TEditCharCase::ecUpperCase);
   Edit2->OnChange = [this](TObject* sender) { Edit2Change(sender); };
+
+  OnDropFile = [this](const logconv::Text& path) { ChooseSource(path); };
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -92,10 +96,25 @@ void TForm1::Button1Click(TObject*) {
   OpenDialog1->Filter = "CBR Files (*.CBR)|*.CBR|All Files|*.*";
   OpenDialog1->FilterIndex = 1;
   OpenDialog1->Execute();
+  ShowSource();
+}
+
+void TForm1::ShowSource() {
   const logconv::Text& path = OpenDialog1->FileName;
   Edit1->SetText(ShortenPathForDisplay(path, kShownPathLimit));
   Edit1->SetHint(path);
   Edit1->SetShowHint(true);
+}
+
+void TForm1::ChooseSource(const logconv::Text& path) {
+  if (path.empty()) return;
+  std::error_code ignored;
+  auto full = std::filesystem::absolute(std::filesystem::path(path), ignored);
+  full.make_preferred();
+  // As the system's dialog leaves it: the rewrite puts its work file beside the log.
+  std::filesystem::current_path(full.parent_path(), ignored);
+  OpenDialog1->FileName = full.string();
+  ShowSource();
 }
 
 void TForm1::Button2Click(TObject*) {

@@ -34,8 +34,15 @@ class TForm1 : public TForm {
   void RadioButton1Click(TObject* Sender);
   void Edit2Change(TObject* Sender);
 
+  // Chooses the log as a Browse that accepted it would: the dialog's file name, the box, the
+  // hint, and its folder as the current directory. For a log named on the command line or
+  // dropped on the window.
+  void ChooseSource(const logconv::Text& path);
+
  private:
   void CreateComponents();
+  // Shows the dialog's file name in the box, shortened, and whole in the hint.
+  void ShowSource();
 };
 
 }  // namespace ui

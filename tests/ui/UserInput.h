@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/toolkit/Controls.h"
 
@@ -24,6 +25,9 @@ void ClickWithMouse(ui::TControl& control);
 void TypeKeys(ui::TControl& control, const std::string& text);
 // Selects the whole text of the edit box and deletes it with Backspace.
 void DeleteWholeText(ui::TEdit& edit);
+// Drags the files from a file manager onto the window and lets go. Answers whether the window
+// took them while they were dragged (the cursor says so) where the system asks it then.
+bool DropOnto(ui::TForm& form, const std::vector<std::string>& paths);
 // The close box of the window's frame.
 void CloseWithTheCloseBox(ui::TForm& form);
 

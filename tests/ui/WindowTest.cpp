@@ -260,6 +260,34 @@ TEST_F(Window, shouldReportAFailedRewriteAndStayUsable) {
   EXPECT_EQ(LastMessage(), "Komunikat: All sent control groups changed!");
 }
 
+// A log dropped on the window is chosen as Browse would choose it; several files or a folder
+// change nothing.
+TEST_F(Window, shouldChooseOneLogDroppedOnTheWindow) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kQso);
+  WriteBytes("other.cbr", kQso);
+  MakeFolder("a folder");
+  const std::string log = folder / "log.cbr";
+  TempFolder elsewhere;
+  EXPECT_FALSE(DropOnto(*form_, {folder / "log.cbr", folder / "other.cbr"}) &&
+               !form_->Edit1->Text().empty());
+  EXPECT_EQ(form_->Edit1->Text(), "");
+  DropOnto(*form_, {folder / "a folder"});
+  EXPECT_EQ(form_->Edit1->Text(), "");
+  EXPECT_EQ(form_->OpenDialog1->FileName, "");
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.Path()));
+
+  EXPECT_TRUE(DropOnto(*form_, {log}));
+  EXPECT_TRUE(std::filesystem::equivalent(form_->Edit1->Hint(), log));
+  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(form_->Edit1->Hint(), 50));
+  EXPECT_EQ(form_->OpenDialog1->FileName, form_->Edit1->Hint());
+  EXPECT_TRUE(form_->Edit1->ShowHint());
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
+  ClickWithMouse(*form_->Button3);
+  EXPECT_EQ(LastMessage(), "Komunikat: All sent control groups changed!");
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
 TEST_F(Window, shouldEndTheEventLoopOnExitAndOnTheCloseBox) {
   RunSoon([this] { ClickWithMouse(*form_->Button2); });
   ui::Application().Run();
@@ -328,6 +356,38 @@ TEST(Shell, shouldRunTheProgramAndEndWithZero) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ui::Application().Title(), "Quillbeck");
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// `Quillbeck LOG`: the window opens with LOG chosen as a Browse that accepted it would leave
+// things. Without an argument nothing changes; an option or a second argument is ignored.
+TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kQso);
+  TempFolder elsewhere;
+  std::string log = folder / "log.cbr";
+  char name[] = "Quillbeck";
+  char second[] = "second.cbr";
+  char option[] = "--serial";
+  char* withLog[] = {name, log.data(), second, nullptr};
+  auto form = ui::CreateQuillbeckForm(3, withLog);
+  auto* form1 = dynamic_cast<ui::TForm1*>(form.get());
+  ASSERT_NE(form1, nullptr);
+  EXPECT_TRUE(std::filesystem::equivalent(form1->Edit1->Hint(), log));
+  EXPECT_EQ(form1->Edit1->Text(), ui::ShortenPathForDisplay(form1->Edit1->Hint(), 50));
+  EXPECT_EQ(form1->OpenDialog1->FileName, form1->Edit1->Hint());
+  EXPECT_TRUE(form1->Edit1->ShowHint());
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
+
+  std::filesystem::current_path(elsewhere.Path());
+  for (int argc : {1, 2}) {
+    char* without[] = {name, option, nullptr};
+    auto plain = ui::CreateQuillbeckForm(argc, without);
+    auto* plain1 = dynamic_cast<ui::TForm1*>(plain.get());
+    EXPECT_EQ(plain1->Edit1->Text(), "");
+    EXPECT_EQ(plain1->Edit1->Hint(), "");
+    EXPECT_EQ(plain1->OpenDialog1->FileName, "");
+  }
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.Path()));
 }
 
 TEST(Shell, shouldReportAWindowThatCannotBeCreatedAndEndWithOne) {

@@ -2,17 +2,25 @@
 // of ui/qt/; the window's own code is in ui/Unit1.cpp and is the same for every backend.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolTip>
+#include <QUrl>
 #include <QWidget>
+#include <optional>
 
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtNative.h"
@@ -60,12 +68,48 @@ class ClickFilter final : public QObject {
   TLabel* label_;
 };
 
+// The one local file that a drag carries, when it carries exactly one and it is no folder.
+std::optional<QString> OneFileIn(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+  const QUrl url = data->urls().first();
+  if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir()) return std::nullopt;
+  return QDir::toNativeSeparators(url.toLocalFile());
+}
+
 class FormWindow final : public QWidget {
+ public:
+  TForm* form = nullptr;
+
  protected:
   void closeEvent(QCloseEvent* event) override {
     // Closing the main window in any way ends the program, with no question.
     TerminateApplication();
     event->accept();
+  }
+  // Several files or a folder are refused while they are dragged, so the cursor says so.
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (form && form->OnDropFile && OneFileIn(event->mimeData())) {
+      event->acceptProposedAction();
+    } else {
+      event->ignore();
+    }
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (form && form->OnDropFile && OneFileIn(event->mimeData())) {
+      event->acceptProposedAction();
+    } else {
+      event->ignore();
+    }
+  }
+  void dropEvent(QDropEvent* event) override {
+    const auto file = OneFileIn(event->mimeData());
+    if (!form || !form->OnDropFile || !file) {
+      event->ignore();
+      return;
+    }
+    event->acceptProposedAction();
+    const logconv::Text path = QFile::encodeName(*file).toStdString();
+    Dispatch([this, path](TObject*) { form->OnDropFile(path); }, form);
   }
 };
 
@@ -243,7 +287,11 @@ void TRadioButton::SetChecked(bool checked) {
   As<QRadioButton>(*this)->setChecked(checked);
 }
 
-TForm::TForm() : TControl(Wrap(new FormWindow)) {}
+TForm::TForm() : TControl(Wrap(new FormWindow)) {
+  auto* window = static_cast<FormWindow*>(WidgetOf(*this));
+  window->form = this;
+  window->setAcceptDrops(true);
+}
 
 logconv::Text TForm::Caption() const {
   return FromQt(WidgetOf(*this)->windowTitle());

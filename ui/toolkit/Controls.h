@@ -3,6 +3,7 @@
 // 8-bit, in the platform's encoding (the locale's on Linux, the ANSI code page on Windows).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "logconv/Text.h"
@@ -116,10 +117,16 @@ class TRadioButton : public TControl {
   TNotifyEvent OnClick;
 };
 
+// A file dropped on a window: its full path.
+using TDropFileEvent = std::function<void(const logconv::Text& path)>;
+
 // The window itself. Closing it in any way asks the application to end.
 class TForm : public TControl {
  public:
   TForm();
+  // Runs, under the failure guard, when one file (not a folder) is dropped on the window;
+  // several files or a folder are refused. No drop is taken while it is empty.
+  TDropFileEvent OnDropFile;
   logconv::Text Caption() const;
   void SetCaption(const logconv::Text& caption);
   void SetColor(TColor color);

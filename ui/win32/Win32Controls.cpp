@@ -140,12 +140,36 @@ void AnswerTooltip(NMTTDISPINFOA& info) {
   info.lpszText = native.shownHint.data();
 }
 
+// One file dropped on the form chooses it; several files or a folder do nothing.
+void DropFiles(HWND hwnd, HDROP drop) {
+  const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  logconv::Text path;
+  if (count == 1) {
+    path.resize(::DragQueryFileA(drop, 0, nullptr, 0));
+    std::vector<char> name(path.size() + 1);
+    ::DragQueryFileA(drop, 0, name.data(), static_cast<UINT>(name.size()));
+    path.assign(name.data(), path.size());
+  }
+  ::DragFinish(drop);
+  auto* form = static_cast<TForm*>(ControlOf(hwnd));
+  const DWORD attributes =
+      path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+  const bool folder =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!form || !form->OnDropFile || path.empty() || folder) return;
+  Dispatch([form, path](TObject*) { form->OnDropFile(path); }, form);
+}
+
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // No failure may cross into the system's code: handlers run under the failure guard, and
   // whatever else goes wrong here ends in the default handling.
   try {
     LRESULT result = 0;
     if (HandleChildMessage(hwnd, message, wParam, lParam, result)) return result;
+    if (message == WM_DROPFILES) {
+      DropFiles(hwnd, reinterpret_cast<HDROP>(wParam));
+      return 0;
+    }
     if (message == WM_CLOSE) {
       // Closing the main window in any way ends the program, with no question.
       TerminateApplication();
@@ -450,7 +474,9 @@ void TRadioButton::SetChecked(bool checked) {
   Dispatch(OnClick, this);
 }
 
-TForm::TForm() : TControl(CreateForm()) {}
+TForm::TForm() : TControl(CreateForm()) {
+  ::DragAcceptFiles(HwndOf(*this), TRUE);
+}
 
 logconv::Text TForm::Caption() const {
   return WindowText(HwndOf(*this));

@@ -9,8 +9,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// After windows.h, which it builds on.
+// After windows.h, which they build on.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "ui/toolkit/Controls.h"
 

@@ -5,18 +5,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 #include "tests/ui/UserInput.h"
 #include "ui/qt/QtNative.h"
@@ -63,6 +67,22 @@ void DeleteWholeText(ui::TEdit& edit) {
   line->selectAll();
   QTest::keyClick(line, Qt::Key_Backspace);
   ProcessEvents();
+}
+
+bool DropOnto(ui::TForm& form, const std::vector<std::string>& paths) {
+  QWidget* window = ui::WidgetOf(form);
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+  data.setUrls(urls);
+  const QPoint at(100, 60);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  ProcessEvents();
+  return drop.isAccepted();
 }
 
 void CloseWithTheCloseBox(ui::TForm& form) {

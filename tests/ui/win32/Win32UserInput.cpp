@@ -3,10 +3,13 @@
 // tests' main, which readies the toolkit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 #include "tests/ui/UserInput.h"
 #include "ui/win32/Win32Native.h"
+// DROPFILES, after windows.h.
+#include <shlobj.h>
 
 namespace testing_support {
 
@@ -94,6 +97,26 @@ void DeleteWholeText(ui::TEdit& edit) {
   ::SendMessageA(hwnd, EM_SETSEL, 0, -1);
   ::SendMessageA(hwnd, WM_CHAR, VK_BACK, 1);
   ProcessEvents();
+}
+
+bool DropOnto(ui::TForm& form, const std::vector<std::string>& paths) {
+  // What the shell hands a window: a DROPFILES header, then the names, each ending in a NUL,
+  // and one NUL more.
+  std::string names;
+  for (const auto& path : paths) names += path + '\0';
+  names += '\0';
+  const HGLOBAL memory =
+      ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+  auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->pt = POINT{100, 60};
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
+  ::GlobalUnlock(memory);
+  // The window frees it with DragFinish, as it does the shell's.
+  ::SendMessageA(ui::HwndOf(form), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  ProcessEvents();
+  // Windows asks nothing while the files are dragged to a window that takes WM_DROPFILES.
+  return true;
 }
 
 void CloseWithTheCloseBox(ui::TForm& form) {
