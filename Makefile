@@ -9,13 +9,15 @@ JOBS ?= $(shell nproc)
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2
 # The Windows leg: the mingw-w64 cross compiler, and Wine to run what it builds.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+# The Debian package: dpkg-shlibdeps works out its dependencies, lintian checks it.
+PACKAGE_PACKAGES := dpkg-dev file lintian desktop-file-utils shared-mime-info libglib2.0-bin
 TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils xdotool clang \
-                 libclang-rt-14-dev $(WINDOWS_PACKAGES)
+                 libclang-rt-14-dev $(WINDOWS_PACKAGES) $(PACKAGE_PACKAGES)
 
 CONFIGURE = cmake -S . -B $(1) -G Ninja -DQUILLBECK_WERROR=ON $(2) >/dev/null
 
-.PHONY: all build run test test-core test-sanitizers test-windows windows fuzz bench deps-build \
-        deps-test clean
+.PHONY: all build run test test-core test-sanitizers test-windows test-package windows package \
+        fuzz bench deps-build deps-test clean
 
 all: build
 
@@ -54,7 +56,7 @@ run: build
 	fi
 	$(BUILD)/Quillbeck
 
-test: deps-test test-core test-sanitizers test-windows fuzz
+test: deps-test test-core test-sanitizers test-windows test-package fuzz
 
 test-core:
 	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -75,12 +77,30 @@ test-windows:
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j $(JOBS); \
 	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status
 
-# The Windows program alone: one Quillbeck.exe, linked statically, in $(WINDOWS_BUILD)/bin.
+# The Windows programs: Quillbeck.exe and quillbeck-cli.exe, each one file linked statically,
+# in $(WINDOWS_BUILD)/bin, and a zip of both with a short text for Windows users.
+WINDOWS_ZIP = $(WINDOWS_BUILD)/Quillbeck-1.0.0.2-windows.zip
 windows:
 	$(call ensure_packages,cmake ninja-build googletest $(WINDOWS_PACKAGES))
 	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target Quillbeck
-	@echo "Built $(WINDOWS_BUILD)/bin/Quillbeck.exe"
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target Quillbeck quillbeck-cli
+	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_BUILD)/zip
+	cp packaging/README-Windows.txt $(WINDOWS_BUILD)/zip/README.txt
+	x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD)/zip/Quillbeck.exe $(WINDOWS_BUILD)/bin/Quillbeck.exe
+	x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD)/zip/quillbeck-cli.exe $(WINDOWS_BUILD)/bin/quillbeck-cli.exe
+	cd $(WINDOWS_BUILD)/zip && cmake -E tar cf ../$(notdir $(WINDOWS_ZIP)) --format=zip \
+	  Quillbeck.exe quillbeck-cli.exe README.txt
+	@echo "Built $(WINDOWS_BUILD)/bin/Quillbeck.exe, quillbeck-cli.exe and $(WINDOWS_ZIP)"
+
+# The Debian package, from the build of `make test`: build/quillbeck_1.0.0.2_amd64.deb.
+package: deps-build
+	$(call ensure_packages,$(PACKAGE_PACKAGES))
+	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && rm -f quillbeck_*.deb && cpack >/dev/null && ls quillbeck_*.deb
+
+test-package: package
+	tests/check_package.sh $(BUILD)/quillbeck_1.0.0.2_amd64.deb tests/data/logs/thxo-CQWPX.log
 
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD = $(BUILD)-fuzz

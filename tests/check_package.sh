@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# check_package.sh DEB SAMPLE_LOG: checks the Debian package as a user would meet it. lintian
+# finds no error; unpacked into a scratch folder, its quillbeck-cli rewrites a sample log; its
+# desktop entry is valid; and once its type of file is installed into a scratch data folder, a
+# Cabrillo log is typed as text/x-cabrillo, by its name in either case and by its first line.
+set -euo pipefail
+deb=$(readlink -f "$1")
+sample=$(readlink -f "$2")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+lintian --fail-on error "$deb" 2>&1 | grep -v "root privileges is not recommended" || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian found errors"; exit 1; }
+
+dpkg-deb -x "$deb" "$scratch/root"
+mkdir "$scratch/logs"
+cp "$sample" "$scratch/logs/sample.cbr"
+(cd "$scratch" && "$scratch/root/usr/bin/quillbeck-cli" --serial logs/sample.cbr) |
+  grep -qx "logs/sample.cbr: All sent control groups changed!"
+grep -q "^SOAPBOX: Sent control group change by Quillbeck " "$scratch/logs/sample.cbr"
+[ ! -e "$scratch/logs/temp.txt" ] && [ ! -e "$scratch/temp.txt" ]
+zcat "$scratch/root/usr/share/man/man1/quillbeck-cli.1.gz" | grep -q "^\.TH QUILLBECK-CLI 1"
+
+desktop-file-validate "$scratch/root/usr/share/applications/quillbeck.desktop"
+grep -qx "Exec=Quillbeck %f" "$scratch/root/usr/share/applications/quillbeck.desktop"
+grep -qx "MimeType=text/x-cabrillo;" "$scratch/root/usr/share/applications/quillbeck.desktop"
+
+data="$scratch/root/usr/share"
+XDG_DATA_DIRS="$data" update-mime-database "$data/mime"
+printf 'START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n' > "$scratch/logs/contest.txt"
+printf 'anything\r\n' > "$scratch/logs/UPPER.CBR"
+for file in logs/sample.cbr logs/UPPER.CBR logs/contest.txt; do
+  type=$(cd "$scratch" && XDG_DATA_HOME="$data" XDG_DATA_DIRS="$data" \
+           gio info -a standard::content-type "$file" | sed -n 's/^ *standard::content-type: //p')
+  [ "$type" = "text/x-cabrillo" ] || { echo "$file is typed as '$type'"; exit 1; }
+done
+echo "package checked: $(basename "$deb")"
