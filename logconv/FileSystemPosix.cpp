@@ -58,6 +58,8 @@ std::int32_t LockWholeFile(int fd, short type) {
   return WindowsErrorFromErrno(errno);
 }
 
+// A new file's name must be on the disk before the rewrite relies on the file: the log is
+// truncated only once the work file can be found again after a power cut.
 std::int32_t FlushFolderOf(const Text& name) {
   const FileHandle folder(OpenRetrying(FolderOf(name), O_RDONLY | O_DIRECTORY));
   // A folder that may be written but not read cannot be flushed; the file is usable all the same.
@@ -76,12 +78,6 @@ std::int32_t StopNonBlocking(int fd) {
     return WindowsErrorFromErrno(errno);
   }
   return 0;
-}
-
-// A new file's name must be on the disk before the rewrite relies on the file: the log is
-// truncated only once the work file can be found again after a power cut.
-std::int32_t FlushFolderIfCreated(const Text& name, bool created) {
-  return created ? FlushFolderOf(name) : 0;
 }
 
 std::int32_t OpenForReading(const Text& name, FileHandle& opened) {
@@ -121,9 +117,11 @@ std::int32_t OpenForWriting(const Text& name, FileHandle& opened) {
   if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
   // Truncate only once the lock is ours, so a file in use elsewhere keeps its bytes. Devices
   // such as /dev/full cannot be truncated and need not be.
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return WindowsErrorFromErrno(errno);
   if (S_ISREG(info.st_mode)) {
-    if (const auto error = FlushFolderIfCreated(name, !existed)) return error;
+    if (::ftruncate(fd, 0) != 0) return WindowsErrorFromErrno(errno);
+    if (!existed) {
+      if (const auto error = FlushFolderOf(name)) return error;
+    }
   }
   if (const auto error = StopNonBlocking(fd)) return error;
   opened = std::move(file);
@@ -183,7 +181,9 @@ std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, bool& cre
   // Looked at on the file that is open and locked, so nothing can be swapped in between.
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (info.st_size != 0 || info.st_nlink != 1) return kErrorFileExists;
-  if (const auto error = FlushFolderIfCreated(name, created)) return error;
+  if (created) {
+    if (const auto error = FlushFolderOf(name)) return error;
+  }
   if (const auto error = StopNonBlocking(fd)) return error;
   opened = std::move(file);
   createdOut = created;

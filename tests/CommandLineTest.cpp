@@ -91,8 +91,8 @@ TEST(CommandLine, shouldRewriteTheSampleLogsFromAnotherFolder) {
   // A work file here would refuse every log: the rewrite must make its own beside each log.
   WriteBytes("temp.txt", "an operator's notes");
   const CliRun run = RunCli({"--serial", logs[0], logs[1],
-                          "../" + std::filesystem::path(folder.Path()).filename().string() +
-                              "/contest logs/thxo-CQWPX.log"});
+                             "../" + std::filesystem::path(folder.Path()).filename().string() +
+                                 "/contest logs/thxo-CQWPX.log"});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
   EXPECT_EQ(run.err, "");

@@ -238,6 +238,20 @@ TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {
   EXPECT_EQ(ReadBytes("log"), "keep");
 }
 
+// Copies one file into another with CopyLinesTo, each bound, opened and closed as the rewrite
+// does.
+void CopyLines(const std::string& from, const std::string& to) {
+  LineFile in;
+  LineFile out;
+  in.Bind(from);
+  out.Bind(to);
+  in.OpenRead();
+  out.OpenWrite();
+  in.CopyLinesTo(out);
+  out.Close();
+  in.Close();
+}
+
 // The copy of the work file back over the log must give exactly the bytes of the line-by-line
 // copy, whatever the file holds: the rewrite's own output, and every hostile shape besides.
 TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOne) {
@@ -273,15 +287,7 @@ TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOn
   for (const auto& input : inputs) {
     WriteBytes("in.txt", input);
     const std::string expected = WrittenBytes(ReadAllLines("in.txt"));
-    LineFile in;
-    LineFile out;
-    in.Bind("in.txt");
-    out.Bind("copy.txt");
-    in.OpenRead();
-    out.OpenWrite();
-    in.CopyLinesTo(out);
-    out.Close();
-    in.Close();
+    CopyLines("in.txt", "copy.txt");
     ASSERT_EQ(ReadBytes("copy.txt"), expected) << testing::PrintToString(input);
   }
 }
@@ -290,18 +296,17 @@ TEST_F(LineFileTest, shouldCopyLinesInBlocksOf128Bytes) {
   WriteBytes("in.txt", std::string(1000, 'x') + "\r\n");
   testing_support::RecordingFileSystem recorder;
   ScopedFileSystem scoped(recorder);
+  CopyLines("in.txt", "copy.txt");
+  EXPECT_EQ(recorder.largestRead, 128u);
+  EXPECT_EQ(recorder.largestWrite, 128u);
+  // Only from a file open for reading.
   LineFile in;
   LineFile out;
   in.Bind("in.txt");
   out.Bind("copy.txt");
-  in.OpenRead();
   out.OpenWrite();
-  in.CopyLinesTo(out);
-  out.Close();
-  in.Close();
-  EXPECT_EQ(recorder.largestRead, 128u);
-  EXPECT_EQ(recorder.largestWrite, 128u);
   ExpectFailure([&] { in.CopyLinesTo(out); }, 104, "I/O error 104");
+  out.Close();
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class OneFieldExchange : public testing::Test {
 // The refusal may come after many lines were copied: none of them is left in a work file.
 TEST_F(OneFieldExchange, shouldRefuseTheWholeLogAtTheFirstSuchLineAndLeaveNoWorkFile) {
   std::string log = "START-OF-LOG: 3.0\r\n";
-  for (int i = 0; i < 40; ++i) log += kQso1 + "\r\n";
+  log += LogOfContacts(40);
   log += kVhfLine + "\r\n" + kQso2 + "\r\nEND-OF-LOG:\r\n";
   for (const auto mode : {kSerial, kOther}) {
     ExpectRefused(log, 42, mode);
@@ -55,7 +55,7 @@ TEST_F(OneFieldExchange, shouldRefuseTheWholeLogAtTheFirstSuchLineAndLeaveNoWork
 TEST_F(OneFieldExchange, shouldLeaveAnEmptyTempTxtThatWasThereBefore) {
   WriteBytes("temp.txt", "");
   std::string log;
-  for (int i = 0; i < 40; ++i) log += kQso1 + "\r\n";
+  log += LogOfContacts(40);
   ExpectRefused(log + kVhfLine + "\r\n", 41, kSerial);
   EXPECT_EQ(ReadBytes("temp.txt"), "");
 }

@@ -46,8 +46,7 @@ TEST_F(RewriteFailure, shouldMakeNoWorkFileInAFolderThatCannotBeWritten) {
 
 // The work file's folder on a real file system that fills up while the log is copied into it.
 TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheDiskFillsWhileTheWorkFileIsWritten) {
-  std::string bigLog;
-  for (int i = 0; i < 1000; ++i) bigLog += kQso1 + "\r\n";
+  const std::string bigLog = LogOfContacts(1000);
   WriteBytes("log.cbr", bigLog);
   MakeFolder("small");
   bool available = false;

@@ -86,8 +86,7 @@ TEST_F(RewriteFailure, shouldReportAMissingLogAtTheFirstReadAndCreateNothingTher
 // A disk that fills up cannot be had on every host, so the file layer is also told to fail the
 // writes as a full disk would: in the middle of the first pass, and at the work file's Close.
 TEST_F(RewriteFailure, shouldLeaveTheLogWhenWritingTheWorkFileFails) {
-  std::string bigLog;
-  for (int i = 0; i < 50; ++i) bigLog += kQso1 + "\r\n";
+  const std::string bigLog = LogOfContacts(50);
   WriteBytes("log.cbr", bigLog);
   for (const int n : {1, 5}) {
     RecordingFileSystem recorder;
@@ -134,8 +133,7 @@ TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenAnotherProgramR
 // A disk that fills up between the two passes cannot be had on demand, so the file layer is
 // told to fail the first write to the log as a full disk would.
 TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenRefillingTheLogFails) {
-  std::string bigLog;
-  for (int i = 0; i < 10; ++i) bigLog += kQso1 + "\r\n";
+  const std::string bigLog = LogOfContacts(10);
   WriteBytes("log.cbr", bigLog);
   RecordingFileSystem recorder;
   recorder.Fail("Write log.cbr", 2, 112);

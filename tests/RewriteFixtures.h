@@ -40,6 +40,19 @@ inline const std::string kLog =
 inline const std::string kRewritten =
     "START-OF-LOG: 3.0\r\n" + kSoapT + kNew1 + kNew2 + "END-OF-LOG:\r\n";
 
+// n copies of the first contact line, each ending in CR LF: a log of several blocks.
+inline std::string LogOfContacts(int n) {
+  std::string log;
+  for (int i = 0; i < n; ++i) log += kQso1 + "\r\n";
+  return log;
+}
+
+// The message of a run refused for the "temp.txt" that is there.
+inline const std::string kTempTxtExists =
+    "The work file \"temp.txt\" already exists in the log's folder and is not empty, or is not a "
+    "plain file. It may hold the whole log of an interrupted run: look at it, move it away, and "
+    "try again";
+
 struct Failure {
   std::int32_t code;
   std::string message;

@@ -4,13 +4,11 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <stdexcept>
 
-#include "logconv/InOutError.h"
+#include "tests/ChildProcess.h"
 
 namespace testing_support {
 
@@ -46,51 +44,14 @@ bool EnterPrivateMountNamespace() {
 
 ChildOutcome RunOnSmallFileSystem(const std::string& mountPoint, std::size_t bytes,
                                   const std::function<void()>& work, bool& available) {
-  int channel[2];
-  if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::close(channel[0]);
-    std::string report = "unavailable";
-    const std::string options = "size=" + std::to_string(bytes);
-    if (EnterPrivateMountNamespace() &&
-        ::mount("quillbeck-test", mountPoint.c_str(), "tmpfs", 0, options.c_str()) == 0 &&
-        ::chdir(mountPoint.c_str()) == 0) {
-      report = "ok";
-      try {
-        work();
-      } catch (const logconv::EInOutError& error) {
-        report = std::to_string(error.ErrorCode()) + "\n" + error.Message();
-      } catch (...) {
-        report = "other";
-      }
-    }
-    (void)::write(channel[1], report.data(), report.size());
-    _exit(0);
-  }
-  ::close(channel[1]);
-  std::string report;
-  char chunk[256];
-  ssize_t n;
-  while ((n = ::read(channel[0], chunk, sizeof chunk)) > 0) report.append(chunk, n);
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("child failed with status " + std::to_string(status));
-  }
-  if (report == "other") throw std::runtime_error("child threw something unexpected");
-  available = report != "unavailable";
-  ChildOutcome outcome;
-  if (available && report != "ok") {
-    const auto newline = report.find('\n');
-    outcome.threw = true;
-    outcome.code = std::stoi(report.substr(0, newline));
-    outcome.message = report.substr(newline + 1);
-  }
-  return outcome;
+  const std::string options = "size=" + std::to_string(bytes);
+  return RunInChild(
+      [&] {
+        return EnterPrivateMountNamespace() &&
+               ::mount("quillbeck-test", mountPoint.c_str(), "tmpfs", 0, options.c_str()) == 0 &&
+               ::chdir(mountPoint.c_str()) == 0;
+      },
+      work, available);
 }
 
 void FillTheDisk() {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "logconv/InOutError.h"
+#include "tests/ChildProcess.h"
 #include "tests/OtherProgram.h"
 #include "tests/TempFolder.h"
 
@@ -68,7 +69,8 @@ void WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-ChildOutcome RunUnprivileged(const std::string& folder, const std::function<void()>& work) {
+ChildOutcome RunInChild(const std::function<bool()>& prepare, const std::function<void()>& work,
+                        bool& prepared) {
   int channel[2];
   if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
   std::fflush(nullptr);
@@ -76,14 +78,16 @@ ChildOutcome RunUnprivileged(const std::string& folder, const std::function<void
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     ::close(channel[0]);
-    DropPrivilegesIfRoot(folder);
-    std::string report = "ok";
-    try {
-      work();
-    } catch (const logconv::EInOutError& error) {
-      report = std::to_string(error.ErrorCode()) + "\n" + error.Message();
-    } catch (...) {
-      report = "other";
+    std::string report = "unprepared";
+    if (prepare()) {
+      report = "ok";
+      try {
+        work();
+      } catch (const logconv::EInOutError& error) {
+        report = std::to_string(error.ErrorCode()) + "\n" + error.Message();
+      } catch (...) {
+        report = "other";
+      }
     }
     WriteAll(channel[1], report);
     _exit(0);
@@ -100,14 +104,25 @@ ChildOutcome RunUnprivileged(const std::string& folder, const std::function<void
     throw std::runtime_error("child failed with status " + std::to_string(status));
   }
   if (report == "other") throw std::runtime_error("child threw something unexpected");
+  prepared = report != "unprepared";
   ChildOutcome outcome;
-  if (report != "ok") {
+  if (prepared && report != "ok") {
     const auto newline = report.find('\n');
     outcome.threw = true;
     outcome.code = std::stoi(report.substr(0, newline));
     outcome.message = report.substr(newline + 1);
   }
   return outcome;
+}
+
+ChildOutcome RunUnprivileged(const std::string& folder, const std::function<void()>& work) {
+  bool prepared = false;
+  return RunInChild(
+      [&folder] {
+        DropPrivilegesIfRoot(folder);
+        return true;
+      },
+      work, prepared);
 }
 
 LockHolder::LockHolder(const std::string& path, bool exclusive) : holder_(-1) {

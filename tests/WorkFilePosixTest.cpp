@@ -21,11 +21,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string kTempTxtExists =
-    "The work file \"temp.txt\" already exists in the log's folder and is not empty, or is not a "
-    "plain file. It may hold the whole log of an interrupted run: look at it, move it away, and "
-    "try again";
-
 void MakeSocket(const std::string& name) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};

@@ -17,10 +17,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string kTempTxtExists =
-    "The work file \"temp.txt\" already exists in the log's folder and is not empty, or is not a "
-    "plain file. It may hold the whole log of an interrupted run: look at it, move it away, and "
-    "try again";
 const std::string kTextBreaksLines = "The text for \"other\" must not contain a line end or Ctrl-Z";
 
 class WorkFile : public RewriteFailure {};
@@ -55,8 +51,7 @@ TEST_F(WorkFile, shouldNotBeBlockedByTheEmptyTempTxtOfARunWithAMissingLog) {
 // After a failure while the log is refilled, "temp.txt" is the only whole copy. Pressing Change
 // again must keep it; moving it back over the log recovers, and a run then works.
 TEST_F(WorkFile, shouldKeepTheOnlyWholeCopyLeftByAFailureInTheSecondPass) {
-  std::string bigLog;
-  for (int i = 0; i < 10; ++i) bigLog += kQso1 + "\r\n";
+  const std::string bigLog = LogOfContacts(10);
   WriteBytes("log.cbr", bigLog);
   {
     RecordingFileSystem recorder;

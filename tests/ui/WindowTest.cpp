@@ -13,9 +13,9 @@
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/UserInput.h"
 #include "ui/PathDisplay.h"
+#include "ui/ReportText.h"
 #include "ui/Shell.h"
 #include "ui/Unit1.h"
-#include "ui/toolkit/Messages.h"
 
 using namespace testing_support;
 using ui::MessageKind;

@@ -3,8 +3,8 @@
 #include "ui/toolkit/Application.h"
 
 #include "logconv/Exception.h"
+#include "ui/ReportText.h"
 #include "ui/toolkit/Dialogs.h"
-#include "ui/toolkit/Messages.h"
 
 namespace ui {
 

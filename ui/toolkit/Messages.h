@@ -1,10 +1,8 @@
 // The error dialog and the information box, as the window shows them.
 #pragma once
 
-#include <string>
 
 #include "logconv/Text.h"
-#include "ui/ReportText.h"
 
 namespace ui {
 

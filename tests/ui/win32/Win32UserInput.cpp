@@ -180,22 +180,23 @@ int WidthNeededForCaption(const ui::TControl& control) {
   return ui::Unscaled(needed);
 }
 
-int LeftInWindow(const ui::TControl& control) {
-  const HWND hwnd = ui::HwndOf(control);
+namespace {
+// The control's top left corner in the client area of its form, in pixels on this screen.
+POINT CornerInWindow(const ui::TControl& control) {
   RECT frame{};
-  ::GetWindowRect(hwnd, &frame);
+  ::GetWindowRect(ui::HwndOf(control), &frame);
   POINT corner{frame.left, frame.top};
   ::ScreenToClient(control.Native().form, &corner);
-  return ui::Unscaled(corner.x);
+  return corner;
+}
+}  // namespace
+
+int LeftInWindow(const ui::TControl& control) {
+  return ui::Unscaled(CornerInWindow(control).x);
 }
 
 int TopInWindow(const ui::TControl& control) {
-  const HWND hwnd = ui::HwndOf(control);
-  RECT frame{};
-  ::GetWindowRect(hwnd, &frame);
-  POINT corner{frame.left, frame.top};
-  ::ScreenToClient(control.Native().form, &corner);
-  return ui::Unscaled(corner.y);
+  return ui::Unscaled(CornerInWindow(control).y);
 }
 
 }  // namespace testing_support
