@@ -42,14 +42,14 @@ def run_once(command, folder, source):
         return elapsed, int(kib.read().split()[-1]) / 1024
 
 
-def measure(commands, folder, source, rounds=7):
-    """Median and spread (slowest over fastest) of the wall time of each command, and its peak
-    memory. The commands take turns, round after round, so that a slow spell of the machine
-    weighs on all of them alike."""
+def measure(commands, folder, rounds=7):
+    """Median and spread (slowest over fastest) of the wall time of each command, each on a
+    fresh copy of its own log, and its peak memory. The commands take turns, round after round,
+    so that a slow spell of the machine weighs on all of them alike."""
     times = [[] for _ in commands]
     peak = [0.0] * len(commands)
     for _ in range(rounds):
-        for i, command in enumerate(commands):
+        for i, (command, source) in enumerate(commands):
             elapsed, memory = run_once(command, folder, source)
             times[i].append(elapsed)
             peak[i] = max(peak[i], memory)
@@ -81,18 +81,33 @@ def main():
     copy = os.path.join(os.path.dirname(rewrite), "bench", "block-copy")
     if not os.path.exists(copy):
         copy = os.path.join(os.path.dirname(rewrite), "block-copy")
-    print("| contact lines | log size | rewrite | 128-byte floor | rewrite / floor | awk | awk / rewrite | rewrite peak memory | floor peak memory |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| contact lines | log size | rewrite | 128-byte floor | rewrite / floor "
+          "| rewritten size | floor of the same bytes | rewrite / that floor | awk | awk / rewrite "
+          "| rewrite peak memory | floor peak memory |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory(prefix="quillbeck-bench-") as folder:
         for lines in (10_000, 1_000_000):
             source = os.path.join(folder, "source.cbr")
             generate(source, lines)
-            size = os.path.getsize(source) / (1 << 20)
-            (ours, our_spread, our_mem), (floor, floor_spread, floor_mem), (awk, awk_spread, _) = \
-                measure([[rewrite, "log.cbr", "serial"], [copy, "log.cbr"], AWK], folder, source)
-            print("| %d | %.1f MiB | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.3f s (%.2fx) | %.2fx "
-                  "| %.1f MiB | %.1f MiB |"
-                  % (lines, size, ours, our_spread, floor, floor_spread, ours / floor, awk,
+            size = os.path.getsize(source)
+            # The rewrite reads the log once and writes, reads and writes its new form, which
+            # is longer where a serial number is wider than the old group; the floor copies
+            # the log four times. The floor of the same bytes weighs a copy of the log and
+            # three of its new form accordingly.
+            rewritten = os.path.join(folder, "rewritten.cbr")
+            shutil.copyfile(source, os.path.join(folder, "log.cbr"))
+            subprocess.check_call([rewrite, "log.cbr", "serial"], cwd=folder)
+            shutil.move(os.path.join(folder, "log.cbr"), rewritten)
+            new_size = os.path.getsize(rewritten)
+            (ours, our_spread, our_mem), (floor, floor_spread, floor_mem), \
+                (new_floor, _, _), (awk, awk_spread, _) = measure(
+                    [([rewrite, "log.cbr", "serial"], source), ([copy, "log.cbr"], source),
+                     ([copy, "log.cbr"], rewritten), (AWK, source)], folder)
+            same_bytes = (floor + 3 * new_floor) / 4
+            print("| %d | %.1f MiB | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %+.1f %% | %.3f s "
+                  "| %.2fx | %.3f s (%.2fx) | %.2fx | %.1f MiB | %.1f MiB |"
+                  % (lines, size / (1 << 20), ours, our_spread, floor, floor_spread, ours / floor,
+                     100.0 * (new_size - size) / size, same_bytes, ours / same_bytes, awk,
                      awk_spread, awk / ours, our_mem, floor_mem))
         print()
         print("Times are medians of 7 rounds taken in turns; in brackets, slowest over fastest.")

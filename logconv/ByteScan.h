@@ -1,8 +1,10 @@
-// Finding the next byte below a limit, eight bytes at a time. The line reader looks for line
-// stops this way and the contact-line rewrite for field ends; both are rare low bytes.
+// Finding bytes in a line or a block many bytes at a time. The line reader looks for line
+// stops this way, the contact-line rewrite for field separators, and the copy back to the log
+// for any line end that is not a CR LF pair; all of them are rare low bytes.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -54,6 +56,113 @@ const char* FindFirstBelow(const char* p, const char* end, unsigned char limit, 
     if (p == end || accept(*p)) return p;
     ++p;
   }
+}
+
+// The first CR, LF or Ctrl-Z in [p, end), or end; it may look at up to 15 bytes after end,
+// which must be there to be read, but never takes one of them.
+inline const char* FindLineStopReadingPastEnd(const char* p, const char* end) {
+#ifdef LOGCONV_SCAN_16
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8('\x1A');
+  for (; p < end; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, ctrlZ));
+    const int mask = _mm_movemask_epi8(stops);
+    if (mask != 0) {
+      const char* const stop = p + std::countr_zero(static_cast<unsigned>(mask));
+      return stop < end ? stop : end;
+    }
+  }
+  return end;
+#else
+  return FindFirstBelow(p, end, '\x1A' + 1,
+                        [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+#endif
+}
+
+// The bytes of a run of at most 16 that equal a or b: bit i stands for p[i].
+inline std::uint32_t MaskOfEither(const char* p, std::size_t size, char a, char b) {
+#ifdef LOGCONV_SCAN_16
+  char padded[16];
+  if (size < 16) {
+    // Never a load past the run: the bytes after it may not be there at all.
+    std::memset(padded, 0, sizeof padded);
+    std::memcpy(padded, p, size);
+    p = padded;
+  }
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a)),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b)));
+  const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(either));
+  return size < 16 ? mask & ((1u << size) - 1) : mask;
+#else
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (p[i] == a || p[i] == b) mask |= 1u << i;
+  }
+  return mask;
+#endif
+}
+
+// The same for a run of at most 64 bytes: bit i stands for p[i].
+inline std::uint64_t MaskOfEither64(const char* p, std::size_t size, char a, char b) {
+  char padded[64];
+  if (size < 64) {
+    std::memset(padded, 0, sizeof padded);
+    std::memcpy(padded, p, size);
+    p = padded;
+  }
+  std::uint64_t mask = 0;
+  for (std::size_t at = 0; at < 64; at += 16) {
+    mask |= static_cast<std::uint64_t>(MaskOfEither(p + at, 16, a, b)) << at;
+  }
+  return size < 64 ? mask & ((std::uint64_t{1} << size) - 1) : mask;
+}
+
+// The first byte in [p, end) that ends a line or the text other than as part of a CR LF pair
+// lying wholly in the range: a Ctrl-Z, a lone LF, a CR without an LF after it, or a CR that
+// is the last byte of the range; end when there is none.
+inline const char* FindLineStopOtherThanCrLf(const char* p, const char* end) {
+  constexpr char kCr = '\r';
+  constexpr char kLf = '\n';
+  constexpr char kCtrlZ = '\x1A';
+#ifdef LOGCONV_SCAN_16
+  const __m128i highestStop = _mm_set1_epi8(kCtrlZ);
+  const __m128i cr = _mm_set1_epi8(kCr);
+  const __m128i lf = _mm_set1_epi8(kLf);
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  // Whether the last byte of the step before was a CR, whose LF must open this step.
+  std::uint32_t crBefore = 0;
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestStop), bytes));
+    if (low != 0 || crBefore != 0) {
+      const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+      const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+      const int ctrlZs = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ctrlZ));
+      // Every LF right after a CR and every CR right before an LF, and no Ctrl-Z; otherwise
+      // the byte walk below finds which byte it was.
+      if (ctrlZs != 0 || lfs != (((crs << 1) | crBefore) & 0xFFFF)) break;
+      crBefore = crs >> 15;
+    }
+    p += 16;
+  }
+  // A CR that closed the last step is judged again with the byte after it.
+  if (crBefore != 0) --p;
+#endif
+  while (p != end) {
+    const char c = *p;
+    if (c == kCtrlZ || c == kLf) return p;
+    if (c == kCr) {
+      if (end - p < 2 || p[1] != kLf) return p;
+      ++p;
+    }
+    ++p;
+  }
+  return end;
 }
 
 }  // namespace logconv

@@ -24,7 +24,7 @@ LineFile::~LineFile() {
 }
 
 void LineFile::Release() noexcept {
-  if (handle_ != kNoHandle) CurrentFileSystem().Close(handle_);
+  if (handle_ != kNoHandle) system_->Close(handle_);
   handle_ = kNoHandle;
   if (state_ != State::kUnbound) state_ = State::kClosed;
 }
@@ -48,14 +48,16 @@ void LineFile::RequireBound() const {
 void LineFile::OpenRead() {
   RequireBound();
   ReleaseAndEmptyBuffer();
-  ThrowIfFailed(CurrentFileSystem().OpenRead(name_, handle_));
+  system_ = &CurrentFileSystem();
+  ThrowIfFailed(system_->OpenRead(name_, handle_));
   state_ = State::kReading;
 }
 
 void LineFile::OpenWrite() {
   RequireBound();
   ReleaseAndEmptyBuffer();
-  ThrowIfFailed(CurrentFileSystem().OpenWrite(name_, handle_));
+  system_ = &CurrentFileSystem();
+  ThrowIfFailed(system_->OpenWrite(name_, handle_));
   state_ = State::kWriting;
 }
 
@@ -63,7 +65,8 @@ void LineFile::OpenWriteFresh() {
   RequireBound();
   ReleaseAndEmptyBuffer();
   created_ = false;
-  ThrowIfFailed(CurrentFileSystem().OpenWriteFresh(name_, handle_, created_));
+  system_ = &CurrentFileSystem();
+  ThrowIfFailed(system_->OpenWriteFresh(name_, handle_, created_));
   state_ = State::kWriting;
 }
 
@@ -71,21 +74,16 @@ void LineFile::RequireReading() const {
   if (state_ != State::kReading) throw EInOutError(kFileNotOpenForInput);
 }
 
-// Reads the next block when every buffered byte has been used; false at the end of the file.
-// Once the end has been seen the system is not asked again.
-bool LineFile::FillIfEmpty() {
-  if (next_ < filled_) return true;
+// Reads the next block; false at the end of the file. Once the end has been seen the system
+// is not asked again.
+bool LineFile::Fill() {
   if (endOfFile_) return false;
   std::size_t got = 0;
-  ThrowIfFailed(CurrentFileSystem().Read(handle_, buffer_.data(), kBufferSize, got));
+  ThrowIfFailed(system_->Read(handle_, buffer_.data(), kBufferSize, got));
   next_ = 0;
   filled_ = got;
   endOfFile_ = got == 0;
   return !endOfFile_;
-}
-
-int LineFile::PeekByte() {
-  return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1;
 }
 
 Text LineFile::ReadLine() {
@@ -94,23 +92,16 @@ Text LineFile::ReadLine() {
   return line;
 }
 
-namespace {
-// The first byte that ends a line or the text. Every line stop is below 0x1B, and few other
-// bytes are.
-inline const char* FindLineStop(const char* p, const char* end) {
-  return FindFirstBelow(p, end, kCtrlZ + 1,
-                        [](char c) { return c == kCr || c == kLf || c == kCtrlZ; });
-}
-}  // namespace
-
 void LineFile::ReadLine(Text& line) {
+  static_assert(std::tuple_size_v<decltype(buffer_)> >= kBufferSize + 15);
   RequireReading();
   line.clear();
   for (;;) {
     if (!FillIfEmpty()) return;
     const char* begin = buffer_.data() + next_;
     const char* end = buffer_.data() + filled_;
-    const char* stop = FindLineStop(begin, end);
+    // The buffer has room after any block it holds, so the search may look past its end.
+    const char* stop = FindLineStopReadingPastEnd(begin, end);
     line.append(begin, stop);
     next_ += static_cast<std::size_t>(stop - begin);
     if (stop != end) break;
@@ -133,16 +124,31 @@ void LineFile::RequireWriting() const {
 }
 
 void LineFile::WriteLine(const Text& line) {
+  WriteLineIn(line, Case::kAsIs);
+}
+
+void LineFile::WriteLineUpperCased(const Text& line) {
+  WriteLineIn(line, Case::kUpper);
+}
+
+void LineFile::WriteLineIn(const Text& line, Case letters) {
   RequireWriting();
-  // Most lines and their line end fit in the room left: one copy, and no block is full yet.
-  if (line.size() + 2 < kBufferSize - filled_) {
-    std::memcpy(buffer_.data() + filled_, line.data(), line.size());
-    filled_ += line.size();
-    buffer_[filled_++] = kCr;
-    buffer_[filled_++] = kLf;
+  // Most lines fit behind the bytes that wait for a full block, spilling into the buffer's
+  // second half: the line goes in with one copy, and whole blocks go out from the front.
+  if (line.size() + 2 <= buffer_.size() - filled_) {
+    char* const to = buffer_.data() + filled_;
+    if (letters == Case::kUpper) {
+      CopyUpperAscii(line.data(), line.size(), to);
+    } else {
+      std::memcpy(to, line.data(), line.size());
+    }
+    to[line.size()] = kCr;
+    to[line.size() + 1] = kLf;
+    filled_ += line.size() + 2;
+    HandOverWholeBlocks();
     return;
   }
-  Append(line.data(), line.size());
+  Append(line.data(), line.size(), letters);
   Append("\r\n", 2);
 }
 
@@ -160,16 +166,12 @@ void LineFile::CopyLinesTo(LineFile& target) {
       ++next_;
       continue;
     }
-    // The run of whole CR LF lines, and what follows them up to the next other line stop.
-    const char* afterLastLine = begin;
-    const char* stop = FindLineStop(begin, end);
-    while (end - stop >= 2 && stop[0] == kCr && stop[1] == kLf) {
-      afterLastLine = stop + 2;
-      stop = FindLineStop(afterLastLine, end);
-    }
+    // Whole CR LF lines go over as they stand, up to any other line stop.
+    const char* const stop = FindLineStopOtherThanCrLf(begin, end);
     if (stop != begin) {
       target.Append(begin, static_cast<std::size_t>(stop - begin));
-      lineOpen = stop != afterLastLine;
+      // Every LF in what went over closes a CR LF pair.
+      lineOpen = stop[-1] != kLf;
     }
     next_ += static_cast<std::size_t>(stop - begin);
     if (stop == end) continue;
@@ -183,22 +185,40 @@ void LineFile::CopyLinesTo(LineFile& target) {
   if (lineOpen) target.Append("\r\n", 2);
 }
 
-void LineFile::Append(const char* data, std::size_t size) {
+void LineFile::Append(const char* data, std::size_t size, Case letters) {
   while (size > 0) {
+    // A whole block that finds the buffer empty goes to the system from where it stands.
+    if (filled_ == 0 && size >= kBufferSize && letters == Case::kAsIs) {
+      HandOver(data, kBufferSize);
+      data += kBufferSize;
+      size -= kBufferSize;
+      continue;
+    }
     const std::size_t room = std::min(kBufferSize - filled_, size);
-    std::copy_n(data, room, buffer_.data() + filled_);
+    if (letters == Case::kUpper) {
+      CopyUpperAscii(data, room, buffer_.data() + filled_);
+    } else {
+      std::memcpy(buffer_.data() + filled_, data, room);
+    }
     filled_ += room;
     data += room;
     size -= room;
-    if (filled_ == kBufferSize) {
-      HandOver(buffer_.data(), kBufferSize);
-      filled_ = 0;
-    }
+    HandOverWholeBlocks();
   }
 }
 
+void LineFile::HandOverWholeBlocks() {
+  std::size_t sent = 0;
+  for (; filled_ - sent >= kBufferSize; sent += kBufferSize) {
+    HandOver(buffer_.data() + sent, kBufferSize);
+  }
+  if (sent == 0) return;
+  filled_ -= sent;
+  std::memmove(buffer_.data(), buffer_.data() + sent, filled_);
+}
+
 void LineFile::HandOver(const char* data, std::size_t size) {
-  ThrowIfFailed(CurrentFileSystem().Write(handle_, data, size));
+  ThrowIfFailed(system_->Write(handle_, data, size));
 }
 
 void LineFile::Close() {
@@ -208,22 +228,22 @@ void LineFile::Close() {
     filled_ = 0;
     // Durable before released: the rewrite truncates the log only after the work file is
     // on the disk, and erases the work file only after the log is.
-    ThrowIfFailed(CurrentFileSystem().Flush(handle_));
+    ThrowIfFailed(system_->Flush(handle_));
   }
   const NativeHandle handle = handle_;
   handle_ = kNoHandle;
   state_ = State::kClosed;
-  ThrowIfFailed(CurrentFileSystem().Close(handle));
+  ThrowIfFailed(system_->Close(handle));
 }
 
 void LineFile::Abandon() {
   if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
   filled_ = 0;
-  const std::int32_t truncated = CurrentFileSystem().Truncate(handle_);
+  const std::int32_t truncated = system_->Truncate(handle_);
   const NativeHandle handle = handle_;
   handle_ = kNoHandle;
   state_ = State::kClosed;
-  const std::int32_t closed = CurrentFileSystem().Close(handle);
+  const std::int32_t closed = system_->Close(handle);
   ThrowIfFailed(truncated ? truncated : closed);
 }
 

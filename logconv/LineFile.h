@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
@@ -39,6 +40,8 @@ class LineFile {
   // Whether the text of the file is exhausted; consumes nothing.
   bool AtEnd();
   void WriteLine(const Text& line);
+  // The same with a to z turned into A to Z on the way, and every other byte as it is.
+  void WriteLineUpperCased(const Text& line);
   // Copies the rest of the text to target, open for writing, giving the very bytes that
   // ReadLine and WriteLine line by line would, up to a Ctrl-Z or the end, at least one line;
   // but lines that already end in CR LF go over as they stand, without being split.
@@ -56,9 +59,16 @@ class LineFile {
   void RequireBound() const;
   void RequireReading() const;
   void RequireWriting() const;
-  bool FillIfEmpty();
-  int PeekByte();
-  void Append(const char* data, std::size_t size);
+  // Whether a byte is there to be read, reading the next block when every buffered byte has
+  // been used.
+  bool FillIfEmpty() { return next_ < filled_ || Fill(); }
+  bool Fill();
+  int PeekByte() { return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1; }
+  enum class Case { kAsIs, kUpper };
+  void WriteLineIn(const Text& line, Case letters);
+  void Append(const char* data, std::size_t size, Case letters = Case::kAsIs);
+  // Hands over every whole block at the front of the buffer and keeps the rest.
+  void HandOverWholeBlocks();
   void HandOver(const char* data, std::size_t size);
   void Release() noexcept;
   // Releases any open file and forgets what the buffer held, before a new use of the file.
@@ -67,7 +77,11 @@ class LineFile {
   State state_ = State::kUnbound;
   Text name_;
   NativeHandle handle_ = kNoHandle;
-  std::array<char, kBufferSize> buffer_{};
+  // The file system that opened the file; it alone reads, writes and closes the handle.
+  FileSystem* system_ = nullptr;
+  // Blocks go to and come from the system kBufferSize bytes at a time; the second half holds
+  // the end of a line written across a block's end until that block has gone.
+  std::array<char, 2 * kBufferSize> buffer_{};
   std::size_t next_ = 0;    // next unread byte, while reading
   std::size_t filled_ = 0;  // bytes held in the buffer
   bool endOfFile_ = false;

@@ -52,11 +52,10 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   // Never over a "temp.txt" that holds data: it may be the only whole copy of a log.
   work.OpenWriteFresh();
 
-  std::int64_t serial = 1;
+  SerialNumberText serial;
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
   Text line;
-  Text serialText;
   do {
     log.ReadLine(line);
     ++lineNumber;
@@ -74,12 +73,11 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
         work.WriteLine(kSoapboxPrefix + LocalTimeText());
         soapboxPending = false;
       }
-      if (mode == ControlGroupMode::cgSerialNumber) serialText = FormatSerialNumber(serial++);
-      const Text& group = mode == ControlGroupMode::cgSerialNumber ? serialText : fixedText;
+      const Text& group = mode == ControlGroupMode::cgSerialNumber ? serial.Next() : fixedText;
       ReplaceSentControlGroup(line, fields, group);
     }
-    line = UpperAscii(std::move(line));
-    work.WriteLine(line);
+    // Upper-cased after the replacement, so that a new group given in lower case is too.
+    work.WriteLineUpperCased(line);
   } while (!log.AtEnd());
   log.Close();
   work.Close();

@@ -2,7 +2,9 @@
 #include "logconv/QsoLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,6 @@ constexpr char kQsoKeyword[] = "QSO:";
 constexpr std::size_t kKeywordLength = sizeof(kQsoKeyword) - 1;
 constexpr int kSentControlGroupField = 7;
 
-bool IsSeparator(char c) {
-  return c == ' ' || c == '\t';
-}
 // A signal report: a digit 1 to 5, then one or two of the digits 1 to 9 or the letter N, as in
 // 59, 599 and 5NN.
 bool IsSignalReport(std::string_view field) {
@@ -25,39 +24,65 @@ bool IsSignalReport(std::string_view field) {
   return std::all_of(field.begin() + 1, field.end(),
                      [](char c) { return (c >= '1' && c <= '9') || c == 'N' || c == 'n'; });
 }
+
+constexpr int kSentReport = 5;  // the sixth field, counted from 0
+
+// Takes one more field; false once the walk has seen all it needs.
+bool CountField(ContactFields& fields, const char* line, std::size_t begin, std::size_t end) {
+  fields.begin[fields.count] = begin;
+  fields.end[fields.count] = end;
+  // After the sent control group, only a line whose sixth field is no report is counted on:
+  // it may be one whose seventh field is the received call.
+  if (++fields.count == kSentControlGroupField &&
+      IsSignalReport(std::string_view(line + fields.begin[kSentReport],
+                                      fields.end[kSentReport] - fields.begin[kSentReport]))) {
+    fields.count = ContactFields::kMaxCounted;
+  }
+  return fields.count < ContactFields::kMaxCounted;
+}
 }  // namespace
 
 ContactFields FindContactFields(const Text& line) {
-  constexpr int kSentReport = 5;  // the sixth field, counted from 0
   ContactFields fields;
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* p = begin + std::min(kKeywordLength, line.size());
-  fields.afterKeyword = static_cast<std::size_t>(p - begin);
-  while (fields.count < ContactFields::kMaxCounted) {
-    // The text's own terminating NUL at end is no separator, so it stops this walk.
-    while (IsSeparator(*p)) ++p;
-    if (p == end) break;
-    const char* const start = p;
-    // Separators are at or below the blank, and few other bytes of a line are; a control
-    // byte or a NUL belongs to its field.
-    p = FindFirstBelow(p, end, ' ' + 1, IsSeparator);
-    fields.begin[fields.count] = static_cast<std::size_t>(start - begin);
-    fields.end[fields.count] = static_cast<std::size_t>(p - begin);
-    // After the sent control group, only a line whose sixth field is no report is counted on:
-    // it may be one whose seventh field is the received call.
-    if (fields.count++ == kSentControlGroupField - 1 &&
-        IsSignalReport(std::string_view(begin + fields.begin[kSentReport],
-                                        fields.end[kSentReport] - fields.begin[kSentReport]))) {
-      fields.count = ContactFields::kMaxCounted;
-      break;
+  const char* const text = line.data();
+  const std::size_t size = line.size();
+  std::size_t at = std::min(kKeywordLength, size);
+  fields.afterKeyword = at;
+  // Sixty-four bytes a step, which for most lines takes every field the walk needs at once:
+  // the separators as a mask, and from it where fields begin and where they end. The k-th
+  // begin and the k-th end in a step make one field, unless a field runs on into the next
+  // step. A control byte or a NUL is no separator and belongs to its field.
+  bool open = false;  // whether a field runs on from the step before
+  std::size_t openBegin = 0;
+  for (; at < size; at += 64) {
+    const std::size_t step = std::min<std::size_t>(64, size - at);
+    const std::uint64_t all = step == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << step) - 1;
+    const std::uint64_t inFields = ~MaskOfEither64(text + at, step, ' ', '\t') & all;
+    const std::uint64_t before = (inFields << 1) | (open ? 1u : 0u);
+    std::uint64_t begins = inFields & ~before;
+    std::uint64_t ends = ~inFields & before & all;
+    if (open) {
+      if (ends == 0) continue;
+      if (!CountField(fields, text, openBegin, at + std::countr_zero(ends))) return fields;
+      ends &= ends - 1;
+      open = false;
+    }
+    for (; begins != 0; begins &= begins - 1) {
+      const std::size_t begin = at + std::countr_zero(begins);
+      if (ends == 0) {
+        open = true;
+        openBegin = begin;
+        break;
+      }
+      if (!CountField(fields, text, begin, at + std::countr_zero(ends))) return fields;
+      ends &= ends - 1;
     }
   }
+  if (open) CountField(fields, text, openBegin, size);
   return fields;
 }
 
 bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields) {
-  constexpr int kSentReport = 5;  // the sixth field, counted from 0
   if (fields.count != 8 && fields.count != 9) return false;
   const std::string_view report(line.data() + fields.begin[kSentReport],
                                 fields.end[kSentReport] - fields.begin[kSentReport]);
@@ -69,7 +94,8 @@ bool HasOneFieldSentExchange(const Text& line) {
 }
 
 bool IsQsoLine(const Text& line) {
-  return line.compare(0, kKeywordLength, kQsoKeyword) == 0;
+  return line.size() >= kKeywordLength &&
+         std::memcmp(line.data(), kQsoKeyword, kKeywordLength) == 0;
 }
 
 Text FormatSerialNumber(std::int64_t serial) {
@@ -79,6 +105,24 @@ Text FormatSerialNumber(std::int64_t serial) {
   Text text(count < 5 ? 5 - count : 0, ' ');
   text.append(digits, count);
   return text;
+}
+
+SerialNumberText::SerialNumberText() : text_("    0") {}
+
+const Text& SerialNumberText::Next() {
+  // Decimal addition on the text itself: nines roll over to zeros until a digit or a blank
+  // of the padding takes the carry; with neither left the number grows by a digit.
+  for (std::size_t i = text_.size(); i-- > 0;) {
+    char& digit = text_[i];
+    if (digit == '9') {
+      digit = '0';
+      continue;
+    }
+    digit = digit == ' ' ? '1' : static_cast<char>(digit + 1);
+    return text_;
+  }
+  text_.insert(text_.begin(), '1');
+  return text_;
 }
 
 void ReplaceSentControlGroup(Text& line, const ContactFields& fields, const Text& group) {

@@ -20,6 +20,18 @@ bool IsQsoLine(const Text& line);
 // The number right-aligned in five characters; a longer number is written whole.
 Text FormatSerialNumber(std::int64_t serial);
 
+// The serial numbers 1, 2, 3, ... one after another, as FormatSerialNumber writes them, each
+// made from the one before without converting a number.
+class SerialNumberText {
+ public:
+  SerialNumberText();
+  // The next number; the text stays valid until the next call.
+  const Text& Next();
+
+ private:
+  Text text_;
+};
+
 // Where the fields of a contact line after "QSO:" lie, runs of blanks or tabs separating them.
 // The walk stops after the tenth, so count 10 stands for 10 or more; it also stops after the
 // seventh when the sixth is a signal report, and counts that as 10 too, since only the first

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "logconv/ByteScan.h"
+
 namespace logconv {
 
 TextIndex TextPos(const Text& needle, const Text& text) {
@@ -43,15 +45,37 @@ Text TextTrim(const Text& text) {
   return first < last ? Text(first, last) : Text();
 }
 
-Text UpperAscii(Text text) {
-  // Without a branch and in 8-bit arithmetic throughout, so that the compiler treats 16 bytes
-  // at a time without widening them. a-z differ from A-Z in bit 5 only.
-  for (char& c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const auto offset = static_cast<unsigned char>(byte - 'a');
-    const unsigned char caseBit = offset < 26 ? 0x20 : 0;
-    c = static_cast<char>(byte ^ caseBit);
+void CopyUpperAscii(const char* from, std::size_t size, char* to) {
+  // a-z differ from A-Z in bit 5 only, and are the bytes whose distance above 'a' is below 26.
+#ifdef LOGCONV_SCAN_16
+  if (size >= 16) {
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i z = _mm_set1_epi8('z' - 'a');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const auto upper16 = [&](std::size_t at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      const __m128i offset = _mm_sub_epi8(bytes, a);
+      const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, z), offset);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                       _mm_xor_si128(bytes, _mm_and_si128(letter, caseBit)));
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16) upper16(at);
+    // The last 16 bytes again, overlapping the step before: their upper case is the same
+    // whether they were turned once or twice, even where from and to are the same bytes.
+    if (at < size) upper16(size - 16);
+    return;
   }
+#endif
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto byte = static_cast<unsigned char>(from[i]);
+    const auto offset = static_cast<unsigned char>(byte - 'a');
+    to[i] = static_cast<char>(byte ^ (offset < 26 ? 0x20 : 0));
+  }
+}
+
+Text UpperAscii(Text text) {
+  CopyUpperAscii(text.data(), text.size(), text.data());
   return text;
 }
 

@@ -1,6 +1,7 @@
 // Byte-text operations with 1-based positions that clamp instead of failing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,9 @@ Text TextTrim(const Text& text);
 
 // Turns a-z into A-Z and leaves every other byte as it is.
 Text UpperAscii(Text text);
+// The same from size bytes at from into as many at to; the two may be the same bytes, but
+// must not overlap otherwise.
+void CopyUpperAscii(const char* from, std::size_t size, char* to);
 
 // Plain decimal, with a minus sign for negative values only.
 Text IntToText(std::int32_t value);

@@ -1,4 +1,4 @@
-// The word-at-a-time search for a byte below a limit, against a byte-by-byte walk.
+// The many-bytes-at-a-time searches, each against a byte-by-byte walk.
 #include "logconv/ByteScan.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,92 @@ TEST(FindByteBelow, shouldFindTheFirstByteBelowTheLimitWhereverItStands) {
               << "limit " << int(limit) << " length " << length << " at " << at;
         }
       }
+    }
+  }
+}
+
+// Random runs of the bytes that matter to a search and their neighbours.
+std::string RandomRun(std::mt19937& random, std::size_t length, const std::string& alphabet) {
+  std::string run(length, '\0');
+  for (char& c : run) c = alphabet[random() % alphabet.size()];
+  return run;
+}
+
+TEST(MaskOfEither, shouldSetTheBitOfEveryByteEqualToEitherAndNoOther) {
+  std::mt19937 random(14);
+  for (std::size_t length = 0; length <= 64; ++length) {
+    for (int trial = 0; trial < 50; ++trial) {
+      // Bytes after the run are blanks, which must not be counted.
+      const std::string run =
+          RandomRun(random, length, " \t\x08\x0A\x20\xA0x") + std::string(64, ' ');
+      std::uint64_t expected = 0;
+      for (std::size_t i = 0; i < length; ++i) {
+        if (run[i] == ' ' || run[i] == '\t') expected |= std::uint64_t{1} << i;
+      }
+      EXPECT_EQ(logconv::MaskOfEither64(run.data(), length, ' ', '\t'), expected)
+          << "length " << length;
+      if (length <= 16) {
+        EXPECT_EQ(logconv::MaskOfEither(run.data(), length, ' ', '\t'), expected)
+            << "length " << length;
+      }
+    }
+  }
+}
+
+// A lone CR or LF, a Ctrl-Z, or a CR at the very end: what the copy back must not pass over.
+const char* NaiveStopOtherThanCrLf(const char* p, const char* end) {
+  for (; p != end; ++p) {
+    if (*p == '\x1A' || *p == '\n') return p;
+    if (*p == '\r') {
+      if (p + 1 == end || p[1] != '\n') return p;
+      ++p;
+    }
+  }
+  return end;
+}
+
+TEST(FindLineStopOtherThanCrLf, shouldPassOverCrLfPairsOnlyWhereverTheyStand) {
+  std::mt19937 random(1130);
+  // Many CR LF pairs, so that some straddle every boundary of 16 bytes; a tab and a byte just
+  // above Ctrl-Z, which are low bytes but no line stops.
+  const std::string alphabets[] = {"\r\nab", "\r\n\x1A\tab\x1B", "\r\r\n\nx"};
+  for (const std::string& alphabet : alphabets) {
+    for (std::size_t length = 0; length <= 80; ++length) {
+      for (int trial = 0; trial < 40; ++trial) {
+        std::string run = RandomRun(random, length, alphabet);
+        // Regular lines end to end up to a chosen point, then anything.
+        if (trial % 2) {
+          for (std::size_t i = 0; i + 1 < length / 2; i += 1 + random() % 20) {
+            run[i] = '\r';
+            run[i + 1] = '\n';
+          }
+        }
+        const char* begin = run.data();
+        const char* end = begin + run.size();
+        EXPECT_EQ(logconv::FindLineStopOtherThanCrLf(begin, end) - begin,
+                  NaiveStopOtherThanCrLf(begin, end) - begin)
+            << testing::PrintToString(run);
+      }
+    }
+  }
+}
+
+TEST(FindLineStopReadingPastEnd, shouldFindTheFirstLineStopAndNoneAfterTheEnd) {
+  std::mt19937 random(1131);
+  for (std::size_t length = 0; length <= 80; ++length) {
+    for (int trial = 0; trial < 40; ++trial) {
+      // What follows the end is one byte that is no line stop and then line stops, none of
+      // which may be taken.
+      const std::string run =
+          RandomRun(random, length, "\r\n\x1A\t\x1Bxxxxxxxx") + "x" + std::string(15, '\n');
+      const char* begin = run.data();
+      const char* end = begin + length;
+      const char* expected = begin;
+      while (expected != end && *expected != '\r' && *expected != '\n' && *expected != '\x1A') {
+        ++expected;
+      }
+      EXPECT_EQ(logconv::FindLineStopReadingPastEnd(begin, end), expected)
+          << testing::PrintToString(run.substr(0, length));
     }
   }
 }

@@ -141,6 +141,37 @@ TEST_F(LineFileTest, shouldAskTheSystemForAtMost128BytesAtATime) {
   EXPECT_EQ(writes, 8);  // 1008 bytes: seven full blocks, then the rest at Close
 }
 
+// Lines of every length from empty to more than two blocks, after every number of bytes
+// already waiting, as written and upper-cased: the same bytes as the line rules give, handed
+// over in blocks of exactly 128 bytes with only the rest at Close.
+TEST_F(LineFileTest, shouldWriteWholeBlocksWhateverTheLinesLengths) {
+  std::mt19937 random(7);
+  std::string expected;
+  testing_support::RecordingFileSystem recorder;
+  {
+    ScopedFileSystem scoped(recorder);
+    LineFile file;
+    file.Bind("out.txt");
+    file.OpenWrite();
+    for (std::size_t length = 0; length <= 300; ++length) {
+      Text line(length, ' ');
+      for (char& c : line) c = "aZz{`@\xE9 q"[random() % 9];
+      if (length % 2) {
+        file.WriteLineUpperCased(line);
+        expected += UpperAscii(line) + "\r\n";
+      } else {
+        file.WriteLine(line);
+        expected += line + "\r\n";
+      }
+    }
+    file.Close();
+  }
+  EXPECT_EQ(ReadBytes("out.txt"), expected);
+  std::vector<std::size_t> blocks(expected.size() / 128, 128);
+  if (expected.size() % 128 != 0) blocks.push_back(expected.size() % 128);
+  EXPECT_EQ(recorder.writeSizes, blocks);
+}
+
 TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
   WriteBytes("in.txt", "A");
   testing_support::RecordingFileSystem recorder;

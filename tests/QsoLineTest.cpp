@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
 using namespace logconv;
 using namespace std::string_literals;
 
@@ -130,6 +135,76 @@ TEST(FormatSerialNumber, shouldRightAlignInFiveCharactersAndKeepLongerNumbersWho
       {99999, "99999"}, {100000, "100000"}, {123456, "123456"}, {2147483648LL, "2147483648"}};
   for (const auto& [serial, expected] : cases) {
     EXPECT_EQ(FormatSerialNumber(serial), expected) << serial;
+  }
+}
+
+TEST(SerialNumberText, shouldCountAsFormatSerialNumberWrites) {
+  SerialNumberText serial;
+  for (std::int64_t n = 1; n <= 1'100'000; ++n) {
+    const Text& next = serial.Next();
+    if (next != FormatSerialNumber(n)) {
+      ADD_FAILURE() << next << " for " << n;
+      break;
+    }
+  }
+}
+
+// An independent split of the fields after "QSO:": runs of blanks and tabs separate them.
+std::vector<std::pair<std::size_t, std::size_t>> SplitFields(const Text& line) {
+  std::vector<std::pair<std::size_t, std::size_t>> fields;
+  std::size_t at = std::min<std::size_t>(4, line.size());
+  for (;;) {
+    const auto begin = line.find_first_not_of(" \t", at);
+    if (begin == Text::npos) break;
+    const auto end = std::min(line.find_first_of(" \t", begin), line.size());
+    fields.emplace_back(begin, end);
+    at = end;
+  }
+  return fields;
+}
+
+// Fields of every length, separated by runs of every length, so that field ends and starts
+// fall on and beside every boundary of the walk's steps; the walk counts as far as it says.
+TEST(FindContactFields, shouldFindTheFieldsAsASplitAtBlanksAndTabsDoes) {
+  std::mt19937 random(2003);
+  const char separators[] = {' ', '\t'};
+  const char inField[] = {'A', '5', '9', 'n', '\0', '\x01', '\xFF', '-'};
+  for (int trial = 0; trial < 20000; ++trial) {
+    Text line = trial % 3 ? "QSO:" : "QSO";
+    const int fields = static_cast<int>(random() % 14);
+    for (int f = 0; f < fields; ++f) {
+      line.append(random() % (trial % 5 ? 3 : 70), separators[random() % 2]);
+      if (f == 0 && trial % 7 == 0) line.pop_back();  // a field right after the keyword
+      // A sixth field that is a signal report about half the time.
+      if (f == 5 && random() % 2) {
+        line += "599";
+        continue;
+      }
+      const std::size_t length = 1 + random() % (trial % 4 ? 8 : 90);
+      for (std::size_t i = 0; i < length; ++i) line += inField[random() % 8];
+    }
+    line.append(random() % 3, separators[random() % 2]);
+
+    const auto expected = SplitFields(line);
+    const ContactFields found = FindContactFields(line);
+    const auto isReport = [&](std::pair<std::size_t, std::size_t> field) {
+      const Text text = line.substr(field.first, field.second - field.first);
+      if (text.size() < 2 || text.size() > 3 || text[0] < '1' || text[0] > '5') return false;
+      return text.find_first_not_of("123456789Nn", 1) == Text::npos;
+    };
+    const bool reportInSixth = expected.size() >= 7 && isReport(expected[5]);
+    const std::size_t walked =
+        std::min<std::size_t>(expected.size(), reportInSixth ? 7 : ContactFields::kMaxCounted);
+    const int count =
+        reportInSixth
+            ? ContactFields::kMaxCounted
+            : static_cast<int>(std::min<std::size_t>(expected.size(), ContactFields::kMaxCounted));
+    ASSERT_EQ(found.count, count) << testing::PrintToString(line);
+    ASSERT_EQ(found.afterKeyword, std::min<std::size_t>(4, line.size()));
+    for (std::size_t f = 0; f < walked; ++f) {
+      ASSERT_EQ(found.begin[f], expected[f].first) << f << " " << testing::PrintToString(line);
+      ASSERT_EQ(found.end[f], expected[f].second) << f << " " << testing::PrintToString(line);
+    }
   }
 }
 

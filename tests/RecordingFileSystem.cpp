@@ -61,6 +61,7 @@ std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffe
 std::int32_t RecordingFileSystem::Write(logconv::NativeHandle handle, const char* data,
                                         std::size_t size) {
   largestWrite = std::max(largestWrite, size);
+  writeSizes.push_back(size);
   if (const auto code = Enter("Write " + names_[handle])) return code;
   return host_.Write(handle, data, size);
 }

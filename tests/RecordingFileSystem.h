@@ -21,6 +21,8 @@ class RecordingFileSystem final : public logconv::FileSystem {
   // Largest number of bytes asked for by one Read and handed over by one Write.
   std::size_t largestRead = 0;
   std::size_t largestWrite = 0;
+  // The number of bytes each Write handed over, in order.
+  std::vector<std::size_t> writeSizes;
 
   // Before the n-th call (from 1) whose name is exactly name, run step.
   void Before(const std::string& name, int n, std::function<void()> step);

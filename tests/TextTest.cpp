@@ -93,6 +93,25 @@ TEST(UpperAscii, shouldUpperCaseOnlyTheLettersAToZ) {
   EXPECT_EQ(UpperAscii(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 
+// Every length around the steps of 16 bytes, and every byte value in the longer runs, into
+// other bytes and in place.
+TEST(CopyUpperAscii, shouldTurnEveryLetterOfAnyLengthAndNothingAround) {
+  for (std::size_t length = 0; length <= 300; ++length) {
+    std::string from(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) from[i] = static_cast<char>((i * 37 + length) % 256);
+    std::string expected = from;
+    for (char& c : expected) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    // Guard bytes on both sides of the target must stay as they are.
+    std::string to(length + 2, '#');
+    CopyUpperAscii(from.data(), length, to.data() + 1);
+    EXPECT_EQ(to, "#" + expected + "#") << "length " << length;
+    CopyUpperAscii(from.data(), length, from.data());
+    EXPECT_EQ(from, expected) << "in place, length " << length;
+  }
+}
+
 TEST(IntToText, shouldWritePlainDecimal) {
   EXPECT_EQ(IntToText(0), "0");
   EXPECT_EQ(IntToText(42), "42");
