@@ -39,8 +39,10 @@ class SerialNumberText {
 struct ContactFields {
   static constexpr int kMaxCounted = 10;
   int count = 0;
-  std::size_t begin[kMaxCounted] = {};
-  std::size_t end[kMaxCounted] = {};
+  // Only the fields found are set: clearing the rest would cost a contact line more than the
+  // walk itself.
+  std::size_t begin[kMaxCounted];
+  std::size_t end[kMaxCounted];
   // Where the text after "QSO:" begins: a line without fields gets its group there.
   std::size_t afterKeyword = 0;
 };
