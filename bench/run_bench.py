@@ -27,33 +27,40 @@ def generate(path, lines):
 
 
 def run_once(command, folder, source):
-    """Wall time of one run on a fresh copy of the log, and the child's peak memory in MiB."""
+    """Wall time and processor time (user and system) of one run on a fresh copy of the log,
+    and the child's peak memory in MiB."""
     shutil.copyfile(source, os.path.join(folder, "log.cbr"))
     # GNU time execs the command from a small process of its own, so the peak it reports is
     # the command's, not a copy of this interpreter's.
     argv = ["sh", "-c", command] if isinstance(command, str) else command
     report = os.path.join(folder, "peak.txt")
     start = time.perf_counter()
-    status = subprocess.call(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + argv, cwd=folder)
+    child = subprocess.Popen(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + argv, cwd=folder)
+    # The processor time of GNU time and of the command it waited for, to the microsecond.
+    _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
-    if status != 0:
+    if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed: %s" % command)
     with open(report) as kib:
-        return elapsed, int(kib.read().split()[-1]) / 1024
+        return elapsed, usage.ru_utime + usage.ru_stime, int(kib.read().split()[-1]) / 1024
 
 
 def measure(commands, folder, rounds=7):
-    """Median and spread (slowest over fastest) of the wall time of each command, each on a
-    fresh copy of its own log, and its peak memory. The commands take turns, round after round,
-    so that a slow spell of the machine weighs on all of them alike."""
+    """For each command, each on a fresh copy of its own log: the median and the spread
+    (slowest over fastest) of its wall time, its peak memory, and the median of its processor
+    time. The commands take turns, round after round, so that a slow spell of the machine
+    weighs on all of them alike."""
     times = [[] for _ in commands]
+    cpu = [[] for _ in commands]
     peak = [0.0] * len(commands)
     for _ in range(rounds):
         for i, (command, source) in enumerate(commands):
-            elapsed, memory = run_once(command, folder, source)
+            elapsed, processor, memory = run_once(command, folder, source)
             times[i].append(elapsed)
+            cpu[i].append(processor)
             peak[i] = max(peak[i], memory)
-    return [(statistics.median(t), max(t) / min(t), p) for t, p in zip(times, peak)]
+    return [(statistics.median(t), max(t) / min(t), p, statistics.median(c))
+            for t, c, p in zip(times, cpu, peak)]
 
 
 def instructions(rewrite, folder, lines):
@@ -82,8 +89,8 @@ def main():
     if not os.path.exists(copy):
         copy = os.path.join(os.path.dirname(rewrite), "block-copy")
     print("| contact lines | log size | rewrite | 128-byte floor | rewrite / floor "
-          "| rewritten size | floor of the same bytes | rewrite / that floor | awk | awk / rewrite "
-          "| rewrite peak memory | floor peak memory |")
+          "| rewrite / floor, processor time | rewritten size | rewrite / floor of the same bytes "
+          "| awk | awk / rewrite | rewrite peak memory | floor peak memory |")
     print("|---|---|---|---|---|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory(prefix="quillbeck-bench-") as folder:
         for lines in (10_000, 1_000_000):
@@ -99,18 +106,19 @@ def main():
             subprocess.check_call([rewrite, "log.cbr", "serial"], cwd=folder)
             shutil.move(os.path.join(folder, "log.cbr"), rewritten)
             new_size = os.path.getsize(rewritten)
-            (ours, our_spread, our_mem), (floor, floor_spread, floor_mem), \
-                (new_floor, _, _), (awk, awk_spread, _) = measure(
+            (ours, our_spread, our_mem, our_cpu), (floor, floor_spread, floor_mem, floor_cpu), \
+                (new_floor, _, _, _), (awk, awk_spread, _, _) = measure(
                     [([rewrite, "log.cbr", "serial"], source), ([copy, "log.cbr"], source),
                      ([copy, "log.cbr"], rewritten), (AWK, source)], folder)
             same_bytes = (floor + 3 * new_floor) / 4
-            print("| %d | %.1f MiB | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %+.1f %% | %.3f s "
+            print("| %d | %.1f MiB | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.2fx | %+.1f %% "
                   "| %.2fx | %.3f s (%.2fx) | %.2fx | %.1f MiB | %.1f MiB |"
                   % (lines, size / (1 << 20), ours, our_spread, floor, floor_spread, ours / floor,
-                     100.0 * (new_size - size) / size, same_bytes, ours / same_bytes, awk,
-                     awk_spread, awk / ours, our_mem, floor_mem))
+                     our_cpu / floor_cpu, 100.0 * (new_size - size) / size, ours / same_bytes,
+                     awk, awk_spread, awk / ours, our_mem, floor_mem))
         print()
         print("Times are medians of 7 rounds taken in turns; in brackets, slowest over fastest.")
+        print("Processor time is user and system time together.")
         per_line = instructions(rewrite, folder, 10_000)
         if per_line is None:
             print("Instructions per contact line: valgrind is not installed.")
