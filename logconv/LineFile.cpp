@@ -208,13 +208,17 @@ void LineFile::Append(const char* data, std::size_t size, Case letters) {
 }
 
 void LineFile::HandOverWholeBlocks() {
-  std::size_t sent = 0;
-  for (; filled_ - sent >= kBufferSize; sent += kBufferSize) {
-    HandOver(buffer_.data() + sent, kBufferSize);
+  static_assert(std::tuple_size_v<decltype(buffer_)> == 2 * kBufferSize);
+  if (filled_ < kBufferSize) return;
+  HandOver(buffer_.data(), kBufferSize);
+  if (filled_ == buffer_.size()) {
+    HandOver(buffer_.data() + kBufferSize, kBufferSize);
+    filled_ = 0;
+    return;
   }
-  if (sent == 0) return;
-  filled_ -= sent;
-  std::memmove(buffer_.data(), buffer_.data() + sent, filled_);
+  filled_ -= kBufferSize;
+  // The whole second half, whatever part of it is in use: one copy of a size known here.
+  std::memcpy(buffer_.data(), buffer_.data() + kBufferSize, kBufferSize);
 }
 
 void LineFile::HandOver(const char* data, std::size_t size) {
