@@ -10,6 +10,8 @@ import sys
 import tempfile
 import time
 
+ROUNDS = 9
+
 AWK = (
     "awk 'BEGIN{ORS=\"\\r\\n\"} /^QSO:/{if(!s){print \"SOAPBOX: Sent control group change\";s=1}"
     "$8=sprintf(\"%5d\",++n)} {print toupper($0)}' log.cbr > temp.txt"
@@ -45,7 +47,7 @@ def run_once(command, folder, source):
         return elapsed, usage.ru_utime + usage.ru_stime, int(kib.read().split()[-1]) / 1024
 
 
-def measure(commands, folder, rounds=7):
+def measure(commands, folder, rounds=ROUNDS):
     """For each command, each on a fresh copy of its own log: the median and the spread
     (slowest over fastest) of its wall time, its peak memory, and the median of its processor
     time. The commands take turns, round after round, so that a slow spell of the machine
@@ -59,8 +61,14 @@ def measure(commands, folder, rounds=7):
             times[i].append(elapsed)
             cpu[i].append(processor)
             peak[i] = max(peak[i], memory)
-    return [(statistics.median(t), max(t) / min(t), p, statistics.median(c))
+    return [(statistics.median(t), max(t) / min(t), p, statistics.median(c), t)
             for t, c, p in zip(times, cpu, peak)]
+
+
+def median_ratio(ours, theirs):
+    """The median over the rounds of one command's time over another's in the same round:
+    a slow spell of the machine that lasts a round weighs on both sides of each ratio."""
+    return statistics.median(a / b for a, b in zip(ours, theirs))
 
 
 def instructions(rewrite, folder, lines):
@@ -89,9 +97,10 @@ def main():
     if not os.path.exists(copy):
         copy = os.path.join(os.path.dirname(rewrite), "block-copy")
     print("| contact lines | log size | rewrite | 128-byte floor | rewrite / floor "
-          "| rewrite / floor, processor time | rewritten size | rewrite / floor of the same bytes "
-          "| awk | awk / rewrite | rewrite peak memory | floor peak memory |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+          "| the same, round by round | the same, processor time | rewritten size "
+          "| rewrite / floor of the same bytes | awk | awk / rewrite | rewrite peak memory "
+          "| floor peak memory |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory(prefix="quillbeck-bench-") as folder:
         for lines in (10_000, 1_000_000):
             source = os.path.join(folder, "source.cbr")
@@ -106,19 +115,25 @@ def main():
             subprocess.check_call([rewrite, "log.cbr", "serial"], cwd=folder)
             shutil.move(os.path.join(folder, "log.cbr"), rewritten)
             new_size = os.path.getsize(rewritten)
-            (ours, our_spread, our_mem, our_cpu), (floor, floor_spread, floor_mem, floor_cpu), \
-                (new_floor, _, _, _), (awk, awk_spread, _, _) = measure(
+            (ours, our_spread, our_mem, our_cpu, our_rounds), \
+                (floor, floor_spread, floor_mem, floor_cpu, floor_rounds), \
+                (_, _, _, _, new_floor_rounds), (awk, awk_spread, _, _, _) = measure(
                     [([rewrite, "log.cbr", "serial"], source), ([copy, "log.cbr"], source),
                      ([copy, "log.cbr"], rewritten), (AWK, source)], folder)
-            same_bytes = (floor + 3 * new_floor) / 4
-            print("| %d | %.1f MiB | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.2fx | %+.1f %% "
-                  "| %.2fx | %.3f s (%.2fx) | %.2fx | %.1f MiB | %.1f MiB |"
+            same_bytes_rounds = [(a + 3 * b) / 4 for a, b in zip(floor_rounds, new_floor_rounds)]
+            print("| %d | %.1f MiB | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.2fx | %.2fx "
+                  "| %+.1f %% | %.2fx | %.3f s (%.2fx) | %.2fx | %.1f MiB | %.1f MiB |"
                   % (lines, size / (1 << 20), ours, our_spread, floor, floor_spread, ours / floor,
-                     our_cpu / floor_cpu, 100.0 * (new_size - size) / size, ours / same_bytes,
-                     awk, awk_spread, awk / ours, our_mem, floor_mem))
+                     median_ratio(our_rounds, floor_rounds), our_cpu / floor_cpu,
+                     100.0 * (new_size - size) / size,
+                     median_ratio(our_rounds, same_bytes_rounds), awk, awk_spread, awk / ours,
+                     our_mem, floor_mem))
         print()
-        print("Times are medians of 7 rounds taken in turns; in brackets, slowest over fastest.")
-        print("Processor time is user and system time together.")
+        print("Times are medians of %d rounds taken in turns; in brackets, slowest over fastest."
+              % ROUNDS)
+        print("Round by round: the median of the ratios of the same round. Processor time is "
+              "user and system time together; the floor of the same bytes is taken round by "
+              "round.")
         per_line = instructions(rewrite, folder, 10_000)
         if per_line is None:
             print("Instructions per contact line: valgrind is not installed.")
