@@ -67,6 +67,8 @@ inline const char* FindLineStopReadingPastEnd(const char* p, const char* end) {
   const __m128i ctrlZ = _mm_set1_epi8('\x1A');
   for (; p < end; p += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Most steps hold no byte at or below Ctrl-Z at all, which one comparison tells.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, ctrlZ), bytes)) == 0) continue;
     const __m128i stops =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
                      _mm_cmpeq_epi8(bytes, ctrlZ));

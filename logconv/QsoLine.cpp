@@ -20,9 +20,11 @@ constexpr int kSentControlGroupField = 7;
 // A signal report: a digit 1 to 5, then one or two of the digits 1 to 9 or the letter N, as in
 // 59, 599 and 5NN.
 bool IsSignalReport(std::string_view field) {
-  if (field.size() < 2 || field.size() > 3 || field[0] < '1' || field[0] > '5') return false;
-  return std::all_of(field.begin() + 1, field.end(),
-                     [](char c) { return (c >= '1' && c <= '9') || c == 'N' || c == 'n'; });
+  const auto isReadabilityOrTone = [](char c) {
+    return (c >= '1' && c <= '9') || c == 'N' || c == 'n';
+  };
+  return (field.size() == 2 || field.size() == 3) && field[0] >= '1' && field[0] <= '5' &&
+         isReadabilityOrTone(field[1]) && (field.size() == 2 || isReadabilityOrTone(field[2]));
 }
 
 constexpr int kSentReport = 5;  // the sixth field, counted from 0
@@ -136,9 +138,17 @@ void ReplaceSentControlGroup(Text& line, const ContactFields& fields, const Text
   }
   // A group that does not begin with a blank gets one, so that it never runs into the report.
   const std::size_t blank = !group.empty() && group.front() != ' ' ? 1 : 0;
-  // In place, so that the caller's line keeps its storage: make room, then fill it.
-  line.replace(cutFrom, cutTo - cutFrom, group.size() + blank, ' ');
-  group.copy(line.data() + cutFrom + blank, group.size());
+  // In place, so that the caller's line keeps its storage: the rest of the line moves by the
+  // difference in length, then the group fills the gap.
+  const std::size_t removed = cutTo - cutFrom;
+  const std::size_t inserted = group.size() + blank;
+  const std::size_t rest = line.size() - cutTo;
+  if (inserted > removed) line.append(inserted - removed, ' ');
+  std::memmove(line.data() + cutFrom + inserted, line.data() + cutTo, rest);
+  if (inserted < removed) line.resize(line.size() - (removed - inserted));
+  char* const gap = line.data() + cutFrom;
+  if (blank != 0) gap[0] = ' ';
+  std::memcpy(gap + blank, group.data(), group.size());
 }
 
 Text ReplaceSentControlGroup(Text line, const Text& group) {
