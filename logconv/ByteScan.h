@@ -8,26 +8,18 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
+// LOGCONV_NO_SIMD builds the eight-byte and byte-by-byte forms alone, so that they can be
+// tested where the machine has the registers.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(LOGCONV_NO_SIMD)
 #include <emmintrin.h>
 #define LOGCONV_SCAN_16 1
 #endif
 
 namespace logconv {
 
-// The first byte in [p, end) whose value is below limit (1 to 0x80), or end.
+// The first byte in [p, end) whose value is below limit (1 to 0x80), or end, eight bytes a
+// step: where there are no 16-byte registers, the searches below fall back on it.
 inline const char* FindByteBelow(const char* p, const char* end, unsigned char limit) {
-#ifdef LOGCONV_SCAN_16
-  // Sixteen bytes a step where the processor has the registers for it (every x86-64 does):
-  // a byte is below limit exactly when it is its own minimum with limit - 1.
-  const __m128i highest = _mm_set1_epi8(static_cast<char>(limit - 1));
-  while (end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int below = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes));
-    if (below != 0) return p + std::countr_zero(static_cast<unsigned>(below));
-    p += 16;
-  }
-#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   // Borrows run from the low-order byte up, which is the first byte in memory only on a

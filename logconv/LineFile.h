@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
