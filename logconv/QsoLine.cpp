@@ -129,12 +129,14 @@ const Text& SerialNumberText::Next() {
 
 void ReplaceSentControlGroup(Text& line, const ContactFields& fields, const Text& group) {
   constexpr int kGroup = kSentControlGroupField - 1;
-  // Without a seventh field nothing is removed and the group goes after the last field.
-  std::size_t cutFrom = fields.count == 0 ? fields.afterKeyword : fields.end[fields.count - 1];
-  std::size_t cutTo = cutFrom;
+  std::size_t cutFrom = 0;
+  std::size_t cutTo = 0;
   if (fields.count > kGroup) {
     cutFrom = fields.begin[kGroup] - 1;  // with its separator
     cutTo = fields.end[kGroup];
+  } else {
+    // Without a seventh field nothing is removed and the group goes after the last field.
+    cutFrom = cutTo = fields.count == 0 ? fields.afterKeyword : fields.end[fields.count - 1];
   }
   // A group that does not begin with a blank gets one, so that it never runs into the report.
   const std::size_t blank = !group.empty() && group.front() != ' ' ? 1 : 0;

@@ -39,8 +39,8 @@ class SerialNumberText {
 struct ContactFields {
   static constexpr int kMaxCounted = 10;
   int count = 0;
-  // Only the fields found are set: clearing the rest would cost a contact line more than the
-  // walk itself.
+  // Only the fields walked are set (the first seven when count stands for a report in the
+  // sixth): clearing the rest would cost a contact line more than the walk itself.
   std::size_t begin[kMaxCounted];
   std::size_t end[kMaxCounted];
   // Where the text after "QSO:" begins: a line without fields gets its group there.
