@@ -49,8 +49,8 @@ def run_once(command, folder, source):
 
 def measure(commands, folder, rounds=ROUNDS):
     """For each command, each on a fresh copy of its own log: the median and the spread
-    (slowest over fastest) of its wall time, its peak memory, and the median of its processor
-    time. The commands take turns, round after round, so that a slow spell of the machine
+    (slowest over fastest) of its wall time, its peak memory, the median of its processor
+    time, and its wall time round by round. The commands take turns, round after round, so that a slow spell of the machine
     weighs on all of them alike."""
     times = [[] for _ in commands]
     cpu = [[] for _ in commands]

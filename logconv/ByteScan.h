@@ -17,6 +17,23 @@
 
 namespace logconv {
 
+// The bytes that end a line (CR, LF, CR LF) or the text of a file (Ctrl-Z).
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kCtrlZ = '\x1A';
+
+inline bool IsLineStop(char c) {
+  return c == kCr || c == kLf || c == kCtrlZ;
+}
+
+#ifdef LOGCONV_SCAN_16
+// Whether any of 16 bytes is at or below Ctrl-Z, the highest line stop; few bytes of a log are.
+inline bool HoldsByteUpToCtrlZ(__m128i bytes) {
+  const __m128i highestStop = _mm_set1_epi8(kCtrlZ);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestStop), bytes)) != 0;
+}
+#endif
+
 // The first byte in [p, end) whose value is below limit (1 to 0x80), or end, eight bytes a
 // step: where there are no 16-byte registers, the searches below fall back on it.
 inline const char* FindByteBelow(const char* p, const char* end, unsigned char limit) {
@@ -54,13 +71,13 @@ const char* FindFirstBelow(const char* p, const char* end, unsigned char limit, 
 // which must be there to be read, but never takes one of them.
 inline const char* FindLineStopReadingPastEnd(const char* p, const char* end) {
 #ifdef LOGCONV_SCAN_16
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8('\x1A');
+  const __m128i cr = _mm_set1_epi8(kCr);
+  const __m128i lf = _mm_set1_epi8(kLf);
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
   for (; p < end; p += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Most steps hold no byte at or below Ctrl-Z at all, which one comparison tells.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, ctrlZ), bytes)) == 0) continue;
+    // Most steps hold no line stop, which one comparison tells.
+    if (!HoldsByteUpToCtrlZ(bytes)) continue;
     const __m128i stops =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
                      _mm_cmpeq_epi8(bytes, ctrlZ));
@@ -72,8 +89,7 @@ inline const char* FindLineStopReadingPastEnd(const char* p, const char* end) {
   }
   return end;
 #else
-  return FindFirstBelow(p, end, '\x1A' + 1,
-                        [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+  return FindFirstBelow(p, end, kCtrlZ + 1, IsLineStop);
 #endif
 }
 
@@ -120,11 +136,7 @@ inline std::uint64_t MaskOfEither64(const char* p, std::size_t size, char a, cha
 // lying wholly in the range: a Ctrl-Z, a lone LF, a CR without an LF after it, or a CR that
 // is the last byte of the range; end when there is none.
 inline const char* FindLineStopOtherThanCrLf(const char* p, const char* end) {
-  constexpr char kCr = '\r';
-  constexpr char kLf = '\n';
-  constexpr char kCtrlZ = '\x1A';
 #ifdef LOGCONV_SCAN_16
-  const __m128i highestStop = _mm_set1_epi8(kCtrlZ);
   const __m128i cr = _mm_set1_epi8(kCr);
   const __m128i lf = _mm_set1_epi8(kLf);
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
@@ -132,8 +144,7 @@ inline const char* FindLineStopOtherThanCrLf(const char* p, const char* end) {
   std::uint32_t crBefore = 0;
   while (end - p >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestStop), bytes));
-    if (low != 0 || crBefore != 0) {
+    if (HoldsByteUpToCtrlZ(bytes) || crBefore != 0) {
       const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
       const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
       const int ctrlZs = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ctrlZ));

@@ -10,10 +10,6 @@
 namespace logconv {
 
 namespace {
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-constexpr char kCtrlZ = '\x1A';
-
 void ThrowIfFailed(std::int32_t code) {
   if (code != 0) throw EInOutError(code);
 }
@@ -137,11 +133,7 @@ void LineFile::WriteLineIn(const Text& line, Case letters) {
   // second half: the line goes in with one copy, and whole blocks go out from the front.
   if (line.size() + 2 <= buffer_.size() - filled_) {
     char* const to = buffer_.data() + filled_;
-    if (letters == Case::kUpper) {
-      CopyUpperAscii(line.data(), line.size(), to);
-    } else {
-      std::memcpy(to, line.data(), line.size());
-    }
+    CopyIn(line.data(), line.size(), to, letters);
     to[line.size()] = kCr;
     to[line.size() + 1] = kLf;
     filled_ += line.size() + 2;
@@ -195,15 +187,19 @@ void LineFile::Append(const char* data, std::size_t size, Case letters) {
       continue;
     }
     const std::size_t room = std::min(kBufferSize - filled_, size);
-    if (letters == Case::kUpper) {
-      CopyUpperAscii(data, room, buffer_.data() + filled_);
-    } else {
-      std::memcpy(buffer_.data() + filled_, data, room);
-    }
+    CopyIn(data, room, buffer_.data() + filled_, letters);
     filled_ += room;
     data += room;
     size -= room;
     HandOverWholeBlocks();
+  }
+}
+
+void LineFile::CopyIn(const char* data, std::size_t size, char* to, Case letters) {
+  if (letters == Case::kUpper) {
+    CopyUpperAscii(data, size, to);
+  } else {
+    std::memcpy(to, data, size);
   }
 }
 

@@ -66,6 +66,7 @@ class LineFile {
   enum class Case { kAsIs, kUpper };
   void WriteLineIn(const Text& line, Case letters);
   void Append(const char* data, std::size_t size, Case letters = Case::kAsIs);
+  static void CopyIn(const char* data, std::size_t size, char* to, Case letters);
   // Hands over every whole block at the front of the buffer and keeps the rest.
   void HandOverWholeBlocks();
   void HandOver(const char* data, std::size_t size);

@@ -1,10 +1,12 @@
 // Rewriting the sent control groups of a whole log in place, through a work file.
 #include "logconv/LogRewrite.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <string>
 
+#include "logconv/ByteScan.h"
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
@@ -27,7 +29,7 @@ namespace {
 // A line end or a Ctrl-Z in the fixed text would be read back from the work file as the end
 // of a line or of the whole log.
 bool BreaksLines(const Text& text) {
-  return text.find_first_of("\r\n\x1A") != Text::npos;
+  return std::any_of(text.begin(), text.end(), IsLineStop);
 }
 
 Text OneFieldExchangeMessage(std::int64_t lineNumber) {

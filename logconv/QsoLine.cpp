@@ -29,15 +29,18 @@ bool IsSignalReport(std::string_view field) {
 
 constexpr int kSentReport = 5;  // the sixth field, counted from 0
 
+std::string_view SentReport(const char* line, const ContactFields& fields) {
+  return std::string_view(line + fields.begin[kSentReport],
+                          fields.end[kSentReport] - fields.begin[kSentReport]);
+}
+
 // Takes one more field; false once the walk has seen all it needs.
 bool CountField(ContactFields& fields, const char* line, std::size_t begin, std::size_t end) {
   fields.begin[fields.count] = begin;
   fields.end[fields.count] = end;
   // After the sent control group, only a line whose sixth field is no report is counted on:
   // it may be one whose seventh field is the received call.
-  if (++fields.count == kSentControlGroupField &&
-      IsSignalReport(std::string_view(line + fields.begin[kSentReport],
-                                      fields.end[kSentReport] - fields.begin[kSentReport]))) {
+  if (++fields.count == kSentControlGroupField && IsSignalReport(SentReport(line, fields))) {
     fields.count = ContactFields::kMaxCounted;
   }
   return fields.count < ContactFields::kMaxCounted;
@@ -86,9 +89,7 @@ ContactFields FindContactFields(const Text& line) {
 
 bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields) {
   if (fields.count != 8 && fields.count != 9) return false;
-  const std::string_view report(line.data() + fields.begin[kSentReport],
-                                fields.end[kSentReport] - fields.begin[kSentReport]);
-  return !IsSignalReport(report);
+  return !IsSignalReport(SentReport(line.data(), fields));
 }
 
 bool HasOneFieldSentExchange(const Text& line) {

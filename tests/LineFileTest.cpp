@@ -136,7 +136,7 @@ TEST_F(LineFileTest, shouldAskTheSystemForAtMost128BytesAtATime) {
     EXPECT_EQ(ReadAllLines("out.txt"), (std::vector<Text>{longLine, "tail"}));
   }
   EXPECT_EQ(recorder.largestRead, 128u);
-  EXPECT_EQ(recorder.largestWrite, 128u);
+  EXPECT_EQ(recorder.LargestWrite(), 128u);
   const auto writes = std::count(recorder.calls.begin(), recorder.calls.end(), "Write out.txt");
   EXPECT_EQ(writes, 8);  // 1008 bytes: seven full blocks, then the rest at Close
 }
@@ -329,7 +329,7 @@ TEST_F(LineFileTest, shouldCopyLinesInBlocksOf128Bytes) {
   ScopedFileSystem scoped(recorder);
   CopyLines("in.txt", "copy.txt");
   EXPECT_EQ(recorder.largestRead, 128u);
-  EXPECT_EQ(recorder.largestWrite, 128u);
+  EXPECT_EQ(recorder.LargestWrite(), 128u);
   // Only from a file open for reading.
   LineFile in;
   LineFile out;

@@ -58,9 +58,12 @@ std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffe
   return host_.Read(handle, buffer, size, got);
 }
 
+std::size_t RecordingFileSystem::LargestWrite() const {
+  return writeSizes.empty() ? 0 : *std::max_element(writeSizes.begin(), writeSizes.end());
+}
+
 std::int32_t RecordingFileSystem::Write(logconv::NativeHandle handle, const char* data,
                                         std::size_t size) {
-  largestWrite = std::max(largestWrite, size);
   writeSizes.push_back(size);
   if (const auto code = Enter("Write " + names_[handle])) return code;
   return host_.Write(handle, data, size);

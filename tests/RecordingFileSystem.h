@@ -18,11 +18,11 @@ class RecordingFileSystem final : public logconv::FileSystem {
   // Truncate, Flush and Close the name of the file opened
   // on that handle is added ("Write temp.txt").
   std::vector<std::string> calls;
-  // Largest number of bytes asked for by one Read and handed over by one Write.
+  // Largest number of bytes asked for by one Read.
   std::size_t largestRead = 0;
-  std::size_t largestWrite = 0;
-  // The number of bytes each Write handed over, in order.
+  // The number of bytes each Write handed over, in order, and the largest of them.
   std::vector<std::size_t> writeSizes;
+  std::size_t LargestWrite() const;
 
   // Before the n-th call (from 1) whose name is exactly name, run step.
   void Before(const std::string& name, int n, std::function<void()> step);
