@@ -22,7 +22,8 @@ class FileSystem {
   // write it. A folder, a device, a pipe or a socket is refused with 5, without waiting.
   virtual std::int32_t OpenRead(const Text& name, NativeHandle& handle) = 0;
   // Creates the file or truncates it to 0 bytes, for writing, shared with readers only. When
-  // someone else has the file open, the call fails with 32 and truncates nothing.
+  // someone else has the file open, the call fails with 32 and truncates nothing; no failure
+  // leaves a file that was there with fewer bytes than it had.
   virtual std::int32_t OpenWrite(const Text& name, NativeHandle& handle) = 0;
   // Opens for writing, shared with readers only, a file that is new or an existing plain file
   // of 0 bytes; created tells which. It never follows a link, never waits, and never

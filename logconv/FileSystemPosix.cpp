@@ -115,15 +115,18 @@ std::int32_t OpenForWriting(const Text& name, FileHandle& opened) {
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
   if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
+  // Everything that can fail comes before the truncation, so that a failure always means
+  // that the file still holds what it held: the rewrite then knows its work file is spare.
+  if (const auto error = StopNonBlocking(fd)) return error;
   // Truncate only once the lock is ours, so a file in use elsewhere keeps its bytes. Devices
   // such as /dev/full cannot be truncated and need not be.
   if (S_ISREG(info.st_mode)) {
     if (::ftruncate(fd, 0) != 0) return WindowsErrorFromErrno(errno);
+    // A file made here had no bytes to lose.
     if (!existed) {
       if (const auto error = FlushFolderOf(name)) return error;
     }
   }
-  if (const auto error = StopNonBlocking(fd)) return error;
   opened = std::move(file);
   return 0;
 }

@@ -1,4 +1,4 @@
-// A text file used line by line through a 128-byte buffer.
+// A text file used line by line through a buffer of fixed blocks.
 #include "logconv/LineFile.h"
 
 #include <algorithm>
@@ -14,6 +14,10 @@ void ThrowIfFailed(std::int32_t code) {
   if (code != 0) throw EInOutError(code);
 }
 }  // namespace
+
+LineFile::LineFile(std::size_t blockSize)
+    : blockSize_(std::max(blockSize, kSmallestBlock)),
+      buffer_(std::make_unique<char[]>(2 * blockSize_)) {}
 
 LineFile::~LineFile() {
   Release();
@@ -75,7 +79,7 @@ void LineFile::RequireReading() const {
 bool LineFile::Fill() {
   if (endOfFile_) return false;
   std::size_t got = 0;
-  ThrowIfFailed(system_->Read(handle_, buffer_.data(), kBufferSize, got));
+  ThrowIfFailed(system_->Read(handle_, buffer_.get(), blockSize_, got));
   next_ = 0;
   filled_ = got;
   endOfFile_ = got == 0;
@@ -89,14 +93,13 @@ Text LineFile::ReadLine() {
 }
 
 void LineFile::ReadLine(Text& line) {
-  static_assert(std::tuple_size_v<decltype(buffer_)> >= kBufferSize + 15);
   RequireReading();
   line.clear();
   for (;;) {
     if (!FillIfEmpty()) return;
-    const char* begin = buffer_.data() + next_;
-    const char* end = buffer_.data() + filled_;
-    // The buffer has room after any block it holds, so the search may look past its end.
+    const char* begin = buffer_.get() + next_;
+    const char* end = buffer_.get() + filled_;
+    // The buffer has a second block after any block read, so the search may look past its end.
     const char* stop = FindLineStopReadingPastEnd(begin, end);
     line.append(begin, stop);
     next_ += static_cast<std::size_t>(stop - begin);
@@ -131,8 +134,8 @@ void LineFile::WriteLineIn(const Text& line, Case letters) {
   RequireWriting();
   // Most lines fit behind the bytes that wait for a full block, spilling into the buffer's
   // second half: the line goes in with one copy, and whole blocks go out from the front.
-  if (line.size() + 2 <= buffer_.size() - filled_) {
-    char* const to = buffer_.data() + filled_;
+  if (line.size() + 2 <= 2 * blockSize_ - filled_) {
+    char* const to = buffer_.get() + filled_;
     CopyIn(line.data(), line.size(), to, letters);
     to[line.size()] = kCr;
     to[line.size() + 1] = kLf;
@@ -152,8 +155,8 @@ void LineFile::CopyLinesTo(LineFile& target) {
   // A CR ended the last block: an LF that begins the next belongs to it.
   bool skipLf = false;
   while (FillIfEmpty()) {
-    const char* const begin = buffer_.data() + next_;
-    const char* const end = buffer_.data() + filled_;
+    const char* const begin = buffer_.get() + next_;
+    const char* const end = buffer_.get() + filled_;
     if (std::exchange(skipLf, false) && *begin == kLf) {
       ++next_;
       continue;
@@ -180,14 +183,14 @@ void LineFile::CopyLinesTo(LineFile& target) {
 void LineFile::Append(const char* data, std::size_t size, Case letters) {
   while (size > 0) {
     // A whole block that finds the buffer empty goes to the system from where it stands.
-    if (filled_ == 0 && size >= kBufferSize && letters == Case::kAsIs) {
-      HandOver(data, kBufferSize);
-      data += kBufferSize;
-      size -= kBufferSize;
+    if (filled_ == 0 && size >= blockSize_ && letters == Case::kAsIs) {
+      HandOver(data, blockSize_);
+      data += blockSize_;
+      size -= blockSize_;
       continue;
     }
-    const std::size_t room = std::min(kBufferSize - filled_, size);
-    CopyIn(data, room, buffer_.data() + filled_, letters);
+    const std::size_t room = std::min(blockSize_ - filled_, size);
+    CopyIn(data, room, buffer_.get() + filled_, letters);
     filled_ += room;
     data += room;
     size -= room;
@@ -204,17 +207,18 @@ void LineFile::CopyIn(const char* data, std::size_t size, char* to, Case letters
 }
 
 void LineFile::HandOverWholeBlocks() {
-  static_assert(std::tuple_size_v<decltype(buffer_)> == 2 * kBufferSize);
-  if (filled_ < kBufferSize) return;
-  HandOver(buffer_.data(), kBufferSize);
-  if (filled_ == buffer_.size()) {
-    HandOver(buffer_.data() + kBufferSize, kBufferSize);
+  if (filled_ < blockSize_) return;
+  char* const buffer = buffer_.get();
+  HandOver(buffer, blockSize_);
+  if (filled_ == 2 * blockSize_) {
+    HandOver(buffer + blockSize_, blockSize_);
     filled_ = 0;
     return;
   }
-  filled_ -= kBufferSize;
-  // The whole second half, whatever part of it is in use: one copy of a size known here.
-  std::memcpy(buffer_.data(), buffer_.data() + kBufferSize, kBufferSize);
+  filled_ -= blockSize_;
+  // Small blocks move whole, whatever part is in use, which is one copy of a size known in
+  // advance; large ones move only what is in use.
+  std::memcpy(buffer, buffer + blockSize_, blockSize_ == kBufferSize ? kBufferSize : filled_);
 }
 
 void LineFile::HandOver(const char* data, std::size_t size) {
@@ -224,7 +228,7 @@ void LineFile::HandOver(const char* data, std::size_t size) {
 void LineFile::Close() {
   if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
   if (state_ == State::kWriting) {
-    if (filled_ > 0) HandOver(buffer_.data(), filled_);
+    if (filled_ > 0) HandOver(buffer_.get(), filled_);
     filled_ = 0;
     // Durable before released: the rewrite truncates the log only after the work file is
     // on the disk, and erases the work file only after the log is.

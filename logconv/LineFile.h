@@ -1,8 +1,8 @@
-// A text file used line by line through a 128-byte buffer.
+// A text file used line by line through a buffer of fixed blocks, 128 bytes unless told.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <memory>
 
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
@@ -17,8 +17,12 @@ namespace logconv {
 class LineFile {
  public:
   static constexpr std::size_t kBufferSize = 128;
+  // The smallest block: a search for a line stop may look 15 bytes past the bytes it is given.
+  static constexpr std::size_t kSmallestBlock = 16;
 
-  LineFile() = default;
+  // Every read asks the system for blockSize bytes and every write but a file's last hands it
+  // exactly blockSize; a size below kSmallestBlock is taken as kSmallestBlock.
+  explicit LineFile(std::size_t blockSize = kBufferSize);
   ~LineFile();
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
@@ -79,9 +83,11 @@ class LineFile {
   NativeHandle handle_ = kNoHandle;
   // The file system that opened the file; it alone reads, writes and closes the handle.
   FileSystem* system_ = nullptr;
-  // Blocks go to and come from the system kBufferSize bytes at a time; the second half holds
-  // the end of a line written across a block's end until that block has gone.
-  std::array<char, 2 * kBufferSize> buffer_{};
+  // Blocks go to and come from the system blockSize_ bytes at a time; the buffer holds two,
+  // and the second half holds the end of a line written across a block's end until that
+  // block has gone.
+  std::size_t blockSize_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t next_ = 0;    // next unread byte, while reading
   std::size_t filled_ = 0;  // bytes held in the buffer
   bool endOfFile_ = false;

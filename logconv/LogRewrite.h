@@ -1,6 +1,9 @@
 // Rewriting the sent control groups of a whole log in place, through a work file.
 #pragma once
 
+#include <cstddef>
+
+#include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
 #include "logconv/Text.h"
 
@@ -17,8 +20,13 @@ Text LocalTimeText();
 
 // Copies the log, converted, to the work file, then copies the work file back over the log
 // and erases it. Every copied line is upper-cased; each contact line gets its new sent
-// control group, and the first one is preceded by the soapbox line. Throws the EInOutError
-// of the first file operation that fails; nothing is undone, and both files are closed.
-void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText);
+// control group, and the first one is preceded by the soapbox line. Both files are read and
+// written in blocks of blockSize bytes.
+// Throws the EInOutError of the first file operation that fails, and both files are closed.
+// A log that the rewrite would damage is refused with 13 before it is touched. Until the log
+// is opened for writing, a failure leaves it whole and erases the work file this run wrote;
+// after that, the work file is kept, as it holds the only whole copy.
+void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
+                         std::size_t blockSize = LineFile::kBufferSize);
 
 }  // namespace logconv

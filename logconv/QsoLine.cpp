@@ -27,6 +27,14 @@ bool IsSignalReport(std::string_view field) {
          isReadabilityOrTone(field[1]) && (field.size() == 2 || isReadabilityOrTone(field[2]));
 }
 
+// A signal report in dB, as digital modes send it: a sign and one or two digits, as in -12
+// and +05.
+bool IsDecibelReport(std::string_view field) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  return (field.size() == 2 || field.size() == 3) && (field[0] == '-' || field[0] == '+') &&
+         isDigit(field[1]) && (field.size() == 2 || isDigit(field[2]));
+}
+
 constexpr int kSentReport = 5;  // the sixth field, counted from 0
 
 std::string_view SentReport(const char* line, const ContactFields& fields) {
@@ -94,6 +102,23 @@ bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields) {
 
 bool HasOneFieldSentExchange(const Text& line) {
   return HasOneFieldSentExchange(line, FindContactFields(line));
+}
+
+bool HasExchangeBeforeGroup(const Text& line, const ContactFields& fields) {
+  if (fields.count < kSentControlGroupField) return false;
+  const std::string_view sixth = SentReport(line.data(), fields);
+  return !IsSignalReport(sixth) && !IsDecibelReport(sixth);
+}
+
+bool HasExchangeBeforeGroup(const Text& line) {
+  return HasExchangeBeforeGroup(line, FindContactFields(line));
+}
+
+std::string_view SentControlGroupOf(const Text& line, const ContactFields& fields) {
+  constexpr int kGroup = kSentControlGroupField - 1;
+  if (fields.count <= kGroup) return {};
+  return std::string_view(line.data() + fields.begin[kGroup],
+                          fields.end[kGroup] - fields.begin[kGroup]);
 }
 
 bool IsQsoLine(const Text& line) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "logconv/Text.h"
 
@@ -53,6 +54,17 @@ ContactFields FindContactFields(const Text& line);
 // is no signal report. VHF logs send the grid square alone and are written this way.
 bool HasOneFieldSentExchange(const Text& line);
 bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields);
+
+// Whether the sixth field of a contact line of 7 or more fields is already a part of the sent
+// exchange rather than a signal report (a digit 1 to 5 and one or two of 1 to 9 or N, or a dB
+// report such as -12 or +05): Sweepstakes sends a serial and a precedence, NAQP a name and a
+// state, Field Day a class and a section. A serial number put in the seventh field would then
+// overwrite a part of the exchange and leave the old serial standing.
+bool HasExchangeBeforeGroup(const Text& line);
+bool HasExchangeBeforeGroup(const Text& line, const ContactFields& fields);
+
+// The seventh field as it stands in the line; empty for a line of fewer fields.
+std::string_view SentControlGroupOf(const Text& line, const ContactFields& fields);
 
 // The line with its sent control group, the seventh field after "QSO:", replaced by group
 // together with the one separator before it. Fields are separated by runs of blanks or tabs.
