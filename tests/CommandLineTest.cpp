@@ -7,7 +7,14 @@
 #include <filesystem>
 #include <sstream>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "logconv/FileSystem.h"
 #include "logconv/LogRewrite.h"
+#include "tests/OtherProgram.h"
+#include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 
 using namespace testing_support;
@@ -82,7 +89,7 @@ TEST(CommandLine, shouldRewriteTheSampleLogsFromAnotherFolder) {
   TempFolder folder;
   MakeFolder("contest logs");
   std::vector<std::string> logs;
-  for (const char* name : {"alechussey-cqww.log", "relrod-ARRL-SS-CW.log", "thxo-CQWPX.log"}) {
+  for (const char* name : {"alechussey-cqww.log", "alechussey-cqwpx_rtty.log", "thxo-CQWPX.log"}) {
     const std::string log = folder / ("contest logs/" + std::string(name));
     WriteBytes(log, ReadBytes(std::string(SAMPLE_LOGS_DIR) + "/" + name));
     logs.push_back(log);
@@ -129,6 +136,59 @@ TEST(CommandLine, shouldRewriteTheGoodLogsAndReportEachFailingOne) {
   EXPECT_FALSE(Exists("missing.cbr"));
 }
 
+// A log that cannot be written is reported, and the run over it leaves nothing in the folder
+// that would stop the next log there, nor the next run over it once it can be written.
+TEST(CommandLine, shouldRewriteTheNextLogOfAFolderAfterOneThatIsReadOnly) {
+  TempFolder folder;
+  WriteBytes("a.cbr", kLog);
+  WriteBytes("b.cbr", kLog);
+  MakeReadOnly("a.cbr");
+  const auto outcome = RunUnprivileged(folder.Path(), [] {
+    const CliRun run = RunCli({"--serial", "a.cbr", "b.cbr"});
+    // What the unprivileged child printed comes back as a failure.
+    throw logconv::EInOutError(run.code, run.out + run.err);
+  });
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.message,
+            "b.cbr: All sent control groups changed!\n"
+            "a.cbr: File access denied. (code 5)\n");
+  EXPECT_EQ(ReadBytes("a.cbr"), kLog);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("b.cbr")), kRewritten);
+  EXPECT_FALSE(Exists("temp.txt"));
+  MakeWritable("a.cbr");
+  const CliRun again = RunCli({"--serial", "a.cbr"});
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(WithTimeAsT(ReadBytes("a.cbr")), kRewritten);
+}
+
+// The same bytes as the window writes, in 64 KiB blocks rather than the window's 128 bytes.
+TEST(CommandLine, shouldMoveALogInLargeBlocks) {
+  TempFolder folder;
+  const std::string log = "START-OF-LOG: 3.0\r\n" + LogOfContacts(3000) + "END-OF-LOG:\r\n";
+  WriteBytes("window.cbr", log);
+  logconv::ChangeControlGroups("window.cbr", kSerial, "");
+  WriteBytes("cli.cbr", log);
+  RecordingFileSystem recorder;
+  {
+    logconv::ScopedFileSystem scoped(recorder);
+    const CliRun run = RunCli({"--serial", "cli.cbr"});
+    EXPECT_EQ(run.code, 0) << run.err;
+  }
+  EXPECT_EQ(WithTimeAsT(ReadBytes("cli.cbr")), WithTimeAsT(ReadBytes("window.cbr")));
+  EXPECT_EQ(recorder.largestRead, 65536u);
+  EXPECT_EQ(recorder.LargestWrite(), 65536u);
+  // Durable in the same order as the window's: the work file before the log is cut.
+  const auto flush = [&](const std::string& name) {
+    return std::find(recorder.calls.begin(), recorder.calls.end(), "Flush " + name) -
+           recorder.calls.begin();
+  };
+  const auto cut =
+      std::find_if(recorder.calls.begin(), recorder.calls.end(),
+                   [](const std::string& call) { return call.rfind("OpenWrite ", 0) == 0; }) -
+      recorder.calls.begin();
+  EXPECT_LT(flush("temp.txt"), cut);
+}
+
 TEST(CommandLine, shouldRewriteALogGivenTwiceTwice) {
   TempFolder folder;
   WriteBytes("log.cbr", kLog);
@@ -138,5 +198,28 @@ TEST(CommandLine, shouldRewriteALogGivenTwiceTwice) {
   EXPECT_NE(twice.find("SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK "), std::string::npos);
   EXPECT_NE(twice.find("N0CALL 599       1 N1CALL"), std::string::npos);
 }
+
+#ifndef _WIN32
+// A script may run on in a folder that was removed meanwhile: full names still lead to their
+// logs, and a relative one is reported with its code.
+TEST(CommandLine, shouldRewriteLogsNamedInFullWhenTheCurrentFolderIsGone) {
+  TempFolder folder;
+  WriteBytes("full.cbr", kLog);
+  MakeFolder("gone");
+  ASSERT_EQ(::chdir("gone"), 0);
+  ASSERT_EQ(::rmdir((folder / "gone").c_str()), 0);
+  const CliRun run = RunCli({"--serial", folder / "full.cbr", "relative.cbr", folder / "full.cbr"});
+  ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, folder / "full.cbr: All sent control groups changed!\n" +
+                         folder / "full.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(run.err,
+            "relative.cbr: The current folder no longer exists, so a log named relative to it "
+            "cannot be found. (code 3)\n");
+  EXPECT_NE(ReadBytes("full.cbr").find("SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK "),
+            std::string::npos);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+#endif
 
 }  // namespace

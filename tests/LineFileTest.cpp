@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -21,8 +22,9 @@ using testing_support::WriteBytes;
 namespace {
 
 // Reads as the rewrite does: one line, then the end test, until the end.
-std::vector<Text> ReadAllLines(const std::string& path) {
-  LineFile file;
+std::vector<Text> ReadAllLines(const std::string& path,
+                               std::size_t blockSize = LineFile::kBufferSize) {
+  LineFile file(blockSize);
   file.Bind(path);
   file.OpenRead();
   std::vector<Text> lines;
@@ -143,33 +145,60 @@ TEST_F(LineFileTest, shouldAskTheSystemForAtMost128BytesAtATime) {
 
 // Lines of every length from empty to more than two blocks, after every number of bytes
 // already waiting, as written and upper-cased: the same bytes as the line rules give, handed
-// over in blocks of exactly 128 bytes with only the rest at Close.
+// over in blocks of exactly the block size (128 bytes unless told) with only the rest at
+// Close.
 TEST_F(LineFileTest, shouldWriteWholeBlocksWhateverTheLinesLengths) {
-  std::mt19937 random(7);
-  std::string expected;
-  testing_support::RecordingFileSystem recorder;
-  {
-    ScopedFileSystem scoped(recorder);
-    LineFile file;
-    file.Bind("out.txt");
-    file.OpenWrite();
-    for (std::size_t length = 0; length <= 300; ++length) {
-      Text line(length, ' ');
-      for (char& c : line) c = "aZz{`@\xE9 q"[random() % 9];
-      if (length % 2) {
-        file.WriteLineUpperCased(line);
-        expected += UpperAscii(line) + "\r\n";
+  for (const std::size_t blockSize : {std::size_t{0}, LineFile::kBufferSize, std::size_t{16},
+                                      std::size_t{200}, std::size_t{4096}}) {
+    SCOPED_TRACE(blockSize);
+    std::mt19937 random(7);
+    std::string expected;
+    testing_support::RecordingFileSystem recorder;
+    {
+      ScopedFileSystem scoped(recorder);
+      // No size given is the window's 128; a size of 0 is taken as the smallest, 16.
+      std::optional<LineFile> chosen;
+      if (blockSize == LineFile::kBufferSize) {
+        chosen.emplace();
       } else {
-        file.WriteLine(line);
-        expected += line + "\r\n";
+        chosen.emplace(blockSize);
       }
+      LineFile& file = *chosen;
+      file.Bind("out.txt");
+      file.OpenWrite();
+      for (std::size_t length = 0; length <= 300; ++length) {
+        Text line(length, ' ');
+        for (char& c : line) c = "aZz{`@\xE9 q"[random() % 9];
+        if (length % 2) {
+          file.WriteLineUpperCased(line);
+          expected += UpperAscii(line) + "\r\n";
+        } else {
+          file.WriteLine(line);
+          expected += line + "\r\n";
+        }
+      }
+      file.Close();
     }
-    file.Close();
+    EXPECT_EQ(ReadBytes("out.txt"), expected);
+    const std::size_t block = blockSize == 0 ? 16 : blockSize;
+    std::vector<std::size_t> blocks(expected.size() / block, block);
+    if (expected.size() % block != 0) blocks.push_back(expected.size() % block);
+    EXPECT_EQ(recorder.writeSizes, blocks);
   }
-  EXPECT_EQ(ReadBytes("out.txt"), expected);
-  std::vector<std::size_t> blocks(expected.size() / 128, 128);
-  if (expected.size() % 128 != 0) blocks.push_back(expected.size() % 128);
-  EXPECT_EQ(recorder.writeSizes, blocks);
+}
+
+// With large blocks, the end of a line written across a block's end can be longer than the
+// window's whole block; all of it must wait for the next block.
+TEST_F(LineFileTest, shouldKeepTheWholeEndOfALineWrittenAcrossALargeBlocksEnd) {
+  const Text first(900, 'a');
+  const Text second(300, 'b');
+  const Text third(10, 'c');
+  LineFile file(1000);
+  file.Bind("out.txt");
+  file.OpenWrite();
+  for (const Text& line : {first, second, third}) file.WriteLine(line);
+  file.Close();
+  EXPECT_EQ(ReadBytes("out.txt"), first + "\r\n" + second + "\r\n" + third + "\r\n");
 }
 
 TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
@@ -271,9 +300,10 @@ TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {
 
 // Copies one file into another with CopyLinesTo, each bound, opened and closed as the rewrite
 // does.
-void CopyLines(const std::string& from, const std::string& to) {
-  LineFile in;
-  LineFile out;
+void CopyLines(const std::string& from, const std::string& to,
+               std::size_t blockSize = LineFile::kBufferSize) {
+  LineFile in(blockSize);
+  LineFile out(blockSize);
   in.Bind(from);
   out.Bind(to);
   in.OpenRead();
@@ -317,9 +347,17 @@ TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOn
   }
   for (const auto& input : inputs) {
     WriteBytes("in.txt", input);
-    const std::string expected = WrittenBytes(ReadAllLines("in.txt"));
-    CopyLines("in.txt", "copy.txt");
-    ASSERT_EQ(ReadBytes("copy.txt"), expected) << testing::PrintToString(input);
+    const std::vector<Text> lines = ReadAllLines("in.txt");
+    const std::string expected = WrittenBytes(lines);
+    // quillbeck-cli's blocks, and the smallest, split and copy the same lines as the window's.
+    for (const std::size_t blockSize :
+         {LineFile::kBufferSize, std::size_t{16}, std::size_t{65536}}) {
+      ASSERT_EQ(ReadAllLines("in.txt", blockSize), lines)
+          << blockSize << " " << testing::PrintToString(input);
+      CopyLines("in.txt", "copy.txt", blockSize);
+      ASSERT_EQ(ReadBytes("copy.txt"), expected)
+          << blockSize << " " << testing::PrintToString(input);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "tests/RewriteFixtures.h"
 
@@ -61,25 +62,29 @@ TEST_F(OneFieldExchange, shouldLeaveAnEmptyTempTxtThatWasThereBefore) {
 }
 
 // A line with a report before its seventh field, or of 10 fields or more, or of 7 or fewer, is
-// rewritten as before, also when it stands between one-field-looking lines of other kinds.
+// no one-field line, also when it stands between one-field-looking lines of other kinds.
 TEST_F(OneFieldExchange, shouldRewriteLogsWithAReportBeforeTheGroup) {
   const std::string log =
       "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL\r\n"
       "QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN MA N1CALL BOB NH\r\n"
       "QSO: 14000 CW 2003-01-01 0000 N0CALL FN31 W2AJM\r\n";
   WriteBytes("log.cbr", log);
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups("log.cbr", kOther, "KR");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")),
             kSoapT +
-                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599    1 N1CALL\r\n"
-                "QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN    2 N1CALL BOB NH\r\n"
-                "QSO: 14000 CW 2003-01-01 0000 N0CALL FN31    3\r\n");
+                "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL\r\n"
+                "QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN KR N1CALL BOB NH\r\n"
+                "QSO: 14000 CW 2003-01-01 0000 N0CALL FN31 KR\r\n");
 }
 
-// The real logs of the samples: the two VHF logs are refused, the eighteen others rewritten.
+// The real logs of the samples: the two VHF logs are refused in either mode, Sweepstakes and
+// NAQP for serial numbers only (their sixth field is a part of the exchange), the others
+// rewritten.
 TEST_F(OneFieldExchange, shouldRefuseTheVhfSampleLogsAndRewriteTheOthers) {
   const std::map<std::string, int> refused = {{"alechussey-cqww_vhf.log", 20},
                                               {"relrod-long_log.log", 23}};
+  const std::set<std::string> refusedForSerials = {"relrod-ARRL-SS-CW.log",
+                                                   "alechussey-ncj_naqp.log"};
   int rewritten = 0;
   for (const auto& entry : std::filesystem::directory_iterator(SAMPLE_LOGS_DIR)) {
     const std::string name = entry.path().filename().string();
@@ -91,7 +96,8 @@ TEST_F(OneFieldExchange, shouldRefuseTheVhfSampleLogsAndRewriteTheOthers) {
       ExpectRefused(log, it->second, kOther);
     } else {
       WriteBytes("log.cbr", log);
-      ChangeControlGroups("log.cbr", kSerial, "");
+      const auto mode = refusedForSerials.count(name) ? kOther : kSerial;
+      ChangeControlGroups("log.cbr", mode, "");
       ++rewritten;
     }
     EXPECT_FALSE(Exists("temp.txt"));

@@ -225,31 +225,74 @@ TEST(IsQsoLine, shouldAcceptExactlyTheUpperCaseKeywordAtTheStart) {
   EXPECT_FALSE(IsQsoLine(""));
 }
 
-// Which contact lines send a one-field exchange, so that their seventh field is the received
-// call: 8 or 9 fields with no signal report in the sixth.
-TEST(HasOneFieldSentExchange, shouldTellAGridAloneFromAReportAndAGroup) {
-  const std::pair<Text, bool> rows[] = {
-      {"QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21", true},
-      {"QSO:   144 PH 1997-09-13 2014 N8SQL              FN12fr VE3VRQ            FN13", true},
-      {"QSO: 144 PH 1997-09-13 2014 N8SQL FN12 VE3VRQ FN13 1", true},  // transmitter number
-      {"QSO:\t50\tCW\t2001-07-17\t1817\tAA1ZZZ\tFN31\tW2AJM\tfn21", true},
-      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 50 W2AJM 50", true},    // 0 is in no report
-      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 6NN W2AJM 6NN", true},  // nor is a 6 first
-      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 5999 W2AJM 5999", true},
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 59 N1CALL 59", false},
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 N1CALL 599", false},
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 5nn N1CALL 5nn", false},
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 5NN N1CALL 5NN 1", false},
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 15 N1CALL 15", false},
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL", false},         // a damaged RST line
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN MA N1CALL BOB NH", false},  // 10 fields
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002", false},
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL FN31 W2AJM", false},  // 7 fields
-      {"QSO: 14000 CW 2003-01-01 0000 N0CALL", false},
-      {"QSO:", false},
+// Which contact lines would be damaged by the rewrite. A one-field exchange: 8 or 9 fields
+// with no signal report in the sixth, so that the seventh is the received call. An exchange
+// before the group: 7 fields or more whose sixth is neither a signal report nor a dB report,
+// so that it already is a part of the sent exchange.
+TEST(LineShape, shouldTellAGridAloneAndAnExchangeBeforeTheGroupFromAReportAndAGroup) {
+  struct Row {
+    Text line;
+    bool oneField;
+    bool exchangeBeforeGroup;
   };
-  for (const auto& [line, oneField] : rows) {
-    EXPECT_EQ(HasOneFieldSentExchange(line), oneField) << line;
+  const Row rows[] = {
+      {"QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21", true, true},
+      {"QSO:   144 PH 1997-09-13 2014 N8SQL              FN12fr VE3VRQ            FN13", true,
+       true},
+      {"QSO: 144 PH 1997-09-13 2014 N8SQL FN12 VE3VRQ FN13 1", true, true},  // transmitter
+      {"QSO:\t50\tCW\t2001-07-17\t1817\tAA1ZZZ\tFN31\tW2AJM\tfn21", true, true},
+      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 50 W2AJM 50", true, true},    // 0 is in no report
+      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 6NN W2AJM 6NN", true, true},  // nor is a 6 first
+      {"QSO: 50 CW 2001-07-17 1817 AA1ZZZ 5999 W2AJM 5999", true, true},
+      // A dB value is no exchange group to the one-field rule, but is a report to the other.
+      {"QSO: 50 FT8 2021-07-17 1817 AA1ZZZ -12 W2AJM -07", true, false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 59 N1CALL 59", false, false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 N1CALL 599", false, false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 5nn N1CALL 5nn", false, false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 5NN N1CALL 5NN 1", false, false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 15 N1CALL 15", false, false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL", false, false},  // a damaged line
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002", false, false},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002 1", false, false},
+      {"QSO: 7074 DG 2021-06-12 1200 N0CALL -12 FN31 N1CALL -05 FN42", false, false},
+      {"QSO: 7074 DG 2021-06-12 1200 N0CALL +05 FN31 N1CALL +12 FN42", false, false},
+      {"QSO: 7074 DG 2021-06-12 1200 N0CALL -7 FN31 N1CALL -9 FN42", false, false},
+      // Sweepstakes: serial, precedence, check, section.
+      {"QSO: 21042 CW 1997-11-01 2101 N5KO          1 B 74 SCV WA2VRR        1 A 74 VA", false,
+       true},
+      // NAQP: name and state.
+      {"QSO: 28048 CW 2014-01-11 1800 N5KO            TREY       CA  N4PN            PAUL       "
+       "GA",
+       false, true},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN MA N1CALL BOB NH", false, true},
+      // Field Day and Winter Field Day: class and section.
+      {"QSO: 14000 CW 2023-06-24 1800 N0CALL 3A CT N1CALL 2A NH", false, true},
+      // A state QSO party: serial and county.
+      {"QSO: 7040 CW 2023-04-01 1400 N0CALL 0001 TEHA W1AW 0002 MA", false, true},
+      // Signs and digits that make no dB report.
+      {"QSO: 7074 DG 2021-06-12 1200 N0CALL -123 FN31 N1CALL -05 FN42", false, true},
+      {"QSO: 7074 DG 2021-06-12 1200 N0CALL 12- FN31 N1CALL -05 FN42", false, true},
+      {"QSO: 7074 DG 2021-06-12 1200 N0CALL - FN31 N1CALL -05 FN42", false, true},
+      {"QSO: 7074 DG 2021-06-12 1200 N0CALL -A FN31 N1CALL -05 FN42", false, true},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL FN31 W2AJM", false, true},  // 7 fields
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL TREY", false, false},       // no seventh field
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL", false, false},
+      {"QSO:", false, false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(HasOneFieldSentExchange(row.line), row.oneField) << row.line;
+    EXPECT_EQ(HasExchangeBeforeGroup(row.line), row.exchangeBeforeGroup) << row.line;
+  }
+}
+
+TEST(SentControlGroupOf, shouldGiveTheSeventhFieldAsItStands) {
+  const std::pair<Text, std::string_view> rows[] = {
+      {"QSO: 21042 CW 1997-11-01 2101 N5KO          1 B 74 SCV WA2VRR", "B"},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599\tca\tN1CALL", "ca"},
+      {"QSO: 14000 CW 2003-01-01 0000 N0CALL 599", ""},
+  };
+  for (const auto& [line, group] : rows) {
+    EXPECT_EQ(SentControlGroupOf(line, FindContactFields(line)), group) << line;
   }
 }
 

@@ -3,7 +3,10 @@
 // link to the work file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "logconv/FileSystem.h"
 #include "tests/RecordingFileSystem.h"
@@ -45,19 +48,33 @@ TEST_F(RewriteFailure, shouldMakeNoWorkFileInAFolderThatCannotBeWritten) {
 }
 
 // The work file's folder on a real file system that fills up while the log is copied into it.
-TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheDiskFillsWhileTheWorkFileIsWritten) {
+// The failed run takes its work file with it, so the next run finds room again and works.
+TEST_F(RewriteFailure, shouldLeaveTheLogAndRoomForTheNextRunWhenTheDiskFillsInTheFirstPass) {
   const std::string bigLog = LogOfContacts(1000);
   WriteBytes("log.cbr", bigLog);
   MakeFolder("small");
   bool available = false;
+  const std::string log = folder_ / "log.cbr";
   const auto outcome = RunOnSmallFileSystem(
-      folder_ / "small", 16384, [&] { ChangeControlGroups(folder_ / "log.cbr", kSerial, ""); },
+      folder_ / "small", 16384,
+      [&] {
+        try {
+          ChangeControlGroups(log, kSerial, "");
+        } catch (const EInOutError& full) {
+          // What the child sees of the small disk goes back through the failure's message.
+          if (Exists("temp.txt")) throw EInOutError(1, "temp.txt left on the full disk");
+          if (ReadBytes(log) != bigLog) throw EInOutError(1, "the log was touched");
+          WriteBytes(log, kLog);
+          ChangeControlGroups(log, kSerial, "");
+          if (WithTimeAsT(ReadBytes(log)) != kRewritten) throw EInOutError(1, "no next run");
+          throw;
+        }
+      },
       available);
   if (!available) GTEST_SKIP() << "no private mount namespace here; the injected row stands";
   EXPECT_EQ(outcome.code, 112);
   EXPECT_EQ(outcome.message, "I/O error 112");
-  EXPECT_EQ(ReadBytes("log.cbr"), bigLog);
-  ExpectBothClosedAndARunWorks();
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 }
 
 // The few bytes of a short log wait in the buffer until Close, which finds the disk full.
@@ -77,9 +94,9 @@ TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFul
           ChangeControlGroups(folder_ / "log.cbr", kSerial, "");
         } catch (...) {
           // The child's view of the calls goes back through the failure's message.
-          const std::vector<std::string> tail(recorder.calls.end() - 3, recorder.calls.end());
+          const std::vector<std::string> tail(recorder.calls.end() - 4, recorder.calls.end());
           if (tail != std::vector<std::string>{"Close " + folder_ / "log.cbr", "Write temp.txt",
-                                               "Close temp.txt"}) {
+                                               "Close temp.txt", "Erase temp.txt"}) {
             throw EInOutError(1, "not at the work file's Close");
           }
           throw;
@@ -90,6 +107,59 @@ TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFul
   EXPECT_EQ(outcome.code, 112);
   EXPECT_EQ(outcome.message, "I/O error 112");
   EXPECT_EQ(ReadBytes("log.cbr"), shortLog);
+}
+
+// Two runs on one log at the same moment, as two windows or two scripts would start them: one
+// may be refused by the other's hold on a file (32) or its work file (80), but whenever the log
+// is whole afterwards, neither has left a "temp.txt" that would stop the next run.
+TEST_F(RewriteFailure, shouldLeaveNoWorkFileWhenTwoRunsAtOnceLeaveTheLogWhole) {
+  const std::string twice = [] {
+    std::string bytes = kRewritten;
+    bytes.insert(bytes.find("SOAPBOX"), "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK T\r\n");
+    const auto first = bytes.find("599    1");
+    bytes.replace(first, 8, "599       1");
+    const auto second = bytes.find("599    2");
+    bytes.replace(second, 8, "599       2");
+    return bytes;
+  }();
+  int succeeded = 0;
+  for (int round = 0; round < 150; ++round) {
+    WriteBytes("log.cbr", kLog);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        char go;
+        (void)::read(ready[0], &go, 1);
+        int code = 0;
+        try {
+          ChangeControlGroups("log.cbr", kSerial, "");
+        } catch (const EInOutError& error) {
+          code = error.ErrorCode();
+        }
+        _exit(code == 0 ? 0 : code == 32 ? 1 : code == 80 ? 2 : 3);
+      }
+    }
+    ::close(ready[0]);
+    (void)::write(ready[1], "go", 2);
+    ::close(ready[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_LT(WEXITSTATUS(status), 3) << "round " << round;
+      succeeded += WEXITSTATUS(status) == 0;
+    }
+    const std::string after = WithTimeAsT(ReadBytes("log.cbr"));
+    ASSERT_TRUE(after == kLog || after == kRewritten || after == twice)
+        << "round " << round << ": " << after;
+    ASSERT_FALSE(Exists("temp.txt")) << "round " << round;
+  }
+  EXPECT_GT(succeeded, 0);
 }
 
 TEST_F(RewriteFailure, shouldKeepTheRewrittenLogWhenTheWorkFileCannotBeErased) {

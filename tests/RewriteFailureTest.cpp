@@ -1,11 +1,14 @@
 // A rewrite that fails at any step, for causes every host can bring about for real: files held
 // by another program, read-only files, a folder in the work file's place, the log being the
 // work file itself. Each checks the code, the message, and what the log and the work file hold
-// afterwards: the log is untouched until the work file is complete.
+// afterwards: the log is untouched until the work file is complete, and a run that leaves the
+// log whole leaves no work file of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "logconv/FileSystem.h"
 #include "tests/RecordingFileSystem.h"
@@ -17,29 +20,93 @@ using namespace testing_support;
 
 namespace {
 
-TEST_F(RewriteFailure, shouldLeaveBothFilesWhenAnotherProgramWritesTheLog) {
-  WriteBytes("temp.txt", "kept");
+// What "temp.txt" holds before a run and must hold after it; nullopt for no file at all.
+using WorkFileBytes = std::optional<std::string>;
+
+std::optional<std::string> WorkFileNow() {
+  return Exists("temp.txt") ? std::optional(ReadBytes("temp.txt")) : std::nullopt;
+}
+
+// Another program holds a file open while Change is pressed.
+struct LockRow {
+  const char* name;
+  const char* held;
+  bool exclusive;
+  WorkFileBytes before;
+  WorkFileBytes after;
+};
+
+void PrintTo(const LockRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class HeldFile : public RewriteFailure, public testing::WithParamInterface<LockRow> {};
+
+TEST_P(HeldFile, shouldSay32AndLeaveTheLogWholeAndNoWorkFileOfItsOwn) {
+  const LockRow& row = GetParam();
+  if (row.before) WriteBytes("temp.txt", *row.before);
   {
-    LockHolder other("log.cbr", /*exclusive=*/true);
+    LockHolder other(row.held, row.exclusive);
     const auto failure = RunExpectingFailure("log.cbr");
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message, "I/O error 32");
+    EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+    EXPECT_EQ(WorkFileNow(), row.after);
   }
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_EQ(ReadBytes("temp.txt"), "kept");
-  ExpectBothClosedAndARunWorks();
+  if (row.after) RemoveFile("temp.txt");
+  ExpectTheNextRunToWork();
 }
 
-TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsReadOnly) {
-  WriteBytes("temp.txt", "kept");
-  MakeReadOnly("temp.txt");
+INSTANTIATE_TEST_SUITE_P(
+    AnotherProgram, HeldFile,
+    testing::Values(
+        // At the log's first open: nothing of this run's is there yet.
+        LockRow{"writingTheLog", "log.cbr", true, "kept", "kept"},
+        LockRow{"writingTheLogWithNoWorkFile", "log.cbr", true, std::nullopt, std::nullopt},
+        // At the work file's open: another program's "temp.txt" is not this run's to erase.
+        LockRow{"readingTheWorkFile", "temp.txt", false, "kept", "kept"},
+        // At the log's open for writing, after the whole first pass: the log was never
+        // touched, so the work file goes.
+        LockRow{"readingTheLog", "log.cbr", false, std::nullopt, std::nullopt},
+        LockRow{"readingTheLogWithAnEmptyWorkFile", "log.cbr", false, "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file is read-only for the operator.
+struct ReadOnlyRow {
+  const char* name;
+  const char* readOnly;
+  WorkFileBytes before;
+  WorkFileBytes after;
+};
+
+void PrintTo(const ReadOnlyRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ReadOnlyFile : public RewriteFailure, public testing::WithParamInterface<ReadOnlyRow> {};
+
+TEST_P(ReadOnlyFile, shouldSay5AndLeaveTheLogWholeAndNoWorkFileOfItsOwn) {
+  const ReadOnlyRow& row = GetParam();
+  if (row.before) WriteBytes("temp.txt", *row.before);
+  MakeReadOnly(row.readOnly);
   const auto outcome =
       RunUnprivileged(folder_.Path(), [] { ChangeControlGroups("log.cbr", kSerial, ""); });
   EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(outcome.message, "File access denied");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_EQ(ReadBytes("temp.txt"), "kept");
+  EXPECT_EQ(WorkFileNow(), row.after);
+  MakeWritable(row.readOnly);
+  if (row.after) RemoveFile("temp.txt");
+  ExpectTheNextRunToWork();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ForTheOperator, ReadOnlyFile,
+    testing::Values(ReadOnlyRow{"workFile", "temp.txt", "kept", "kept"},
+                    // Found at the log's open for writing, after the whole first pass.
+                    ReadOnlyRow{"log", "log.cbr", std::nullopt, std::nullopt},
+                    ReadOnlyRow{"logWithAnEmptyWorkFile", "log.cbr", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewriteFailure, shouldDenyAFolderInTheWorkFilesPlace) {
   MakeFolder("temp.txt");
@@ -48,16 +115,7 @@ TEST_F(RewriteFailure, shouldDenyAFolderInTheWorkFilesPlace) {
   EXPECT_EQ(failure.message, "File access denied");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   std::filesystem::remove("temp.txt");
-  ExpectBothClosedAndARunWorks();
-}
-
-TEST_F(RewriteFailure, shouldLeaveBothFilesWhenAnotherProgramReadsTheWorkFile) {
-  WriteBytes("temp.txt", "kept");
-  LockHolder other("temp.txt", /*exclusive=*/false);
-  const auto failure = RunExpectingFailure("log.cbr");
-  EXPECT_EQ(failure.code, 32);
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_EQ(ReadBytes("temp.txt"), "kept");
+  ExpectTheNextRunToWork();
 }
 
 TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFile) {
@@ -70,34 +128,37 @@ TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFile) {
   }
 }
 
-TEST_F(RewriteFailure, shouldReportAMissingLogAtTheFirstReadAndCreateNothingThere) {
+TEST_F(RewriteFailure, shouldReportAMissingLogAtTheFirstReadAndLeaveNothingBehind) {
   MakeFolder("folder.cbr");
   for (const std::string& source : {"missing.cbr"s, "folder.cbr"s, ""s, "no-folder/x.cbr"s}) {
     const auto failure = RunExpectingFailure(source);
     EXPECT_EQ(failure.code, 104) << source;
     EXPECT_EQ(failure.message, "I/O error 104");
-    EXPECT_EQ(ReadBytes("temp.txt"), "") << source;
+    EXPECT_FALSE(Exists("temp.txt")) << source;
   }
   EXPECT_FALSE(Exists("missing.cbr"));
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  ExpectBothClosedAndARunWorks();
+  ExpectTheNextRunToWork();
 }
 
 // A disk that fills up cannot be had on every host, so the file layer is also told to fail the
 // writes as a full disk would: in the middle of the first pass, and at the work file's Close.
-TEST_F(RewriteFailure, shouldLeaveTheLogWhenWritingTheWorkFileFails) {
+TEST_F(RewriteFailure, shouldLeaveTheLogAndNoWorkFileWhenWritingTheWorkFileFails) {
   const std::string bigLog = LogOfContacts(50);
-  WriteBytes("log.cbr", bigLog);
   for (const int n : {1, 5}) {
-    RecordingFileSystem recorder;
-    recorder.Fail("Write temp.txt", n, 112);
-    ScopedFileSystem scoped(recorder);
-    const auto failure = RunExpectingFailure("log.cbr");
-    EXPECT_EQ(failure.code, 112);
-    EXPECT_EQ(failure.message, "I/O error 112");
+    WriteBytes("log.cbr", bigLog);
+    {
+      RecordingFileSystem recorder;
+      recorder.Fail("Write temp.txt", n, 112);
+      ScopedFileSystem scoped(recorder);
+      const auto failure = RunExpectingFailure("log.cbr");
+      EXPECT_EQ(failure.code, 112);
+      EXPECT_EQ(failure.message, "I/O error 112");
+      EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "OpenWrite log.cbr"), 0);
+    }
     EXPECT_EQ(ReadBytes("log.cbr"), bigLog);
-    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "OpenWrite log.cbr"), 0);
-    RemoveFile("temp.txt");
+    EXPECT_FALSE(Exists("temp.txt"));
+    WriteBytes("log.cbr", kLog);
+    ExpectTheNextRunToWork();
   }
 }
 
@@ -111,27 +172,26 @@ TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsGoneBeforeTheSecondPass
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
 }
 
-TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenTheLogIsReadOnly) {
-  MakeReadOnly("log.cbr");
-  const auto outcome =
-      RunUnprivileged(folder_.Path(), [] { ChangeControlGroups("log.cbr", kSerial, ""); });
-  EXPECT_EQ(outcome.code, 5);
-  EXPECT_EQ(outcome.message, "File access denied");
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
-  ExpectBothClosedAndARunWorks();
-}
-
-TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenAnotherProgramReadsTheLog) {
-  LockHolder other("log.cbr", /*exclusive=*/false);
-  const auto failure = RunExpectingFailure("log.cbr");
-  EXPECT_EQ(failure.code, 32);
+// The work file that cannot be erased after such a failure stays; the operator is told of the
+// failure that stopped the run, not of the erase.
+TEST_F(RewriteFailure, shouldReportTheFirstFailureWhenItsWorkFileCannotBeErased) {
+  {
+    RecordingFileSystem recorder;
+    recorder.Fail("OpenWrite log.cbr", 1, 32);
+    recorder.Fail("Erase temp.txt", 1, 5);
+    ScopedFileSystem scoped(recorder);
+    const auto failure = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(failure.code, 32);
+    EXPECT_EQ(failure.message, "I/O error 32");
+    EXPECT_EQ(recorder.calls.back(), "Erase temp.txt");
+  }
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
 }
 
 // A disk that fills up between the two passes cannot be had on demand, so the file layer is
-// told to fail the first write to the log as a full disk would.
+// told to fail the first write to the log as a full disk would. The log is cut short by then:
+// the work file is the only whole copy and stays.
 TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenRefillingTheLogFails) {
   const std::string bigLog = LogOfContacts(10);
   WriteBytes("log.cbr", bigLog);

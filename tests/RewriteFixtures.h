@@ -85,6 +85,15 @@ class RewriteFailure : public testing::Test {
     logconv::ChangeControlGroups("log.cbr", kSerial, "");
     EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
   }
+  // Once the cause of a failure is gone, the next run works with what the failed run left,
+  // "temp.txt" included: a run that left the log whole must leave nothing in the way.
+  void ExpectTheNextRunToWork() {
+    MakeWritable("log.cbr");
+    ASSERT_EQ(ReadBytes("log.cbr"), kLog);
+    logconv::ChangeControlGroups("log.cbr", kSerial, "");
+    EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
   TempFolder folder_;
 };
 

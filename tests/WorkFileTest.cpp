@@ -39,13 +39,14 @@ TEST_F(WorkFile, shouldTakeAnEmptyTempTxtAndEraseItAfterwards) {
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
-// A run whose log is missing leaves an empty "temp.txt"; it must not block the next run.
-TEST_F(WorkFile, shouldNotBeBlockedByTheEmptyTempTxtOfARunWithAMissingLog) {
-  EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
-  EXPECT_EQ(ReadBytes("temp.txt"), "");
-  ChangeControlGroups("log.cbr", kSerial, "");
-  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
-  EXPECT_FALSE(Exists("temp.txt"));
+// A run whose log is missing takes its work file with it, also an empty one it found there.
+TEST_F(WorkFile, shouldLeaveNoWorkFileAfterARunWithAMissingLog) {
+  for (const bool foundEmpty : {false, true}) {
+    if (foundEmpty) WriteBytes("temp.txt", "");
+    EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
+  ExpectTheNextRunToWork();
 }
 
 // After a failure while the log is refilled, "temp.txt" is the only whole copy. Pressing Change

@@ -12,11 +12,14 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/Contest Logs"
 printf 'START-OF-LOG: 3.0\r\nQSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\nEND-OF-LOG:\r\n' \
   > "$work/Contest Logs/log.cbr"
-export work program
+# Through run_under_wine.sh, which holds root to file modes: a Wine server this program
+# starts serves the other Windows tests too, and must not let them pass over read-only files.
+run_under_wine="$(cd "$(dirname "$0")" && pwd)/run_under_wine.sh"
+export work program run_under_wine
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
   cd "$work"
-  wine "$program" &
+  "$run_under_wine" "$WINEPREFIX" "$program" &
   pid=$!
   find_window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
   gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0; sleep 0.1; done; return 1; }
