@@ -1,7 +1,12 @@
 // What quillbeck-cli does with its command line.
 #include "cli/RunCommandLine.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <new>
+#include <system_error>
+#include <utility>
 
 #include "cli/CommandLine.h"
 #include "logconv/InOutError.h"
@@ -27,20 +32,26 @@ constexpr char kHelp[] =
     "The work file temp.txt is made in each log's own folder and erased afterwards.\n"
     "Exit code: 0 when every log was rewritten, 1 when any failed, 2 for a usage error.\n";
 
+// Scripts rewrite many logs at once, and the window's 128-byte blocks would make as many
+// system calls as a log has lines; 64 KiB blocks move a whole log in a few. The bytes, the
+// flushes and their order are the same.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
 // Makes the folder of a log the current directory while it lives, and the one before it
-// current again afterwards, whatever happens in between.
+// current again afterwards, whatever happens in between. A current directory that is gone
+// cannot be gone back to; the logs were all given full paths before the first one is entered.
 class InFolderOf {
  public:
-  explicit InFolderOf(const std::filesystem::path& log)
-      : previous_(std::filesystem::current_path()) {
+  explicit InFolderOf(const std::filesystem::path& log) {
     std::error_code failed;
+    previous_ = std::filesystem::current_path(failed);
     std::filesystem::current_path(log.parent_path(), failed);
     // A log in a folder that cannot be entered cannot be rewritten beside itself.
     if (failed) throw logconv::EInOutError(logconv::kErrorPathNotFound);
   }
   ~InFolderOf() {
     std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
   }
   InFolderOf(const InFolderOf&) = delete;
   InFolderOf& operator=(const InFolderOf&) = delete;
@@ -48,6 +59,30 @@ class InFolderOf {
  private:
   std::filesystem::path previous_;
 };
+
+// A log's full path, or the failure of finding it: a name relative to a current directory
+// that no longer exists leads nowhere, while a full path needs no current directory at all.
+struct ResolvedLog {
+  logconv::Text given;
+  std::filesystem::path full;
+  bool found = false;
+};
+
+// A full name is taken as it is, without asking for the current directory.
+ResolvedLog Resolve(const logconv::Text& log) {
+  std::error_code failed;
+  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(log), failed);
+  return {log, std::move(full), !failed};
+}
+
+constexpr char kNoCurrentFolder[] =
+    "The current folder no longer exists, so a log named relative to it cannot be found";
+
+void RewriteOne(const ResolvedLog& log, const CommandLine& line) {
+  if (!log.found) throw logconv::EInOutError(logconv::kErrorPathNotFound, kNoCurrentFolder);
+  const InFolderOf folder(log.full);
+  logconv::ChangeControlGroups(log.full.string(), line.mode, line.fixedText, kBlockSize);
+}
 
 }  // namespace
 
@@ -67,21 +102,30 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
     case CommandLine::Action::kRewrite:
       break;
   }
+  // Every name is made full before any folder is entered, so that each relative name means
+  // what it meant when the command was typed.
+  std::vector<ResolvedLog> logs;
+  for (const logconv::Text& log : line.logs) logs.push_back(Resolve(log));
   int failures = 0;
-  for (const logconv::Text& log : line.logs) {
+  for (const ResolvedLog& log : logs) {
+    std::int32_t code = 0;
+    logconv::Text message;
     try {
-      const std::filesystem::path full = std::filesystem::absolute(log);
-      const InFolderOf folder(full);
-      logconv::ChangeControlGroups(full.string(), line.mode, line.fixedText);
-      out << log << ": All sent control groups changed!\n";
+      RewriteOne(log, line);
+      out << log.given << ": All sent control groups changed!\n";
+      continue;
     } catch (const logconv::EInOutError& failure) {
-      ++failures;
-      err << log << ": " << ui::FailureReportText(failure.Message()) << " (code "
-          << failure.ErrorCode() << ")\n";
+      code = failure.ErrorCode();
+      message = failure.Message();
+    } catch (const std::bad_alloc&) {
+      code = logconv::kErrorNotEnoughMemory;
+      message = "Not enough memory";
     } catch (const std::exception& failure) {
-      ++failures;
-      err << log << ": " << ui::FailureReportText(failure.what()) << "\n";
+      code = logconv::kErrorGenFailure;
+      message = failure.what();
     }
+    ++failures;
+    err << log.given << ": " << ui::FailureReportText(message) << " (code " << code << ")\n";
   }
   return failures == 0 ? 0 : 1;
 }
