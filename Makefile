@@ -123,7 +123,7 @@ fuzz:
 bench: deps-build
 	$(call ensure_packages,time)
 	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(BUILD) -j $(JOBS) --target rewrite-log
+	cmake --build $(BUILD) -j $(JOBS) --target rewrite-log block-copy quillbeck-cli
 	python3 bench/run_bench.py $(BUILD)/bench/rewrite-log
 
 clean:

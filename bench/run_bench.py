@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times the rewrite against the 128-byte copy floor and an awk one-liner, and counts the
-instructions the rewrite spends per contact line; prints one table."""
+instructions the rewrite spends per contact line; then times quillbeck-cli against the awk
+one-liner a script writer would use instead. Prints two tables."""
 import os
 import re
 import shutil
@@ -17,6 +18,15 @@ AWK = (
     "$8=sprintf(\"%5d\",++n)} {print toupper($0)}' log.cbr > temp.txt"
     " && cat temp.txt > log.cbr && rm temp.txt"
 )
+
+# What a script writer would do without quillbeck-cli: the field rewritten into a new file,
+# which is made durable and then moved over the log.
+AWK_SYNCED = (
+    "awk 'BEGIN{ORS=\"\\r\\n\"} /^QSO:/{if(!s){print \"SOAPBOX: Sent control group change\";s=1}"
+    "$8=sprintf(\"%5d\",++n)} {print toupper($0)}' log.cbr > new.cbr"
+    " && sync new.cbr && mv new.cbr log.cbr"
+)
+CLI_LINES = 10_000
 
 
 def generate(path, lines):
@@ -37,7 +47,8 @@ def run_once(command, folder, source):
     argv = ["sh", "-c", command] if isinstance(command, str) else command
     report = os.path.join(folder, "peak.txt")
     start = time.perf_counter()
-    child = subprocess.Popen(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + argv, cwd=folder)
+    child = subprocess.Popen(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + argv, cwd=folder,
+                             stdout=subprocess.DEVNULL)
     # The processor time of GNU time and of the command it waited for, to the microsecond.
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
@@ -134,11 +145,31 @@ def main():
         print("Round by round: the median of the ratios of the same round. Processor time is "
               "user and system time together; the floor of the same bytes is taken round by "
               "round.")
+        cli_table(os.path.join(os.path.dirname(os.path.dirname(rewrite)), "cli",
+                               "quillbeck-cli"), folder)
         per_line = instructions(rewrite, folder, 10_000)
         if per_line is None:
             print("Instructions per contact line: valgrind is not installed.")
         else:
             print("Instructions per contact line, both passes (valgrind): %.0f" % per_line)
+
+
+def cli_table(cli, folder):
+    """quillbeck-cli against the synced awk one-liner, in turns, on a log of CLI_LINES
+    contacts."""
+    source = os.path.join(folder, "cli-source.cbr")
+    generate(source, CLI_LINES)
+    (ours, our_spread, _, _, our_rounds), (awk, awk_spread, _, _, awk_rounds) = measure(
+        [([cli, "--serial", "log.cbr"], source), (AWK_SYNCED, source)], folder, rounds=15)
+    print()
+    print("| contact lines | log size | quillbeck-cli | awk, synced and moved | cli / awk "
+          "| the same, round by round |")
+    print("|---|---|---|---|---|---|")
+    print("| %d | %.0f kB | %.4f s (%.2fx) | %.4f s (%.2fx) | %.2fx | %.2fx |"
+          % (CLI_LINES, os.path.getsize(source) / 1000, ours, our_spread, awk, awk_spread,
+             ours / awk, median_ratio(our_rounds, awk_rounds)))
+    print()
+    print("Medians of 15 rounds taken in turns; in brackets, slowest over fastest.")
 
 
 if __name__ == "__main__":
