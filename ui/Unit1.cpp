@@ -52,6 +52,8 @@ void TForm1::CreateComponents() {
   Edit1 = Make<TEdit>("Edit1", *this);
   Edit1->SetBounds(16, 16, 289, 21);
   Edit1->SetReadOnly(true);
+  // A screen reader calls the box "Source file" and reads the whole path as its description.
+  Label2->SetFocusControl(*Edit1);
 
   Button1 = Make<TButton>("Button1", *this, "Browse");
   Button1->SetBounds(320, 16, 75, 25);
@@ -81,6 +83,9 @@ void TForm1::CreateComponents() {
   Edit2 = Make<TEdit>("Edit2", *this);
   Edit2->SetBounds(112, 80, 185, 21);
   Edit2->SetCharCase(TEditCharCase::ecUpperCase);
+  // No label stands before this box; without a name a screen reader could not tell it from
+  // the source box.
+  Edit2->SetAccessibleName("Control group sent: other");
   Edit2->OnChange = [this](TObject* sender) { Edit2Change(sender); };
 
   OnDropFile = [this](const logconv::Text& path) { ChooseSource(path); };

@@ -152,6 +152,16 @@ void TControl::SetName(const logconv::Text& name) {
   WidgetOf(*this)->setObjectName(ToQt(name));
 }
 
+void TControl::SetHint(const logconv::Text& hint) {
+  hint_ = hint;
+  WidgetOf(*this)->setAccessibleDescription(ToQt(hint));
+}
+
+void TControl::SetAccessibleName(const logconv::Text& name) {
+  accessibleName_ = name;
+  WidgetOf(*this)->setAccessibleName(ToQt(name));
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   WidgetOf(*this)->setGeometry(left, top, width, height);
 }
@@ -249,6 +259,12 @@ logconv::Text TLabel::Caption() const {
 void TLabel::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
   if (autoSize_) WidgetOf(*this)->adjustSize();
+}
+
+void TLabel::SetFocusControl(TControl& control) {
+  // The buddy gives the label-for and labelled-by relations on the accessibility bus.
+  static_cast<QLabel*>(WidgetOf(*this))->setBuddy(WidgetOf(control));
+  control.SetAccessibleName(Caption());
 }
 
 void TLabel::FontChanged() {

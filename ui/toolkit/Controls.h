@@ -36,7 +36,13 @@ class TControl {
   void SetEnabled(bool enabled);
   void SetFont(const TFont& font);
   const logconv::Text& Hint() const { return hint_; }
-  void SetHint(const logconv::Text& hint) { hint_ = hint; }
+  // The hint is also what assistive technology gives as the control's description, so a
+  // screen-reader user can hear the whole of what the pointer would show.
+  void SetHint(const logconv::Text& hint);
+  // What assistive technology calls the control. A control with a caption is called by its
+  // caption unless given a name; a box has only what it is given, or what a label gives it.
+  const logconv::Text& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const logconv::Text& name);
   bool ShowHint() const { return showHint_; }
   // While on, resting the pointer on the control shows its hint for HintDisplayTime; an
   // empty hint shows nothing.
@@ -52,6 +58,7 @@ class TControl {
   std::unique_ptr<NativeControl> native_;
   logconv::Text name_;
   logconv::Text hint_;
+  logconv::Text accessibleName_;
   bool showHint_ = false;
 };
 
@@ -89,6 +96,9 @@ class TLabel : public TControl {
   logconv::Text Caption() const;
   // While on, the label takes the size of its caption in its font.
   void SetAutoSize(bool autoSize);
+  // The control this label names: assistive technology calls it by the label's caption and,
+  // where the system has such a relation, tells that the label labels it.
+  void SetFocusControl(TControl& control);
   void Click();
   TNotifyEvent OnClick;
 

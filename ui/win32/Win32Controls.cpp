@@ -306,6 +306,16 @@ void TControl::SetName(const logconv::Text& name) {
   name_ = name;
 }
 
+void TControl::SetHint(const logconv::Text& hint) {
+  hint_ = hint;
+  if (!hint.empty()) AnswerAccessibilityWithOwnName(native_->hwnd);
+}
+
+void TControl::SetAccessibleName(const logconv::Text& name) {
+  accessibleName_ = name;
+  AnswerAccessibilityWithOwnName(native_->hwnd);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   ::MoveWindow(native_->hwnd, Scaled(left), Scaled(top), Scaled(width), Scaled(height), TRUE);
 }
@@ -423,6 +433,12 @@ void TLabel::FontChanged() {
   const SIZE size = TextExtent(Native(), Caption());
   ::SetWindowPos(HwndOf(*this), nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TLabel::SetFocusControl(TControl& control) {
+  // The system's object would find this label before the box too, but only while it is the
+  // window just before it; the name given here holds whatever order the window is made in.
+  control.SetAccessibleName(Caption());
 }
 
 void TLabel::Click() {

@@ -51,6 +51,10 @@ int Unscaled(int pixels);
 // The screen's pixels per inch, as the system tells a program that is aware of them.
 int ScreenDpi();
 
+// Makes the control's window tell the system's accessibility interface the control's own
+// accessible name and its hint as its description, each where set.
+void AnswerAccessibilityWithOwnName(HWND hwnd);
+
 // The control whose window this is, or nullptr.
 TControl* ControlOf(HWND hwnd);
 
