@@ -2,6 +2,7 @@
 // its fonts and its file filters.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -80,6 +81,35 @@ TEST_F(QtWindow, shouldFindEveryControlByItsComponentName) {
   }
   EXPECT_EQ(ui::WidgetOf(*form_)->objectName(), "Form1");
   EXPECT_FALSE(ui::WidgetOf(*form_)->windowIcon().isNull());
+}
+
+// What assistive technology is told, through Qt's own accessibility interface: every control
+// named, the two boxes apart, the source box labelled by "Source file" and described by the
+// whole path once a log is chosen.
+TEST_F(QtWindow, shouldNameEveryControlForAssistiveTechnology) {
+  form_->ChooseSource("/logs/the weekend/contest.cbr");
+  const std::pair<ui::TControl*, const char*> names[] = {
+      {form_->Label1.get(), "v.1.00"},
+      {form_->Label2.get(), "Source file"},
+      {form_->Edit1.get(), "Source file"},
+      {form_->Button1.get(), "Browse"},
+      {form_->Button2.get(), "Exit"},
+      {form_->Button3.get(), "Change"},
+      {form_->GroupBox1.get(), "Control group sent "},
+      {form_->RadioButton1.get(), "serial number"},
+      {form_->RadioButton2.get(), "other"},
+      {form_->Edit2.get(), "Control group sent: other"}};
+  for (const auto& [control, name] : names) {
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(ui::WidgetOf(*control));
+    ASSERT_NE(accessible, nullptr) << control->Name();
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name) << control->Name();
+  }
+  QAccessibleInterface* source = QAccessible::queryAccessibleInterface(ui::WidgetOf(*form_->Edit1));
+  EXPECT_EQ(source->text(QAccessible::Description).toStdString(), "/logs/the weekend/contest.cbr");
+  const auto labels = source->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0].first->object(), ui::WidgetOf(*form_->Label2));
 }
 
 TEST_F(QtWindow, shouldDrawTheVersionLabelInBlueItalics) {

@@ -2,6 +2,7 @@
 // keyboard in the real event loop, the real message box and the real file-open dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "tests/ui/UserInput.h"
 #include "ui/Unit1.h"
 #include "ui/win32/Win32Native.h"
+
+#include <oleacc.h>
 
 using namespace testing_support;
 
@@ -98,6 +101,49 @@ TEST_F(Win32Window, shouldScaleTheWindowByTheScreensDpi) {
   LOGFONTA logical{};
   ASSERT_NE(::GetObjectA(font, sizeof logical, &logical), 0);
   EXPECT_EQ(logical.lfHeight, -::MulDiv(11, dpi, 96));
+}
+
+// What a screen reader gets through the system's accessibility interface (oleacc), as it asks
+// for each control's object by its window.
+std::string AccessibleText(HWND hwnd, bool description) {
+  IAccessible* accessible = nullptr;
+  const HRESULT found =
+      ::AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&accessible));
+  if (FAILED(found)) {
+    char failure[40];
+    std::snprintf(failure, sizeof failure, "<no object: 0x%08lx>",
+                  static_cast<unsigned long>(found));
+    return failure;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  const HRESULT got = description ? accessible->get_accDescription(self, &text)
+                                  : accessible->get_accName(self, &text);
+  accessible->Release();
+  if (FAILED(got)) return "<failed>";
+  if (!text) return "";
+  char bytes[512] = {};
+  ::WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, sizeof bytes - 1, nullptr, nullptr);
+  ::SysFreeString(text);
+  return bytes;
+}
+
+TEST_F(Win32Window, shouldNameEveryControlForAssistiveTechnology) {
+  ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+  form_->ChooseSource("C:\\logs\\the weekend\\contest.cbr");
+  const std::pair<ui::TControl*, const char*> names[] = {
+      {form_->Label2.get(), "Source file"}, {form_->Edit1.get(), "Source file"},
+      {form_->Button1.get(), "Browse"},     {form_->Button2.get(), "Exit"},
+      {form_->Button3.get(), "Change"},     {form_->RadioButton1.get(), "serial number"},
+      {form_->RadioButton2.get(), "other"}, {form_->Edit2.get(), "Control group sent: other"}};
+  for (const auto& [control, name] : names) {
+    EXPECT_EQ(AccessibleText(ui::HwndOf(*control), false), name) << control->Name();
+  }
+  EXPECT_EQ(AccessibleText(ui::HwndOf(*form_->Edit1), true), "C:\\logs\\the weekend\\contest.cbr");
+  ::CoUninitialize();
 }
 
 TEST_F(Win32Window, shouldRunTheHandlerOfAButtonClickedByTheSystem) {
