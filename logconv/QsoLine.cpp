@@ -36,10 +36,15 @@ bool IsDecibelReport(std::string_view field) {
 }
 
 constexpr int kSentReport = 5;  // the sixth field, counted from 0
+constexpr int kGroup = kSentControlGroupField - 1;
+
+// A field the walk has set, as it stands in the line.
+std::string_view FieldAt(const char* line, const ContactFields& fields, int index) {
+  return std::string_view(line + fields.begin[index], fields.end[index] - fields.begin[index]);
+}
 
 std::string_view SentReport(const char* line, const ContactFields& fields) {
-  return std::string_view(line + fields.begin[kSentReport],
-                          fields.end[kSentReport] - fields.begin[kSentReport]);
+  return FieldAt(line, fields, kSentReport);
 }
 
 // Takes one more field; false once the walk has seen all it needs.
@@ -115,10 +120,8 @@ bool HasExchangeBeforeGroup(const Text& line) {
 }
 
 std::string_view SentControlGroupOf(const Text& line, const ContactFields& fields) {
-  constexpr int kGroup = kSentControlGroupField - 1;
   if (fields.count <= kGroup) return {};
-  return std::string_view(line.data() + fields.begin[kGroup],
-                          fields.end[kGroup] - fields.begin[kGroup]);
+  return FieldAt(line.data(), fields, kGroup);
 }
 
 bool IsQsoLine(const Text& line) {
@@ -154,7 +157,6 @@ const Text& SerialNumberText::Next() {
 }
 
 void ReplaceSentControlGroup(Text& line, const ContactFields& fields, const Text& group) {
-  constexpr int kGroup = kSentControlGroupField - 1;
   std::size_t cutFrom = 0;
   std::size_t cutTo = 0;
   if (fields.count > kGroup) {
