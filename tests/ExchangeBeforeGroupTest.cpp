@@ -22,15 +22,7 @@ std::string SerialRefusal(int line, const std::string& group) {
 class ExchangeBeforeGroup : public testing::Test {
  protected:
   void ExpectRefusedForSerials(const std::string& log, const std::string& message) {
-    WriteBytes("log.cbr", log);
-    try {
-      ChangeControlGroups("log.cbr", kSerial, "");
-      ADD_FAILURE() << "rewritten";
-    } catch (const EInOutError& error) {
-      EXPECT_EQ(error.ErrorCode(), 13);
-      EXPECT_EQ(error.Message(), message);
-    }
-    EXPECT_EQ(ReadBytes("log.cbr"), log);
+    ExpectLogRefused(log, kSerial, "", message);
   }
   TempFolder folder_;
 };

@@ -24,15 +24,7 @@ std::string OneFieldMessage(int line) {
 class OneFieldExchange : public testing::Test {
  protected:
   void ExpectRefused(const std::string& log, int line, ControlGroupMode mode) {
-    WriteBytes("log.cbr", log);
-    try {
-      ChangeControlGroups("log.cbr", mode, "KR");
-      ADD_FAILURE() << "rewritten";
-    } catch (const EInOutError& error) {
-      EXPECT_EQ(error.ErrorCode(), 13);
-      EXPECT_EQ(error.Message(), OneFieldMessage(line));
-    }
-    EXPECT_EQ(ReadBytes("log.cbr"), log);
+    ExpectLogRefused(log, mode, "KR", OneFieldMessage(line));
   }
   TempFolder folder_;
 };

@@ -59,14 +59,26 @@ struct Failure {
 };
 
 inline Failure RunExpectingFailure(const std::string& source,
-                                   logconv::ControlGroupMode mode = kSerial) {
+                                   logconv::ControlGroupMode mode = kSerial,
+                                   const std::string& fixedText = "") {
   try {
-    logconv::ChangeControlGroups(source, mode, "");
+    logconv::ChangeControlGroups(source, mode, fixedText);
   } catch (const logconv::EInOutError& error) {
     return {error.ErrorCode(), error.Message()};
   }
   ADD_FAILURE() << "the rewrite did not fail";
   return {0, ""};
+}
+
+// Writes log as "log.cbr" in the current folder and expects the run to refuse it with 13 and
+// message, leaving it byte for byte as it was.
+inline void ExpectLogRefused(const std::string& log, logconv::ControlGroupMode mode,
+                             const std::string& fixedText, const std::string& message) {
+  WriteBytes("log.cbr", log);
+  const Failure failure = RunExpectingFailure("log.cbr", mode, fixedText);
+  EXPECT_EQ(failure.code, 13);
+  EXPECT_EQ(failure.message, message);
+  EXPECT_EQ(ReadBytes("log.cbr"), log);
 }
 
 // A folder holding the log kLog as "log.cbr", for the failures of a rewrite: where
