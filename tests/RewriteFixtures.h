@@ -94,8 +94,7 @@ class RewriteFailure : public testing::Test {
       RemoveFile("temp.txt");
     }
     WriteBytes("log.cbr", kLog);
-    logconv::ChangeControlGroups("log.cbr", kSerial, "");
-    EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+    ExpectTheNextRunToWork();
   }
   // Once the cause of a failure is gone, the next run works with what the failed run left,
   // "temp.txt" included: a run that left the log whole must leave nothing in the way.
