@@ -3,7 +3,7 @@
 # title, presses Exit with the mouse, and checks that the program ends with exit code 0.
 set -euo pipefail
 program=$1
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+exec "$(dirname "$0")/with_own_display.sh" bash -c '
   set -euo pipefail
   "$0" &
   pid=$!

@@ -16,7 +16,7 @@ printf 'START-OF-LOG: 3.0\r\nQSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL
 # starts serves the other Windows tests too, and must not let them pass over read-only files.
 run_under_wine="$(cd "$(dirname "$0")" && pwd)/run_under_wine.sh"
 export work program run_under_wine
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+exec "$(dirname "$0")/with_own_display.sh" bash -c '
   set -euo pipefail
   cd "$work"
   "$run_under_wine" "$WINEPREFIX" "$program" &

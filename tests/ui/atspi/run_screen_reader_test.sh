@@ -4,5 +4,5 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- /usr/bin/python3 \
+exec "$here/../../with_own_display.sh" dbus-run-session -- /usr/bin/python3 \
   "$here/screen_reader_test.py" "$1"
