@@ -1,5 +1,5 @@
-// The file layer on Windows: CreateFileA, ReadFile, WriteFile, FlushFileBuffers, CloseHandle,
-// DeleteFileA and FindFirstFileA. The system's share modes and error codes are the ones the
+// The file layer on Windows: CreateFileW, ReadFile, WriteFile, FlushFileBuffers, CloseHandle,
+// DeleteFileW and FindFirstFileW. The system's share modes and error codes are the ones the
 // rest of the program speaks, so every code goes out as GetLastError gave it.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -7,17 +7,25 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "logconv/FileHandle.h"
 #include "logconv/FileName.h"
 #include "logconv/FileSystem.h"
+#include "logconv/WideText.h"
 
 namespace logconv {
 
 namespace {
 
-// A log's path is 8-bit text in the system's ANSI code page, so the A functions take it as it
-// is, byte for byte.
+// A name is UTF-8 inside the program and goes to the system in UTF-16, so that every name a
+// user's folders can hold is reachable; the ANSI code page cannot hold most of them. A name
+// that is not UTF-8 (or holds a NUL, which would cut it short) names no file.
+std::optional<std::wstring> SystemName(const Text& name) {
+  if (HoldsNul(name)) return std::nullopt;
+  return WideFromUtf8(name);
+}
 
 HANDLE AsHandle(NativeHandle handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -30,8 +38,9 @@ std::int32_t LastError() {
 // Opens with read access for others and nothing more, so a file this program reads cannot be
 // changed meanwhile, and the work file can never be opened for writing while it is the log.
 std::int32_t Open(const Text& name, DWORD access, DWORD disposition, NativeHandle& handle) {
-  if (HoldsNul(name)) return ERROR_INVALID_NAME;
-  const HANDLE opened = ::CreateFileA(name.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+  const auto wide = SystemName(name);
+  if (!wide) return ERROR_INVALID_NAME;
+  const HANDLE opened = ::CreateFileW(wide->c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return LastError();
   handle = reinterpret_cast<NativeHandle>(opened);
@@ -81,9 +90,10 @@ class WindowsFileSystem final : public FileSystem {
   // OPEN_ALWAYS never truncates; the share check comes first, so the log held open for
   // reading gives 32 before the file's size is looked at.
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
-    if (HoldsNul(name)) return ERROR_INVALID_NAME;
+    const auto wide = SystemName(name);
+    if (!wide) return ERROR_INVALID_NAME;
     FileHandle file(reinterpret_cast<NativeHandle>(
-        ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+        ::CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
     if (!file) return LastError();
     const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
@@ -133,15 +143,17 @@ class WindowsFileSystem final : public FileSystem {
   std::int32_t Close(NativeHandle handle) override { return CloseNativeHandle(handle); }
 
   std::int32_t Erase(const Text& name) override {
-    if (HoldsNul(name)) return ERROR_INVALID_NAME;
-    return ::DeleteFileA(name.c_str()) ? 0 : LastError();
+    const auto wide = SystemName(name);
+    if (!wide) return ERROR_INVALID_NAME;
+    return ::DeleteFileW(wide->c_str()) ? 0 : LastError();
   }
 
   // The system's own search decides, wildcards and all: the first entry it finds counts.
   bool IsPresent(const Text& path) override {
-    if (path.empty() || HoldsNul(path)) return false;
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+    const auto wide = SystemName(path);
+    if (path.empty() || !wide) return false;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(wide->c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     ::FindClose(search);
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
