@@ -5,7 +5,7 @@ namespace ui {
 
 using logconv::Text;
 using logconv::TextDelete;
-using logconv::TextLength;
+using logconv::TextIndex;
 using logconv::TextPos;
 
 void StripLeadingDirs(Text& text, int& count, char separator) {
@@ -21,13 +21,25 @@ void StripLeadingDirs(Text& text, int& count, char separator) {
   count = stripped;
 }
 
+namespace {
+// The letters a box shows for the text: every byte but UTF-8's continuation bytes. A name in
+// another 8-bit encoding counts a little short, which only lets it stay a little longer.
+TextIndex ShownLength(const Text& text) {
+  TextIndex letters = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++letters;
+  }
+  return letters;
+}
+}  // namespace
+
 Text ShortenPathForDisplay(const Text& path, int limit, char separator) {
   const Text marker = Text("...") + separator;
   Text shown = path;
   Text scratch = path;
   int separators = 0;
   StripLeadingDirs(scratch, separators, separator);
-  while (TextLength(shown) > limit && separators > 2) {
+  while (ShownLength(shown) > limit && separators > 2) {
     int half = separators / 2;
     Text tail = shown;
     StripLeadingDirs(tail, half, separator);

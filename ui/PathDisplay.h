@@ -14,8 +14,9 @@ char HostPathSeparator();
 // it has fewer); count comes back as the number of separators removed.
 void StripLeadingDirs(logconv::Text& text, int& count, char separator = HostPathSeparator());
 
-// While path is longer than limit and has more than two separators, folders in its middle
-// give way to one "..." component. The first and the last component always stay whole.
+// While path is longer than limit letters (UTF-8's, as the box shows them) and has more than
+// two separators, folders in its middle give way to one "..." component. The first and the
+// last component always stay whole, and every cut falls at a separator, never in a letter.
 logconv::Text ShortenPathForDisplay(const logconv::Text& path, int limit,
                                     char separator = HostPathSeparator());
 

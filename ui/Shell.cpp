@@ -1,6 +1,9 @@
 // The program's start-up, event loop and end, the same for every backend.
 #include "ui/Shell.h"
 
+#include <vector>
+
+#include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/Dialogs.h"
@@ -43,15 +46,19 @@ int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm
   return 0;
 }
 
-std::unique_ptr<TForm> CreateQuillbeckForm(int argc, char** argv) {
+std::unique_ptr<TForm> CreateQuillbeckForm(const std::vector<logconv::Text>& arguments) {
   auto form = std::make_unique<TForm1>();
-  if (argc >= 2 && argv[1] && argv[1][0] != '-') form->ChooseSource(argv[1]);
+  if (!arguments.empty() && !arguments[0].empty() && arguments[0][0] != '-') {
+    form->ChooseSource(arguments[0]);
+  }
   return form;
 }
 
 int RunQuillbeck(int& argc, char** argv) {
   // The toolkit takes its own options out of the command line first.
-  return RunApplication(argc, argv, [&argc, argv] { return CreateQuillbeckForm(argc, argv); });
+  return RunApplication(argc, argv, [&argc, argv] {
+    return CreateQuillbeckForm(logconv::ProgramArguments(argc, argv));
+  });
 }
 
 }  // namespace ui

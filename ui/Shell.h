@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/toolkit/Controls.h"
 
@@ -16,9 +17,10 @@ using MainFormFactory = std::function<std::unique_ptr<TForm>()>;
 // "Application Error").
 int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm);
 
-// The program's own main window. A first argument that is no option names the log to start
-// with, chosen as Browse would choose it; anything else on the command line is ignored.
-std::unique_ptr<TForm> CreateQuillbeckForm(int argc, char** argv);
+// The program's own main window. A first argument (after the program's name) that is no
+// option names the log to start with, chosen as Browse would choose it; anything else on the
+// command line is ignored.
+std::unique_ptr<TForm> CreateQuillbeckForm(const std::vector<logconv::Text>& arguments);
 
 // RunApplication with the program's own main window.
 int RunQuillbeck(int& argc, char** argv);

@@ -2,8 +2,7 @@
 // Written on the toolkit interface only, so that it is the same on every backend.
 #include "ui/Unit1.h"
 
-#include <filesystem>
-
+#include "logconv/HostText.h"
 #include "logconv/LogRewrite.h"
 #include "ui/PathDisplay.h"
 #include "ui/toolkit/Messages.h"
@@ -113,12 +112,10 @@ void TForm1::ShowSource() {
 
 void TForm1::ChooseSource(const logconv::Text& path) {
   if (path.empty()) return;
-  std::error_code ignored;
-  auto full = std::filesystem::absolute(std::filesystem::path(path), ignored);
-  full.make_preferred();
+  const logconv::Text full = logconv::FullPathOf(path);
   // As the system's dialog leaves it: the rewrite puts its work file beside the log.
-  std::filesystem::current_path(full.parent_path(), ignored);
-  OpenDialog1->FileName = full.string();
+  logconv::EnterFolderOf(full);
+  OpenDialog1->FileName = full;
   ShowSource();
 }
 
@@ -133,7 +130,8 @@ void TForm1::Button3Click(TObject*) {
   }
   const auto mode = RadioButton1->Checked() ? logconv::ControlGroupMode::cgSerialNumber
                                             : logconv::ControlGroupMode::cgOther;
-  logconv::ChangeControlGroups(Edit1->Hint(), mode, Edit2->Text());
+  // The box shows what was typed; the log holds it in its own 8-bit encoding.
+  logconv::ChangeControlGroups(Edit1->Hint(), mode, logconv::InLogEncoding(Edit2->Text()));
   ShowInformationBox("All sent control groups changed!", "Komunikat");
 }
 

@@ -108,7 +108,7 @@ class FormWindow final : public QWidget {
       return;
     }
     event->acceptProposedAction();
-    const logconv::Text path = QFile::encodeName(*file).toStdString();
+    const logconv::Text path = PathFromQt(*file);
     Dispatch([this, path](TObject*) { form->OnDropFile(path); }, form);
   }
 };

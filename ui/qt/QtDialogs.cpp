@@ -49,14 +49,12 @@ class QtDialogProvider final : public DialogProvider {
     if (filterIndex >= 1 && filterIndex <= filters.size()) {
       dialog.selectNameFilter(filters[filterIndex - 1]);
     }
-    if (!proposed.empty()) dialog.selectFile(QFile::decodeName(proposed.c_str()));
+    if (!proposed.empty()) dialog.selectFile(PathToQt(proposed));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
     const QFileInfo chosen(dialog.selectedFiles().first());
-    // As the Windows dialog leaves it: the work file of a rewrite goes beside the log.
-    QDir::setCurrent(chosen.absolutePath());
-    return QFile::encodeName(QDir::toNativeSeparators(chosen.absoluteFilePath())).toStdString();
+    return PathFromQt(QDir::toNativeSeparators(chosen.absoluteFilePath()));
   }
 
   void ShowMessage(MessageKind kind, const logconv::Text& caption,

@@ -2,6 +2,8 @@
 // and Qt's. For the backend's own files and its tests only.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -20,13 +22,39 @@ inline QWidget* WidgetOf(const TControl& control) {
   return control.Native().widget.data();
 }
 
-// The window's text is in the locale's 8-bit encoding, which is also how Qt names files here.
+// The window's text is in the form the program's paths have: UTF-8 on Windows, the locale's
+// 8-bit encoding elsewhere, which is also how Qt names files there.
 inline QString ToQt(const logconv::Text& text) {
+#ifdef _WIN32
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+#else
   return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+#endif
 }
 
 inline logconv::Text FromQt(const QString& text) {
+#ifdef _WIN32
+  return text.toUtf8().toStdString();
+#else
   return text.toLocal8Bit().toStdString();
+#endif
+}
+
+// A file's name, byte for byte as the system has it where names are bytes.
+inline QString PathToQt(const logconv::Text& path) {
+#ifdef _WIN32
+  return ToQt(path);
+#else
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+#endif
+}
+
+inline logconv::Text PathFromQt(const QString& path) {
+#ifdef _WIN32
+  return FromQt(path);
+#else
+  return QFile::encodeName(path).toStdString();
+#endif
 }
 
 }  // namespace ui

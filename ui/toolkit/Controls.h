@@ -1,6 +1,7 @@
 // The form and standard controls the main window is built of, as the window sees them. Each
 // backend implements them on its system's own controls; no toolkit type appears here. Text is
-// 8-bit, in the platform's encoding (the locale's on Linux, the ANSI code page on Windows).
+// 8-bit, in the form paths have inside the program (logconv/HostText.h): UTF-8 on Windows,
+// the locale's encoding elsewhere.
 #pragma once
 
 #include <functional>

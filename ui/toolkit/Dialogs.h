@@ -17,8 +17,7 @@ class DialogProvider {
   // Runs the file-open dialog on the entries of filter (the "Label|pattern|..." form),
   // opening on the filterIndex-th (from 1) and proposing proposed. Answers the full path of
   // the accepted file, or nothing after Cancel. A name of a file that does not exist is
-  // accepted. As the Windows dialog does, accepting leaves the current directory at the
-  // chosen file's folder, which is where a rewrite puts its work file.
+  // accepted.
   virtual std::optional<logconv::Text> ChooseFile(const logconv::Text& filter, int filterIndex,
                                                   const logconv::Text& proposed) = 0;
   // Shows a modal box with one OK button and returns when it is closed.

@@ -1,7 +1,6 @@
 // The error dialog and the information box, as the window shows them.
 #pragma once
 
-
 #include "logconv/Text.h"
 
 namespace ui {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "logconv/WideText.h"
 #include "ui/win32/Win32Native.h"
 
 // The interface identifiers are taken with __uuidof: the IID_IAccessible of mingw-w64's
@@ -16,13 +17,9 @@ namespace ui {
 
 namespace {
 
-// The window's 8-bit text is in the ANSI code page.
 BSTR ToBstr(const logconv::Text& text) {
-  const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  BSTR result = ::SysAllocStringLen(nullptr, static_cast<UINT>(length));
-  if (result && length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, result, length);
-  return result;
+  const std::wstring wide = logconv::WideForDisplay(text);
+  return ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }
 
 bool IsSelf(const VARIANT& child) {

@@ -54,13 +54,13 @@ bool IsEnterOrEscape(const MSG& message) {
 void TApplication::Run() {
   terminated_ = false;
   MSG message;
-  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (IsEnterOrEscape(message)) continue;
     // Tab, Shift+Tab and the arrow keys move between the controls as in a dialog.
     const HWND top = ::GetAncestor(message.hwnd, GA_ROOT);
-    if (top && ::IsDialogMessageA(top, &message)) continue;
+    if (top && ::IsDialogMessageW(top, &message)) continue;
     ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
+    ::DispatchMessageW(&message);
   }
   terminated_ = true;
 }

@@ -1,33 +1,40 @@
 // The form and standard controls on the system's own: a window class of the program's for the
 // form, and the system's STATIC, EDIT and BUTTON controls in it, with a tooltip control for
-// the hints. ANSI functions throughout: the window's text is 8-bit, in the ANSI code page.
+// the hints. Unicode windows and the W functions throughout: the window's text is UTF-8 inside
+// the program and UTF-16 at the system, so that a path with any letters shows as it is.
 // windows.h first: the system headers after it build on what it declares.
 #include "ui/win32/Win32Native.h"
 
 #include <commctrl.h>
 
+#include <string>
 #include <vector>
 
+#include "logconv/WideText.h"
 #include "ui/toolkit/Controls.h"
 
 namespace ui {
 
 namespace {
 
-constexpr char kFormClass[] = "QuillbeckForm";
+constexpr wchar_t kFormClass[] = L"QuillbeckForm";
 // Control IDs start well above IDOK (1) and IDCANCEL (2), which the dialog manager sends for
 // Enter and Escape.
 int nextControlId = 1000;
 
 HINSTANCE Instance() {
-  return ::GetModuleHandleA(nullptr);
+  return ::GetModuleHandleW(nullptr);
 }
 
 logconv::Text WindowText(HWND hwnd) {
-  const int length = ::GetWindowTextLengthA(hwnd);
-  std::vector<char> text(static_cast<std::size_t>(length) + 1);
-  const int got = ::GetWindowTextA(hwnd, text.data(), length + 1);
-  return logconv::Text(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+  const int length = ::GetWindowTextLengthW(hwnd);
+  std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
+  const int got = ::GetWindowTextW(hwnd, text.data(), length + 1);
+  return logconv::Utf8FromWide(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+}
+
+void SetWindowText(HWND hwnd, const logconv::Text& text) {
+  ::SetWindowTextW(hwnd, logconv::WideForDisplay(text).c_str());
 }
 
 COLORREF ColorRef(TColor color) {
@@ -46,9 +53,9 @@ COLORREF ColorRef(TColor color) {
 HFONT CreateFontFor(const TFont& font) {
   // The height as designed, in pixels at 96 pixels per inch, scaled to this screen.
   const int height = font.Height < 0 ? -Scaled(-font.Height) : Scaled(font.Height);
-  return ::CreateFontA(height, 0, 0, 0, FW_NORMAL, font.Italic ? TRUE : FALSE, FALSE, FALSE,
+  return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, font.Italic ? TRUE : FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+                       DEFAULT_PITCH | FF_DONTCARE, logconv::WideForDisplay(font.Name).c_str());
 }
 
 // The form's font, which every control without one of its own shows.
@@ -66,7 +73,8 @@ SIZE TextExtent(const NativeControl& native, const logconv::Text& text) {
   SIZE size{0, 0};
   const HDC dc = ::GetDC(native.hwnd);
   const HGDIOBJ old = ::SelectObject(dc, FontOf(native));
-  ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  const std::wstring wide = logconv::WideForDisplay(text);
+  ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
   ::SelectObject(dc, old);
   ::ReleaseDC(native.hwnd, dc);
   return size;
@@ -86,10 +94,10 @@ std::vector<TControl*> RadioButtonsOf(HWND parent) {
 // OnClick runs only when it was not checked before.
 void RadioButtonClicked(TRadioButton& radio) {
   NativeControl& native = radio.Native();
-  const bool checkedNow = ::SendMessageA(native.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  const bool checkedNow = ::SendMessageW(native.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
   const bool becameChecked = checkedNow && !native.checked;
   for (TControl* other : RadioButtonsOf(::GetParent(native.hwnd))) {
-    other->Native().checked = ::SendMessageA(HwndOf(*other), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    other->Native().checked = ::SendMessageW(HwndOf(*other), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
   if (becameChecked) Dispatch(radio.OnClick, &radio);
 }
@@ -127,33 +135,33 @@ void Command(HWND child, WORD notification) {
 
 // The tooltip asks for the text of the control under the pointer: its hint, while it is to be
 // shown, or nothing, which shows no tip.
-void AnswerTooltip(NMTTDISPINFOA& info) {
+void AnswerTooltip(NMTTDISPINFOW& info) {
   TControl* control = ControlOf(reinterpret_cast<HWND>(info.hdr.idFrom));
-  static char nothing[] = "";
+  static wchar_t nothing[] = L"";
   info.lpszText = nothing;
   info.hinst = nullptr;
   if (!control || !control->ShowHint() || control->Hint().empty()) return;
   NativeControl& native = control->Native();
-  ::SendMessageA(native.tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
-  ::SendMessageA(native.tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, Application().HintDisplayTime());
-  native.shownHint = control->Hint();
+  ::SendMessageW(native.tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
+  ::SendMessageW(native.tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, Application().HintDisplayTime());
+  native.shownHint = logconv::WideForDisplay(control->Hint());
   info.lpszText = native.shownHint.data();
 }
 
 // One file dropped on the form chooses it; several files or a folder do nothing.
 void DropFiles(HWND hwnd, HDROP drop) {
-  const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-  logconv::Text path;
+  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  std::wstring wide;
   if (count == 1) {
-    path.resize(::DragQueryFileA(drop, 0, nullptr, 0));
-    std::vector<char> name(path.size() + 1);
-    ::DragQueryFileA(drop, 0, name.data(), static_cast<UINT>(name.size()));
-    path.assign(name.data(), path.size());
+    std::vector<wchar_t> name(::DragQueryFileW(drop, 0, nullptr, 0) + 1);
+    const UINT length = ::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size()));
+    wide.assign(name.data(), length);
   }
   ::DragFinish(drop);
+  const logconv::Text path = logconv::Utf8FromWide(wide);
   auto* form = static_cast<TForm*>(ControlOf(hwnd));
   const DWORD attributes =
-      path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+      wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
   const bool folder =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (!form || !form->OnDropFile || path.empty() || folder) return;
@@ -178,7 +186,7 @@ LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
   } catch (...) {
   }
-  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK GroupBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -190,70 +198,71 @@ LRESULT CALLBACK GroupBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     if (HandleChildMessage(hwnd, message, wParam, lParam, result)) return result;
   } catch (...) {
   }
-  return own ? ::CallWindowProcA(own, hwnd, message, wParam, lParam)
-             : ::DefWindowProcA(hwnd, message, wParam, lParam);
+  return own ? ::CallWindowProcW(own, hwnd, message, wParam, lParam)
+             : ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 void RegisterFormClass() {
   static bool registered = false;
   if (registered) return;
-  WNDCLASSEXA form{};
+  WNDCLASSEXW form{};
   form.cbSize = sizeof form;
   form.style = CS_HREDRAW | CS_VREDRAW;
   form.lpfnWndProc = FormProcedure;
   form.hInstance = Instance();
-  form.hIcon = ::LoadIconA(Instance(), "MAINICON");
+  form.hIcon = ::LoadIconW(Instance(), L"MAINICON");
   form.hIconSm = form.hIcon;
-  form.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  form.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   form.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
   form.lpszClassName = kFormClass;
-  registered = ::RegisterClassExA(&form) != 0;
+  registered = ::RegisterClassExW(&form) != 0;
 }
 
 std::unique_ptr<NativeControl> CreateForm() {
   RegisterFormClass();
   auto native = std::make_unique<NativeControl>();
   native->kind = NativeKind::nkForm;
-  native->hwnd = ::CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, "", WS_OVERLAPPEDWINDOW,
+  native->hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", WS_OVERLAPPEDWINDOW,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    nullptr, nullptr, Instance(), nullptr);
   native->form = native->hwnd;
   native->tooltip =
-      ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+      ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, native->hwnd, nullptr, Instance(), nullptr);
-  ::SendMessageA(native->tooltip, TTM_SETMAXTIPWIDTH, 0, Scaled(800));
+  ::SendMessageW(native->tooltip, TTM_SETMAXTIPWIDTH, 0, Scaled(800));
   return native;
 }
 
 std::unique_ptr<NativeControl> CreateChild(const TControl& parent, NativeKind kind,
-                                           const char* windowClass, const logconv::Text& caption,
+                                           const wchar_t* windowClass, const logconv::Text& caption,
                                            DWORD style, DWORD extendedStyle = 0) {
   auto native = std::make_unique<NativeControl>();
   native->kind = kind;
   native->form = parent.Native().form;
   native->tooltip = parent.Native().tooltip;
   const auto id = static_cast<INT_PTR>(nextControlId++);
-  native->hwnd = ::CreateWindowExA(extendedStyle, windowClass, caption.c_str(),
-                                   WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, HwndOf(parent),
-                                   reinterpret_cast<HMENU>(id), Instance(), nullptr);
-  ::SendMessageA(native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFontOf(native->form)),
+  native->hwnd =
+      ::CreateWindowExW(extendedStyle, windowClass, logconv::WideForDisplay(caption).c_str(),
+                        WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, HwndOf(parent),
+                        reinterpret_cast<HMENU>(id), Instance(), nullptr);
+  ::SendMessageW(native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FormFontOf(native->form)),
                  FALSE);
   // Every control is a tool of the form's tooltip; only one with a hint to show shows a tip.
-  TTTOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V1_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = native->form;
   tool.uId = reinterpret_cast<UINT_PTR>(native->hwnd);
-  tool.lpszText = LPSTR_TEXTCALLBACKA;
-  ::SendMessageA(native->tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  ::SendMessageW(native->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   return native;
 }
 
 }  // namespace
 
 TControl* ControlOf(HWND hwnd) {
-  return hwnd ? reinterpret_cast<TControl*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+  return hwnd ? reinterpret_cast<TControl*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
 }
 
 bool HandleChildMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -268,8 +277,8 @@ bool HandleChildMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       return true;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->code != TTN_GETDISPINFOA) return false;
-      AnswerTooltip(*reinterpret_cast<NMTTDISPINFOA*>(lParam));
+      if (header->code != TTN_GETDISPINFOW) return false;
+      AnswerTooltip(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
       result = 0;
       return true;
     }
@@ -290,13 +299,13 @@ bool HandleChildMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 TControl::TControl(std::unique_ptr<NativeControl> native) : native_(std::move(native)) {
-  ::SetWindowLongPtrA(native_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ::SetWindowLongPtrW(native_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 TControl::~TControl() {
   // The window goes with the control, and no message finds the control on the way.
   if (::IsWindow(native_->hwnd)) {
-    ::SetWindowLongPtrA(native_->hwnd, GWLP_USERDATA, 0);
+    ::SetWindowLongPtrW(native_->hwnd, GWLP_USERDATA, 0);
     ::DestroyWindow(native_->hwnd);
   }
   if (native_->ownFont) ::DeleteObject(native_->ownFont);
@@ -357,14 +366,14 @@ void TControl::SetFont(const TFont& font) {
   const HFONT old = native_->ownFont;
   native_->ownFont = CreateFontFor(font);
   native_->textColor = font.Color;
-  ::SendMessageA(native_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native_->ownFont), TRUE);
+  ::SendMessageW(native_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native_->ownFont), TRUE);
   if (native_->kind == NativeKind::nkForm) {
     // The form's font is every control's that has none of its own.
     for (HWND child = ::GetWindow(native_->hwnd, GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
       const TControl* control = ControlOf(child);
       if (control && !control->Native().ownFont) {
-        ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(native_->ownFont), TRUE);
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(native_->ownFont), TRUE);
       }
     }
   }
@@ -373,7 +382,7 @@ void TControl::SetFont(const TFont& font) {
 }
 
 TEdit::TEdit(TControl& parent)
-    : TControl(CreateChild(parent, NativeKind::nkEdit, "EDIT", "",
+    : TControl(CreateChild(parent, NativeKind::nkEdit, L"EDIT", "",
                            WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE)) {}
 
 logconv::Text TEdit::Text() const {
@@ -382,29 +391,29 @@ logconv::Text TEdit::Text() const {
 
 void TEdit::SetText(const logconv::Text& text) {
   Native().settingText = true;
-  ::SetWindowTextA(HwndOf(*this), text.c_str());
+  SetWindowText(HwndOf(*this), text);
   Native().settingText = false;
 }
 
 bool TEdit::ReadOnly() const {
-  return (::GetWindowLongPtrA(HwndOf(*this), GWL_STYLE) & ES_READONLY) != 0;
+  return (::GetWindowLongPtrW(HwndOf(*this), GWL_STYLE) & ES_READONLY) != 0;
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
-  ::SendMessageA(HwndOf(*this), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+  ::SendMessageW(HwndOf(*this), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
 void TEdit::SetCharCase(TEditCharCase charCase) {
   charCase_ = charCase;
   // The system's upper case turns every letter the user enters into a capital, as the
   // design asks.
-  LONG_PTR style = ::GetWindowLongPtrA(HwndOf(*this), GWL_STYLE);
+  LONG_PTR style = ::GetWindowLongPtrW(HwndOf(*this), GWL_STYLE);
   style = charCase == TEditCharCase::ecUpperCase ? (style | ES_UPPERCASE) : (style & ~ES_UPPERCASE);
-  ::SetWindowLongPtrA(HwndOf(*this), GWL_STYLE, style);
+  ::SetWindowLongPtrW(HwndOf(*this), GWL_STYLE, style);
 }
 
 TButton::TButton(TControl& parent, const logconv::Text& caption)
-    : TControl(CreateChild(parent, NativeKind::nkButton, "BUTTON", caption,
+    : TControl(CreateChild(parent, NativeKind::nkButton, L"BUTTON", caption,
                            WS_TABSTOP | BS_PUSHBUTTON)) {}
 
 logconv::Text TButton::Caption() const {
@@ -416,7 +425,7 @@ void TButton::Click() {
 }
 
 TLabel::TLabel(TControl& parent, const logconv::Text& caption)
-    : TControl(CreateChild(parent, NativeKind::nkLabel, "STATIC", caption,
+    : TControl(CreateChild(parent, NativeKind::nkLabel, L"STATIC", caption,
                            SS_LEFT | SS_NOTIFY | SS_NOPREFIX)) {}
 
 logconv::Text TLabel::Caption() const {
@@ -446,9 +455,9 @@ void TLabel::Click() {
 }
 
 TGroupBox::TGroupBox(TControl& parent, const logconv::Text& caption)
-    : TControl(CreateChild(parent, NativeKind::nkGroupBox, "BUTTON", caption, BS_GROUPBOX,
+    : TControl(CreateChild(parent, NativeKind::nkGroupBox, L"BUTTON", caption, BS_GROUPBOX,
                            WS_EX_CONTROLPARENT)) {
-  Native().groupBoxProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+  Native().groupBoxProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
       HwndOf(*this), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GroupBoxProcedure)));
 }
 
@@ -458,7 +467,7 @@ logconv::Text TGroupBox::Caption() const {
 
 TRadioButton::TRadioButton(TControl& parent, const logconv::Text& caption)
     : TControl(
-          CreateChild(parent, NativeKind::nkRadioButton, "BUTTON", caption,
+          CreateChild(parent, NativeKind::nkRadioButton, L"BUTTON", caption,
                       BS_AUTORADIOBUTTON |
                           // The first of a parent's radio buttons begins the group and is
                           // its tab stop.
@@ -469,23 +478,23 @@ logconv::Text TRadioButton::Caption() const {
 }
 
 bool TRadioButton::Checked() const {
-  return ::SendMessageA(HwndOf(*this), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return ::SendMessageW(HwndOf(*this), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TRadioButton::SetChecked(bool checked) {
   if (!checked) {
-    ::SendMessageA(HwndOf(*this), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendMessageW(HwndOf(*this), BM_SETCHECK, BST_UNCHECKED, 0);
     Native().checked = false;
     return;
   }
   if (Checked()) return;
   for (TControl* other : RadioButtonsOf(::GetParent(HwndOf(*this)))) {
-    ::SendMessageA(HwndOf(*other), BM_SETCHECK, other == this ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendMessageW(HwndOf(*other), BM_SETCHECK, other == this ? BST_CHECKED : BST_UNCHECKED, 0);
     other->Native().checked = other == this;
     // The checked one is the group's tab stop.
-    LONG_PTR style = ::GetWindowLongPtrA(HwndOf(*other), GWL_STYLE);
+    LONG_PTR style = ::GetWindowLongPtrW(HwndOf(*other), GWL_STYLE);
     style = other == this ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
-    ::SetWindowLongPtrA(HwndOf(*other), GWL_STYLE, style);
+    ::SetWindowLongPtrW(HwndOf(*other), GWL_STYLE, style);
   }
   Dispatch(OnClick, this);
 }
@@ -499,7 +508,7 @@ logconv::Text TForm::Caption() const {
 }
 
 void TForm::SetCaption(const logconv::Text& caption) {
-  ::SetWindowTextA(HwndOf(*this), caption.c_str());
+  SetWindowText(HwndOf(*this), caption);
 }
 
 void TForm::SetColor(TColor color) {
@@ -509,8 +518,8 @@ void TForm::SetColor(TColor color) {
 
 void TForm::SetPlacement(int left, int top, int clientWidth, int clientHeight) {
   const HWND hwnd = HwndOf(*this);
-  const auto style = static_cast<DWORD>(::GetWindowLongPtrA(hwnd, GWL_STYLE));
-  const auto extended = static_cast<DWORD>(::GetWindowLongPtrA(hwnd, GWL_EXSTYLE));
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
+  const auto extended = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
   RECT frame{0, 0, Scaled(clientWidth), Scaled(clientHeight)};
   ::AdjustWindowRectEx(&frame, style, FALSE, extended);
   ::SetWindowPos(hwnd, nullptr, Scaled(left), Scaled(top), frame.right - frame.left,

@@ -1,10 +1,15 @@
-// The file-open dialog and the message boxes of the system: GetOpenFileNameA and MessageBoxA.
+// The file-open dialog and the message boxes of the system: GetOpenFileNameW and MessageBoxW.
+// Only Win32 code lives here; the text comes and goes in UTF-16.
 // windows.h first: the system headers after it build on what it declares.
 #include "ui/win32/Win32Native.h"
 
 #include <commdlg.h>
 
+#include <cwchar>
+#include <string>
 #include <vector>
+
+#include "logconv/WideText.h"
 
 #include "ui/toolkit/Dialogs.h"
 
@@ -13,13 +18,14 @@ namespace ui {
 namespace {
 
 // The system's filter form: each '|' of "Label|pattern|..." becomes a NUL, and two NULs end it.
-std::vector<char> SystemFilter(const logconv::Text& filter) {
-  std::vector<char> system(filter.begin(), filter.end());
-  for (char& c : system) {
-    if (c == '|') c = '\0';
+std::vector<wchar_t> SystemFilter(const logconv::Text& filter) {
+  const std::wstring wide = logconv::WideForDisplay(filter);
+  std::vector<wchar_t> system(wide.begin(), wide.end());
+  for (wchar_t& c : system) {
+    if (c == L'|') c = L'\0';
   }
-  system.push_back('\0');
-  system.push_back('\0');
+  system.push_back(L'\0');
+  system.push_back(L'\0');
   return system;
 }
 
@@ -29,10 +35,11 @@ class Win32DialogProvider final : public DialogProvider {
   // accepting leaves the current directory at the chosen file's folder (no OFN_NOCHANGEDIR).
   std::optional<logconv::Text> ChooseFile(const logconv::Text& filter, int filterIndex,
                                           const logconv::Text& proposed) override {
-    std::vector<char> file(32768, '\0');
-    proposed.copy(file.data(), std::min(proposed.size(), file.size() - 1));
-    const std::vector<char> systemFilter = SystemFilter(filter);
-    OPENFILENAMEA dialog{};
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring wideProposed = logconv::WideForDisplay(proposed);
+    wideProposed.copy(file.data(), std::min(wideProposed.size(), file.size() - 1));
+    const std::vector<wchar_t> systemFilter = SystemFilter(filter);
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = ::GetActiveWindow();
     dialog.lpstrFilter = systemFilter.data();
@@ -40,20 +47,15 @@ class Win32DialogProvider final : public DialogProvider {
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-    if (!::GetOpenFileNameA(&dialog)) return std::nullopt;
-    const logconv::Text chosen(file.data());
-    // Windows leaves the current directory at the chosen file's folder; Wine does not when the
-    // path was typed whole. The work file of a rewrite goes there, so it is made sure of.
-    if (dialog.nFileOffset > 0 && dialog.nFileOffset <= chosen.size()) {
-      ::SetCurrentDirectoryA(chosen.substr(0, dialog.nFileOffset).c_str());
-    }
-    return chosen;
+    if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
+    return logconv::Utf8FromWide(file.data(), ::wcslen(file.data()));
   }
 
   void ShowMessage(MessageKind kind, const logconv::Text& caption,
                    const logconv::Text& text) override {
     const UINT icon = kind == MessageKind::mkError ? MB_ICONERROR : MB_ICONINFORMATION;
-    ::MessageBoxA(::GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | icon);
+    ::MessageBoxW(::GetActiveWindow(), logconv::WideForDisplay(text).c_str(),
+                  logconv::WideForDisplay(caption).c_str(), MB_OK | icon);
   }
 };
 

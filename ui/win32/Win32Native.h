@@ -13,6 +13,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <string>
+
 #include "ui/toolkit/Controls.h"
 
 namespace ui {
@@ -37,7 +39,7 @@ struct NativeControl {
   // The group box's own window procedure, which the backend's stands in front of.
   WNDPROC groupBoxProc = nullptr;
   // The text the tooltip is showing, kept alive while it does.
-  logconv::Text shownHint;
+  std::wstring shownHint;
 };
 
 inline HWND HwndOf(const TControl& control) {
