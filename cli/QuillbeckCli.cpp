@@ -2,9 +2,11 @@
 #include <iostream>
 #include <vector>
 
+#include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
+#include "logconv/HostText.h"
 
 int main(int argc, char** argv) {
-  const std::vector<logconv::Text> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return cli::RunCommandLine(arguments, std::cout, std::cerr);
+  const cli::Utf8Console console;
+  return cli::RunCommandLine(logconv::ProgramArguments(argc, argv), std::cout, std::cerr);
 }

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "cli/CommandLine.h"
+#include "cli/HostCommandLine.h"
+#include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
 #include "ui/ReportText.h"
@@ -42,12 +44,11 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // cannot be gone back to; the logs were all given full paths before the first one is entered.
 class InFolderOf {
  public:
-  explicit InFolderOf(const std::filesystem::path& log) {
-    std::error_code failed;
-    previous_ = std::filesystem::current_path(failed);
-    std::filesystem::current_path(log.parent_path(), failed);
+  explicit InFolderOf(const logconv::Text& log) {
+    std::error_code ignored;
+    previous_ = std::filesystem::current_path(ignored);
     // A log in a folder that cannot be entered cannot be rewritten beside itself.
-    if (failed) throw logconv::EInOutError(logconv::kErrorPathNotFound);
+    if (!logconv::EnterFolderOf(log)) throw logconv::EInOutError(logconv::kErrorPathNotFound);
   }
   ~InFolderOf() {
     std::error_code ignored;
@@ -64,24 +65,41 @@ class InFolderOf {
 // that no longer exists leads nowhere, while a full path needs no current directory at all.
 struct ResolvedLog {
   logconv::Text given;
-  std::filesystem::path full;
-  bool found = false;
+  logconv::Text full;
+  // Why the log cannot even be looked for, or nullptr.
+  const char* unreachable = nullptr;
+  std::int32_t code = 0;
 };
+
+constexpr char kNoCurrentFolder[] =
+    "The current folder no longer exists, so a log named relative to it cannot be found";
+constexpr char kNoMatch[] = "No file matches this name";
 
 // A full name is taken as it is, without asking for the current directory.
 ResolvedLog Resolve(const logconv::Text& log) {
   std::error_code failed;
-  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(log), failed);
-  return {log, std::move(full), !failed};
+  const std::filesystem::path full = std::filesystem::absolute(logconv::PathOf(log), failed);
+  if (failed) return {log, "", kNoCurrentFolder, logconv::kErrorPathNotFound};
+  return {log, logconv::TextOf(full)};
 }
 
-constexpr char kNoCurrentFolder[] =
-    "The current folder no longer exists, so a log named relative to it cannot be found";
+// Each argument's logs, wildcards expanded where the system leaves that to the program.
+std::vector<ResolvedLog> ResolveAll(const std::vector<logconv::Text>& arguments) {
+  std::vector<ResolvedLog> logs;
+  for (const logconv::Text& argument : arguments) {
+    const std::vector<logconv::Text> matching = ExpandWildcards(argument);
+    if (matching.empty()) logs.push_back({argument, "", kNoMatch, logconv::kErrorFileNotFound});
+    for (const logconv::Text& log : matching) logs.push_back(Resolve(log));
+  }
+  return logs;
+}
 
 void RewriteOne(const ResolvedLog& log, const CommandLine& line) {
-  if (!log.found) throw logconv::EInOutError(logconv::kErrorPathNotFound, kNoCurrentFolder);
+  if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   const InFolderOf folder(log.full);
-  logconv::ChangeControlGroups(log.full.string(), line.mode, line.fixedText, kBlockSize);
+  // The text comes from the system as a name would; the log holds it in its own encoding.
+  logconv::ChangeControlGroups(log.full, line.mode, logconv::InLogEncoding(line.fixedText),
+                               kBlockSize);
 }
 
 }  // namespace
@@ -104,8 +122,7 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
   }
   // Every name is made full before any folder is entered, so that each relative name means
   // what it meant when the command was typed.
-  std::vector<ResolvedLog> logs;
-  for (const logconv::Text& log : line.logs) logs.push_back(Resolve(log));
+  const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
   int failures = 0;
   for (const ResolvedLog& log : logs) {
     std::int32_t code = 0;
