@@ -1,5 +1,6 @@
 // Fuzzes the path shortening: the first and last components stay, the text is cut only at
-// separators, and a path that fits or has two separators or fewer comes back unchanged.
+// separators, and a path that fits in its letters or has two separators or fewer comes back
+// unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,13 @@ std::vector<std::string> Components(const std::string& path, char separator) {
   return parts;
 }
 
+// The letters of UTF-8 text: the bytes that begin one.
+int Letters(const std::string& text) {
+  int letters = 0;
+  for (const char c : text) letters += (static_cast<unsigned char>(c) >> 6) != 2;
+  return letters;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string shown = ui::ShortenPathForDisplay(path, limit, separator);
   const auto before = Components(path, separator);
   const auto after = Components(shown, separator);
-  if (static_cast<int>(path.size()) <= limit || before.size() <= 3) {
+  if (Letters(path) <= limit || before.size() <= 3) {
     Check(shown == path);
     return 0;
   }

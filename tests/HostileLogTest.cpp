@@ -119,13 +119,15 @@ TEST_F(HostileLog, contactLinesWithNulAndHighBytes) {
 
 TEST_F(HostileLog, pathWithBlanksQuotesAndNonAsciiBytes) {
 #ifdef _WIN32
-  // Windows names may not hold double quotes; every other byte here they may.
-  const std::string folder = "Zawody 2003 'CQ' 'WW' \xC5\xBC\xFF";
+  // Windows names may not hold double quotes, and are UTF-8 inside the program.
+  const std::string folder = "Zawody 2003 'CQ' 'WW' \xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE6\x97\xA5";
+  const std::string log = folder + "/log $(rm -rf x) `y` ; \xC3\xA6.cbr";
 #else
+  // Names are bytes here, UTF-8 or not.
   const std::string folder = "Zawody 2003 \"CQ\" 'WW' \xC5\xBC\xFF";
+  const std::string log = folder + "/log $(rm -rf x) `y` ; \xE6.cbr";
 #endif
   testing_support::MakeFolder(folder);
-  const std::string log = folder + "/log $(rm -rf x) `y` ; \xE6.cbr";
   WriteBytes(log, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n");
   ChangeControlGroups(log, ControlGroupMode::cgOther, "KR");
   EXPECT_NE(ReadBytes(log).find("N0CALL 599 KR N1CALL"), std::string::npos);

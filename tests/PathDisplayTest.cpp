@@ -90,6 +90,16 @@ std::vector<ShortenCase> Cases() {
        "C:\\a\\b\\c\\d\\e\\f\\g\\h\\i\\...\\r\\s\\t\\u\\v\\w\\x\\y\\z\\log.cbr"},
       {"networkPath", "\\\\server\\share\\radio\\logs\\contest\\2003\\final\\log.cbr",
        "\\\\server\\share\\...\\contest\\2003\\final\\log.cbr"},
+      // UTF-8, as Windows names are inside the program and most Linux ones: the limit counts
+      // letters, not bytes, and a cut falls between folders, never inside a letter.
+      {"cyrillicFiftyLettersFewerThanItsBytes",
+       "C:\\Users\\\u042F\u0440\u043E\u0441\u043B\u0430\u0432\\\u0414\u043E\u043A\u0443"
+       "\u043C\u0435\u043D\u0442\u044B\\\u0416\u0443\u0440\u043D\u0430\u043B\\2003\\log.cbr",
+       kSame},
+      {"polishAndJapaneseFolders",
+       "C:\\Users\\J\u00FCrgen \u0141\u00F3d\u017A \u65E5\u672C\\Zawody\\2003 jesie\u0144\\"
+       "wyniki-ko\u0144cowe-zawod\u00F3w-ukf.cbr",
+       "C:\\Users\\...\\wyniki-ko\u0144cowe-zawod\u00F3w-ukf.cbr"},
       {"emptyComponents", "C:\\Logs\\\\\\\\x.cbr" + Text(50, 'q'),
        "C:\\...\\x.cbr" + Text(50, 'q')},
   };

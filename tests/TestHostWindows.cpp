@@ -7,38 +7,46 @@
 #include <stdexcept>
 
 #include "logconv/InOutError.h"
+#include "logconv/WideText.h"
 #include "tests/OtherProgram.h"
 #include "tests/TempFolder.h"
 
 namespace testing_support {
 
+namespace {
+// Names are UTF-8, as the program's own are on Windows.
+std::wstring Wide(const std::string& path) {
+  return logconv::WideForDisplay(path);
+}
+}  // namespace
+
 bool Exists(const std::string& path) {
-  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void MakeFolder(const std::string& path) {
-  if (!::CreateDirectoryA(path.c_str(), nullptr)) {
+  if (!::CreateDirectoryW(Wide(path).c_str(), nullptr)) {
     throw std::runtime_error("cannot create " + path);
   }
 }
 
 void RemoveFile(const std::string& path) {
-  if (!::DeleteFileA(path.c_str())) throw std::runtime_error("cannot remove " + path);
+  if (!::DeleteFileW(Wide(path).c_str())) throw std::runtime_error("cannot remove " + path);
 }
 
 // Wine keeps the attribute as the file's mode, which root would pass over; the test runner
 // takes that power away under root, so the attribute binds as it binds administrators on
 // Windows.
 void MakeReadOnly(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  ::SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+  ::SetFileAttributesW(Wide(path).c_str(), attributes | FILE_ATTRIBUTE_READONLY);
 }
 
 void MakeWritable(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  ::SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  ::SetFileAttributesW(Wide(path).c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
 }
 
 ChildOutcome RunUnprivileged(const std::string&, const std::function<void()>& work) {
@@ -55,8 +63,8 @@ ChildOutcome RunUnprivileged(const std::string&, const std::function<void()>& wo
 
 LockHolder::LockHolder(const std::string& path, bool exclusive) : holder_(-1) {
   const DWORD access = exclusive ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-  const HANDLE handle = ::CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path);
   holder_ = reinterpret_cast<std::intptr_t>(handle);
 }

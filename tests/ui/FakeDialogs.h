@@ -3,7 +3,6 @@
 #pragma once
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,11 +36,6 @@ class FakeDialogs final : public ui::DialogProvider {
     if (fileAnswers.empty()) return std::nullopt;
     const std::optional<std::string> answer = fileAnswers.front();
     fileAnswers.pop_front();
-    if (!answer) return std::nullopt;
-    // As the system's dialog leaves it: the chosen file's folder is the current directory.
-    std::error_code ignored;
-    const auto chosen = std::filesystem::absolute(*answer, ignored);
-    std::filesystem::current_path(chosen.parent_path(), ignored);
     return answer;
   }
 

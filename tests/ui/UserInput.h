@@ -21,7 +21,7 @@ void RunSoon(std::function<void()> step);
 
 // A click of the left mouse button in the middle of the control.
 void ClickWithMouse(ui::TControl& control);
-// Types the keys of text (ASCII) into the control that has been given the focus.
+// Types the keys of text (in the window's own 8-bit form) into the control given the focus.
 void TypeKeys(ui::TControl& control, const std::string& text);
 // Selects the whole text of the edit box and deletes it with Backspace.
 void DeleteWholeText(ui::TEdit& edit);

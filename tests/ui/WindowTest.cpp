@@ -364,12 +364,8 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
   TempFolder folder;
   WriteBytes("log.cbr", kQso);
   TempFolder elsewhere;
-  std::string log = folder / "log.cbr";
-  char name[] = "Quillbeck";
-  char second[] = "second.cbr";
-  char option[] = "--serial";
-  char* withLog[] = {name, log.data(), second, nullptr};
-  auto form = ui::CreateQuillbeckForm(3, withLog);
+  const std::string log = folder / "log.cbr";
+  auto form = ui::CreateQuillbeckForm({log, "second.cbr"});
   auto* form1 = dynamic_cast<ui::TForm1*>(form.get());
   ASSERT_NE(form1, nullptr);
   EXPECT_TRUE(std::filesystem::equivalent(form1->Edit1->Hint(), log));
@@ -379,9 +375,9 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
 
   std::filesystem::current_path(elsewhere.Path());
-  for (int argc : {1, 2}) {
-    char* without[] = {name, option, nullptr};
-    auto plain = ui::CreateQuillbeckForm(argc, without);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"--serial"}}) {
+    auto plain = ui::CreateQuillbeckForm(arguments);
     auto* plain1 = dynamic_cast<ui::TForm1*>(plain.get());
     EXPECT_EQ(plain1->Edit1->Text(), "");
     EXPECT_EQ(plain1->Edit1->Hint(), "");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "logconv/WideText.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/UserInput.h"
@@ -236,11 +237,40 @@ TEST_F(Win32Window, shouldShowTheSystemsMessageBoxClosedWithEnter) {
   EXPECT_EQ(SystemDialog("Error"), nullptr);
 }
 
+// A user's folder carries the user's name, in any script; the ANSI code page holds few of them.
+const std::string kForeignFolder =
+    "J\xC3\xBCrgen \xC5\x81\xC3\xB3\x64\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC";
+const std::string kContact = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n";
+
+// What the box, the tooltip and a rewrite make of a log chosen in kForeignFolder.
+void ExpectChosenAndRewritten(ui::TForm1& form, const std::string& log) {
+  EXPECT_EQ(form.Edit1->Hint(), log);
+  // Shortened in whole folders, in UTF-16 as the system shows it; the tooltip has it all.
+  wchar_t shown[512] = {};
+  ::GetWindowTextW(ui::HwndOf(*form.Edit1), shown, 512);
+  const std::wstring end = L"\\...\\J\u00FCrgen \u0141\u00F3d\u017A \u65E5\u672C\\log.cbr";
+  const std::wstring box(shown);
+  EXPECT_TRUE(box.size() > end.size() && box.compare(box.size() - end.size(), end.size(), end) == 0)
+      << "the box shows " << form.Edit1->Text();
+  RestThePointerOn(*form.Edit1);
+  ASSERT_TRUE(WaitUntil([] { return TooltipVisible(); }, 3000));
+  EXPECT_EQ(TooltipText(), log);
+  HideTooltip();
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  ClickWithMouse(*form.Button3);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "All sent control groups changed!");
+  EXPECT_NE(ReadBytes(log).find("N0CALL 599    1 N1CALL"), std::string::npos);
+  EXPECT_FALSE(Exists(kForeignFolder + "\\temp.txt"));
+}
+
 TEST_F(Win32Window, shouldTakeAPathTypedIntoTheSystemsOpenDialog) {
   TempFolder folder;
-  WriteBytes("log.cbr", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n");
+  MakeFolder(kForeignFolder);
+  const std::string typed = folder.Path() + "\\" + kForeignFolder + "\\log.cbr";
+  WriteBytes(typed, kContact);
   TempFolder elsewhere;
-  const std::string typed = folder.Path() + "\\log.cbr";
   bool seen = false;
   RunSoon([&seen, typed] {
     HWND dialog = nullptr;
@@ -253,16 +283,31 @@ TEST_F(Win32Window, shouldTakeAPathTypedIntoTheSystemsOpenDialog) {
     if (!name) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // so that the test goes on
     ASSERT_NE(name, nullptr);
     ::SetFocus(name);
-    for (const char c : typed) ::SendMessageA(name, WM_CHAR, static_cast<unsigned char>(c), 1);
+    // The letters as a keyboard types them, in UTF-16.
+    for (const wchar_t c : logconv::WideForDisplay(typed)) ::SendMessageW(name, WM_CHAR, c, 1);
     seen = true;
     ::PostMessageA(name, WM_KEYDOWN, VK_RETURN, 1);
     ::PostMessageA(name, WM_KEYUP, VK_RETURN, 0xC0000001);
   });
   ::SendMessageA(ui::HwndOf(*form_->Button1), BM_CLICK, 0, 0);
   ASSERT_TRUE(seen);
-  EXPECT_EQ(form_->Edit1->Hint(), typed);
-  // The system's dialog leaves the current directory at the log's folder.
-  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
+  // The log's folder is current afterwards, as the system's dialog leaves it.
+  wchar_t current[1024] = {};
+  ::GetCurrentDirectoryW(1024, current);
+  EXPECT_EQ(logconv::Utf8FromWide(current, ::wcslen(current)),
+            folder.Path() + "\\" + kForeignFolder);
+  ExpectChosenAndRewritten(*form_, typed);
+}
+
+// The shell hands a dropped file's name over in UTF-16 (a "wide" DROPFILES block).
+TEST_F(Win32Window, shouldTakeADroppedLogWhoseFolderTheAnsiCodePageCannotHold) {
+  TempFolder folder;
+  MakeFolder(kForeignFolder);
+  const std::string log = folder.Path() + "\\" + kForeignFolder + "\\log.cbr";
+  WriteBytes(log, kContact);
+  TempFolder elsewhere;
+  DropOnto(*form_, {log});
+  ExpectChosenAndRewritten(*form_, log);
 }
 
 }  // namespace

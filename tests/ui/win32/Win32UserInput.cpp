@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "logconv/WideText.h"
 #include "tests/ui/UserInput.h"
 #include "ui/win32/Win32Native.h"
 // DROPFILES, after windows.h.
@@ -42,14 +43,14 @@ POINT CentreOnScreen(HWND hwnd) {
 
 void ProcessEvents() {
   MSG message;
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // The request to end belongs to the event loop; leave it for the loop to take.
       ::PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
     ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
+    ::DispatchMessageW(&message);
   }
 }
 
@@ -77,16 +78,16 @@ void ClickWithMouse(ui::TControl& control) {
   RECT client{};
   ::GetClientRect(hwnd, &client);
   const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
-  ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  ::SendMessageA(hwnd, WM_LBUTTONUP, 0, at);
+  ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
   ProcessEvents();
 }
 
 void TypeKeys(ui::TControl& control, const std::string& text) {
   const HWND hwnd = ui::HwndOf(control);
   ::SetFocus(hwnd);
-  for (const char c : text) {
-    ::SendMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(c), 1);
+  for (const wchar_t c : logconv::WideForDisplay(text)) {
+    ::SendMessageW(hwnd, WM_CHAR, c, 1);
   }
   ProcessEvents();
 }
@@ -94,33 +95,34 @@ void TypeKeys(ui::TControl& control, const std::string& text) {
 void DeleteWholeText(ui::TEdit& edit) {
   const HWND hwnd = ui::HwndOf(edit);
   ::SetFocus(hwnd);
-  ::SendMessageA(hwnd, EM_SETSEL, 0, -1);
-  ::SendMessageA(hwnd, WM_CHAR, VK_BACK, 1);
+  ::SendMessageW(hwnd, EM_SETSEL, 0, -1);
+  ::SendMessageW(hwnd, WM_CHAR, VK_BACK, 1);
   ProcessEvents();
 }
 
 bool DropOnto(ui::TForm& form, const std::vector<std::string>& paths) {
-  // What the shell hands a window: a DROPFILES header, then the names, each ending in a NUL,
-  // and one NUL more.
-  std::string names;
-  for (const auto& path : paths) names += path + '\0';
-  names += '\0';
-  const HGLOBAL memory =
-      ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+  // What the shell hands a window: a DROPFILES header, then the names in UTF-16, each ending
+  // in a NUL, and one NUL more.
+  std::wstring names;
+  for (const auto& path : paths) names += logconv::WideForDisplay(path) + L'\0';
+  names += L'\0';
+  const std::size_t bytes = names.size() * sizeof(wchar_t);
+  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
   auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
   header->pFiles = sizeof(DROPFILES);
   header->pt = POINT{100, 60};
-  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
+  header->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), bytes);
   ::GlobalUnlock(memory);
   // The window frees it with DragFinish, as it does the shell's.
-  ::SendMessageA(ui::HwndOf(form), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  ::SendMessageW(ui::HwndOf(form), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
   ProcessEvents();
   // Windows asks nothing while the files are dragged to a window that takes WM_DROPFILES.
   return true;
 }
 
 void CloseWithTheCloseBox(ui::TForm& form) {
-  ::SendMessageA(ui::HwndOf(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+  ::SendMessageW(ui::HwndOf(form), WM_SYSCOMMAND, SC_CLOSE, 0);
   ProcessEvents();
 }
 
@@ -132,7 +134,7 @@ void RestThePointerOn(ui::TControl& control) {
   POINT inside = centre;
   ::ScreenToClient(hwnd, &inside);
   // The tooltip watches the control's mouse messages and starts its delay on this one.
-  ::SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
 }
 
 bool TooltipVisible() {
@@ -140,24 +142,24 @@ bool TooltipVisible() {
 }
 
 std::string TooltipText() {
-  char text[4096] = {};
-  const int length = ::GetWindowTextA(lastTooltip, text, sizeof text);
-  return std::string(text, static_cast<std::size_t>(length > 0 ? length : 0));
+  wchar_t text[4096] = {};
+  const int length = ::GetWindowTextW(lastTooltip, text, 4096);
+  return logconv::Utf8FromWide(text, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 void HideTooltip() {
-  if (lastTooltip) ::SendMessageA(lastTooltip, TTM_POP, 0, 0);
+  if (lastTooltip) ::SendMessageW(lastTooltip, TTM_POP, 0, 0);
 }
 
 int WidthNeededForCaption(const ui::TControl& control) {
   const HWND hwnd = ui::HwndOf(control);
-  char caption[256] = {};
-  const int length = ::GetWindowTextA(hwnd, caption, sizeof caption);
+  wchar_t caption[256] = {};
+  const int length = ::GetWindowTextW(hwnd, caption, 256);
   const HDC dc = ::GetDC(hwnd);
-  const auto font = reinterpret_cast<HFONT>(::SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
   const HGDIOBJ old = ::SelectObject(dc, font);
   SIZE size{0, 0};
-  ::GetTextExtentPoint32A(dc, caption, length, &size);
+  ::GetTextExtentPoint32W(dc, caption, length, &size);
   ::SelectObject(dc, old);
   ::ReleaseDC(hwnd, dc);
   int needed = size.cx;

@@ -1,0 +1,166 @@
+// quillbeck-cli on Windows: the wildcards it expands itself, and the program as cmd starts it,
+// with a folder whose name the ANSI code page cannot hold.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/RunCommandLine.h"
+#include "logconv/WideText.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kRewrittenLine = "N0CALL 599    1 N1CALL";
+
+bool Rewritten(const std::string& path) {
+  return ReadBytes(path).find(kRewrittenLine) != std::string::npos;
+}
+
+struct WildcardCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class Wildcards : public testing::TestWithParam<WildcardCase> {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.cbr", "B.CBR", "c.cbrx", "d.log"}) WriteBytes(name, kLog);
+    MakeFolder("e.cbr");
+    MakeFolder("logs");
+    WriteBytes("logs\\y.CBR", kLog);
+    WriteBytes("logs\\x.cbr", kLog);
+  }
+  TempFolder folder_;
+};
+
+TEST_P(Wildcards, shouldExpandThemInTheLastPartOfTheName) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = cli::RunCommandLine(GetParam().arguments, out, err);
+  EXPECT_EQ(code, GetParam().code);
+  EXPECT_EQ(out.str(), GetParam().out);
+  EXPECT_EQ(err.str(), GetParam().err);
+  // Only what a case names is rewritten: no folder, no longer extension, no other type.
+  EXPECT_FALSE(Rewritten("c.cbrx"));
+  EXPECT_FALSE(Rewritten("d.log"));
+}
+
+const std::string kDone = ": All sent control groups changed!\n";
+// The program's own output is text, whose lines end in CR LF on Windows.
+const std::string kDoneByTheProgram = ": All sent control groups changed!\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, Wildcards,
+                         testing::Values(WildcardCase{"starInEitherCaseInNameOrder",
+                                                      {"--serial", "*.cbr"},
+                                                      0,
+                                                      "a.cbr" + kDone + "B.CBR" + kDone,
+                                                      ""},
+                                         WildcardCase{"questionMarkForOneLetter",
+                                                      {"--serial", "?.CBR"},
+                                                      0,
+                                                      "a.cbr" + kDone + "B.CBR" + kDone,
+                                                      ""},
+                                         WildcardCase{"inAFolder",
+                                                      {"--serial", "logs\\*"},
+                                                      0,
+                                                      "logs\\x.cbr" + kDone + "logs\\y.CBR" + kDone,
+                                                      ""},
+                                         WildcardCase{"afterTheDoubleDashToo",
+                                                      {"--serial", "--", "logs/?.cbr"},
+                                                      0,
+                                                      "logs/x.cbr" + kDone + "logs/y.CBR" + kDone,
+                                                      ""},
+                                         WildcardCase{
+                                             "nothingMatches",
+                                             {"--serial", "*.txt", "a.cbr"},
+                                             1,
+                                             "a.cbr" + kDone,
+                                             "*.txt: No file matches this name. (code 2)\n"},
+                                         WildcardCase{"noWildcardInFolderNames",
+                                                      {"--serial", "l*s\\x.cbr"},
+                                                      1,
+                                                      "",
+                                                      "l*s\\x.cbr: Invalid filename. (code 3)\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program itself, started as cmd starts it: the whole command line in UTF-16.
+struct Finished {
+  DWORD code = 1;
+  std::string out;
+};
+
+Finished RunProgram(const std::wstring& commandLine) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  EXPECT_TRUE(::CreatePipe(&read, &write, &inherit, 0));
+  ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write;
+  startup.hStdError = write;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION process{};
+  std::wstring line = commandLine;
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+  ::CloseHandle(write);
+  Finished finished;
+  EXPECT_TRUE(started) << ::GetLastError();
+  if (!started) {
+    ::CloseHandle(read);
+    return finished;
+  }
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    finished.out.append(buffer, got);
+  }
+  ::CloseHandle(read);
+  ::WaitForSingleObject(process.hProcess, 60000);
+  ::GetExitCodeProcess(process.hProcess, &finished.code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return finished;
+}
+
+TEST(CliProgram, shouldRewriteLogsInAFolderWhoseNameTheAnsiCodePageCannotHold) {
+  TempFolder folder;
+  const std::string name = "J\xC3\xBCrgen \xC5\x81\xC3\xB3\x64\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC";
+  MakeFolder(name);
+  WriteBytes(name + "\\one.cbr", kLog);
+  WriteBytes(name + "\\two.cbr", kLog);
+  const std::wstring program = logconv::WideForDisplay(QUILLBECK_CLI_PATH);
+  const std::wstring full = logconv::WideForDisplay(folder.Path() + "\\" + name);
+  // The text arrives in UTF-16 too, and the log holds it in the ANSI code page, as the window
+  // writes it; only a to z become capitals.
+  const Finished byName =
+      RunProgram(L"\"" + program + L"\" --text k\u00FC \"" + full + L"\\one.cbr\"");
+  EXPECT_EQ(byName.code, 0u) << byName.out;
+  EXPECT_EQ(byName.out, folder.Path() + "\\" + name + "\\one.cbr" + kDoneByTheProgram);
+  char letter[8] = {};
+  ::WideCharToMultiByte(CP_ACP, 0, L"\u00FC", 1, letter, sizeof letter, nullptr, nullptr);
+  EXPECT_NE(ReadBytes(name + "\\one.cbr").find(std::string("N0CALL 599 K") + letter + " N1CALL"),
+            std::string::npos);
+  EXPECT_FALSE(Exists(name + "\\temp.txt"));
+
+  const Finished byPattern = RunProgram(L"\"" + program + L"\" --serial \"" + full + L"\\t*\"");
+  EXPECT_EQ(byPattern.code, 0u) << byPattern.out;
+  EXPECT_TRUE(Rewritten(name + "\\two.cbr"));
+  EXPECT_EQ(byPattern.out, folder.Path() + "\\" + name + "\\two.cbr" + kDoneByTheProgram);
+}
+
+}  // namespace
