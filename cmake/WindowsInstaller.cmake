@@ -1,0 +1,50 @@
+# The Windows installer, Quillbeck-<version>-x64.msi, built with wixl from msitools, and the
+# README.txt that it and the zip carry. wixl writes no Environment table, so msibuild (of the
+# same tools) adds the PATH entry for quillbeck-cli.exe afterwards.
+set(QUILLBECK_WINDOWS_README ${CMAKE_BINARY_DIR}/README.txt)
+# Windows' Notepad before 2018 shows a text with LF alone as one long line.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/README-Windows.txt readme)
+string(CONFIGURE "${readme}" readme @ONLY)
+string(REPLACE "\n" "\r\n" readme "${readme}")
+file(WRITE ${QUILLBECK_WINDOWS_README} "${readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/packaging/README-Windows.txt)
+
+find_program(QUILLBECK_WIXL wixl)
+find_program(QUILLBECK_MSIBUILD msibuild)
+if(NOT QUILLBECK_WIXL OR NOT QUILLBECK_MSIBUILD)
+  message(STATUS "No wixl or msibuild (Debian's wixl and msitools): no installer")
+  return()
+endif()
+
+set(wxs ${PROJECT_SOURCE_DIR}/packaging/Quillbeck.wxs)
+# The installer of the programs as built, calling itself version.
+function(quillbeck_msi target msi version)
+  set(stage ${CMAKE_CURRENT_BINARY_DIR}/${target}-stage)
+  add_custom_command(
+    OUTPUT ${msi}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND ${CMAKE_STRIP} -o ${stage}/Quillbeck.exe $<TARGET_FILE:Quillbeck>
+    COMMAND ${CMAKE_STRIP} -o ${stage}/quillbeck-cli.exe $<TARGET_FILE:quillbeck-cli>
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUILLBECK_WINDOWS_README} ${stage}/README.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/ui/icons/MAINICON.ico ${stage}/
+    # wixl takes its sources by names relative to where it runs.
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${QUILLBECK_WIXL} -a x64 -D Version=${version}
+            -o ${msi} ${wxs}
+    COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${QUILLBECK_MSIBUILD} -DMSI=${msi}
+            -P ${PROJECT_SOURCE_DIR}/cmake/AddPathEntry.cmake
+    DEPENDS Quillbeck quillbeck-cli ${wxs} ${QUILLBECK_WINDOWS_README}
+            ${PROJECT_SOURCE_DIR}/cmake/AddPathEntry.cmake
+            ${PROJECT_SOURCE_DIR}/ui/icons/MAINICON.ico
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${msi})
+endfunction()
+
+set(QUILLBECK_MSI ${CMAKE_BINARY_DIR}/Quillbeck-${PROJECT_VERSION}-x64.msi)
+quillbeck_msi(msi ${QUILLBECK_MSI} ${PROJECT_VERSION})
+if(QUILLBECK_BUILD_TESTS)
+  # The same programs as a later version, for the test that an upgrade replaces this one.
+  set(QUILLBECK_LATER_MSI ${CMAKE_BINARY_DIR}/installer-test/Quillbeck-later-x64.msi)
+  math(EXPR later_minor "${PROJECT_VERSION_MINOR} + 1")
+  quillbeck_msi(msi-later ${QUILLBECK_LATER_MSI} ${PROJECT_VERSION_MAJOR}.${later_minor}.0)
+endif()
