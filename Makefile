@@ -8,7 +8,8 @@ JOBS ?= $(shell nproc)
 
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2
 # The Windows leg: the mingw-w64 cross compiler, and Wine to run what it builds.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+                    wixl msitools
 # The Debian package: dpkg-shlibdeps works out its dependencies, lintian checks it.
 PACKAGE_PACKAGES := dpkg-dev file lintian desktop-file-utils shared-mime-info libglib2.0-bin
 # The screen-reader test: the accessibility bus, its Python client, and a D-Bus session.
@@ -81,19 +82,21 @@ test-windows:
 	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status
 
 # The Windows programs: Quillbeck.exe and quillbeck-cli.exe, each one file linked statically,
-# in $(WINDOWS_BUILD)/bin, and a zip of both with a short text for Windows users.
+# in $(WINDOWS_BUILD)/bin; the installer Quillbeck-<version>-x64.msi; and a zip of both
+# programs with a short text for Windows users, for those who want no installer.
 WINDOWS_ZIP = $(WINDOWS_BUILD)/Quillbeck-1.0.0.2-windows.zip
 windows:
 	$(call ensure_packages,cmake ninja-build googletest $(WINDOWS_PACKAGES))
 	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target Quillbeck quillbeck-cli
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target Quillbeck quillbeck-cli msi
 	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_BUILD)/zip
-	cp packaging/README-Windows.txt $(WINDOWS_BUILD)/zip/README.txt
+	cp $(WINDOWS_BUILD)/README.txt $(WINDOWS_BUILD)/zip/README.txt
 	x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD)/zip/Quillbeck.exe $(WINDOWS_BUILD)/bin/Quillbeck.exe
 	x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD)/zip/quillbeck-cli.exe $(WINDOWS_BUILD)/bin/quillbeck-cli.exe
 	cd $(WINDOWS_BUILD)/zip && cmake -E tar cf ../$(notdir $(WINDOWS_ZIP)) --format=zip \
 	  Quillbeck.exe quillbeck-cli.exe README.txt
-	@echo "Built $(WINDOWS_BUILD)/bin/Quillbeck.exe, quillbeck-cli.exe and $(WINDOWS_ZIP)"
+	@echo "Built $(WINDOWS_BUILD)/bin/Quillbeck.exe, quillbeck-cli.exe, $(WINDOWS_ZIP) and" \
+	  $(WINDOWS_BUILD)/Quillbeck-*-x64.msi
 
 # The Debian package, from the build of `make test`: build/quillbeck_1.0.0.2_amd64.deb.
 package: deps-build
