@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# check_windows_installer.sh PREFIX MSI LATER_MSI: the installer under Wine, in a prefix of its
+# own made afresh: a quiet install; the files, the Start-menu shortcut, the .cbr type, "Open
+# with" for .log, and quillbeck-cli.exe on the PATH; a .cbr log opened through its type (as a
+# double-click in Explorer opens it) comes up chosen and Change rewrites it; a later version
+# replaces this one; a quiet uninstall leaves none of it.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+prefix=$1 msi=$2 later=$3
+rm -rf "$prefix"
+# The Wine server outlives the programs and holds the test's output open: it goes at the end,
+# whatever the end.
+work=$(mktemp -d)
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+"$here/prepare_wine_prefix.sh" "$prefix" >/dev/null 2>&1
+wine_in() { "$here/run_under_wine.sh" "$prefix" "$@"; }
+fail() { echo "FAIL: $*"; exit 1; }
+# What reg says of a key, without its CR line ends; nothing when the key is not there (reg
+# says so on its standard output).
+key() { wine_in reg query "$@" 2>/dev/null | tr -d '\r' | grep -v '^reg: ' || true; }
+installed="$prefix/drive_c/Program Files/Quillbeck"
+shortcut() { find "$prefix/drive_c" -ipath '*Start Menu/Programs/Quillbeck.lnk' | head -n 1; }
+system_path() { key 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH; }
+# The default value of a key, or nothing when it has none.
+default_of() { key "$1" /ve | grep 'REG_SZ' | grep -v '(value not set)' || true; }
+products() { key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | grep -c 'DisplayName.*Quillbeck' || true; }
+
+log_default_before=$(default_of 'HKCR\.log')
+wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i"
+for file in Quillbeck.exe quillbeck-cli.exe README.txt; do
+  [ -f "$installed/$file" ] || fail "no $file in Program Files\\Quillbeck"
+done
+[ "$(products)" = 1 ] || fail "not registered once as installed: $(products)"
+grep -q $'\r$' "$installed/README.txt" || fail "README.txt has no CR LF line ends"
+[ -n "$(shortcut)" ] || fail "no Start-menu shortcut Quillbeck"
+key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *Quillbeck.CabrilloLog$' || fail ".cbr is not Quillbeck's"
+key 'HKCR\Quillbeck.CabrilloLog\shell\open\command' /ve |
+  grep -qF '"C:\Program Files\Quillbeck\Quillbeck.exe" "%1"' || fail "no Open command"
+key 'HKCR\Quillbeck.CabrilloLog\DefaultIcon' /ve |
+  grep -qF '"C:\Program Files\Quillbeck\Quillbeck.exe",0' || fail "no icon for the type"
+key 'HKCR\.log\OpenWithProgids' | grep -q 'Quillbeck.CabrilloLog' || fail ".log has no Open with"
+[ "$(default_of 'HKCR\.log')" = "$log_default_before" ] || fail ".log was taken over"
+system_path | grep -qF 'C:\Program Files\Quillbeck' || fail "not on the PATH: $(system_path)"
+# A new command prompt finds the program by its name alone.
+wine_in cmd /c "quillbeck-cli --version" | tr -d '\r' | grep -q '^quillbeck-cli ' ||
+  fail "quillbeck-cli not found through the PATH"
+
+mkdir "$work/Contest Logs"
+printf 'START-OF-LOG: 3.0\r\nQSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\nEND-OF-LOG:\r\n' \
+  > "$work/Contest Logs/weekend.cbr"
+export work prefix here
+# Wine's desktop, started without a display by the steps above, would hold every window.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+WINEPREFIX="$prefix" wineserver -w
+"$here/with_own_display.sh" bash -c '
+  set -euo pipefail
+  # As Explorer does: the shell looks up the type and runs its Open command. (start takes a
+  # first argument in quotes for a title, so the name goes as a Unix one.)
+  "$here/run_under_wine.sh" "$prefix" start /unix "$work/Contest Logs/weekend.cbr"
+  find_window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+  gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0; sleep 0.1; done; return 1; }
+  form=$(find_window Quillbeck)
+  [ -n "$form" ] || { echo "FAIL: opening the .cbr started no Quillbeck window"; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$form")"
+  left=$(( (WIDTH - 414) / 2 )); top=$(( HEIGHT - 124 - left ))
+  click() { xdotool mousemove --window "$form" $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
+  sleep 0.5
+  click 356 60                                  # Change
+  box=$(find_window Komunikat)
+  [ -n "$box" ] || { echo "FAIL: Change on the opened log showed no Komunikat box"; exit 1; }
+  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Komunikat
+  click 357 92                                  # Exit
+  gone Quillbeck || { echo "FAIL: the window did not close on Exit"; exit 1; }
+'
+grep -q "N0CALL 599    1 N1CALL" "$work/Contest Logs/weekend.cbr" || fail "the opened log was not rewritten"
+[ ! -e "$work/Contest Logs/temp.txt" ] || fail "temp.txt left beside the opened log"
+
+wine_in msiexec /i "Z:${later//\//\\}" /qn || fail "msiexec /i of the later version"
+[ "$(products)" = 1 ] || fail "the later version did not replace this one: $(products) installed"
+[ -f "$installed/Quillbeck.exe" ] || fail "the later version left no Quillbeck.exe"
+wine_in msiexec /x "Z:${later//\//\\}" /qn || fail "msiexec /x"
+
+[ ! -e "$installed" ] || fail "Program Files\\Quillbeck is still there: $(ls "$installed")"
+[ -z "$(shortcut)" ] || fail "the shortcut is still there"
+[ -z "$(key 'HKCR\Quillbeck.CabrilloLog')" ] || fail "the file type is still there"
+key 'HKCR\.cbr' /ve | grep -q Quillbeck && fail ".cbr still names Quillbeck"
+key 'HKCR\.log\OpenWithProgids' | grep -q Quillbeck && fail ".log still offers Quillbeck"
+system_path | grep -qF 'Quillbeck' && fail "the PATH still holds Quillbeck: $(system_path)"
+[ "$(products)" = 0 ] || fail "still registered as installed"
+echo "installed, opened a log through its type, upgraded and uninstalled"
