@@ -14,6 +14,7 @@
 #include "logconv/FileHandle.h"
 #include "logconv/FileName.h"
 #include "logconv/FileSystem.h"
+#include "logconv/FileSystemPosixSeam.h"
 #include "logconv/PosixErrors.h"
 
 namespace logconv {
@@ -159,11 +160,17 @@ int OpenCreatingOrExisting(const Text& name, bool& created) {
   return -1;
 }
 
+std::function<void(const Text&)>& StepBeforeWorkFileOpen() {
+  static std::function<void(const Text&)> step;
+  return step;
+}
+
 std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, bool& createdOut) {
   if (HoldsNul(name)) return kErrorInvalidName;
   // What is plainly not a file to write into is not even opened: opening a device can do
   // things of its own.
   if (IsSpecialEntry(name)) return kErrorFileExists;
+  if (StepBeforeWorkFileOpen()) StepBeforeWorkFileOpen()(name);
   bool created = false;
   const int fd = OpenCreatingOrExisting(name, created);
   if (fd < 0) {
@@ -303,6 +310,14 @@ std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
   // Never retried: on Linux the descriptor is gone even when close reports EINTR.
   if (::close(static_cast<int>(handle)) == 0 || errno == EINTR) return 0;
   return WindowsErrorFromErrno(errno);
+}
+
+ScopedStepBeforeWorkFileOpen::ScopedStepBeforeWorkFileOpen(std::function<void(const Text&)> step) {
+  StepBeforeWorkFileOpen() = std::move(step);
+}
+
+ScopedStepBeforeWorkFileOpen::~ScopedStepBeforeWorkFileOpen() {
+  StepBeforeWorkFileOpen() = nullptr;
 }
 
 FileSystem& HostFileSystem() {
