@@ -12,7 +12,9 @@
 #include <cstring>
 #include <functional>
 
+#include "logconv/FileSystemPosixSeam.h"
 #include "logconv/LogRewrite.h"
+#include "tests/ExpectFailure.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RewriteFixtures.h"
 
@@ -103,6 +105,34 @@ TEST_F(SpecialEntries, shouldRefuseEveryEntryInTheWorkFilesPlaceThatIsNoFreshPla
     ExpectRefused(c);
     ::unlink((folder_ / "run/temp.txt").c_str());
   }
+}
+
+// Put there after the look at the name and before the open, as another program could: the
+// open itself refuses it, through no link and without truncating anything.
+TEST_F(SpecialEntries, shouldRefuseALinkPutInTheWorkFilesPlaceJustBeforeTheOpen) {
+  struct Planted {
+    const char* name;
+    const char* target;
+  };
+  const Planted rows[] = {{"link to an empty file", "elsewhere/empty.txt"},
+                          {"link to a file", "elsewhere/victim.txt"},
+                          {"dangling link", "elsewhere/new.txt"}};
+  ::chdir((folder_ / "run").c_str());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ScopedStepBeforeWorkFileOpen plant(
+        [&row](const std::string& name) { ::symlink(row.target, name.c_str()); });
+    ExpectFailure([] { ChangeControlGroups("log.cbr", kSerial, ""); }, 80, kTempTxtExists);
+    struct stat entry {};
+    EXPECT_EQ(::lstat("temp.txt", &entry), 0);
+    EXPECT_TRUE(S_ISLNK(entry.st_mode));
+    EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+    EXPECT_EQ(ReadBytes("elsewhere/empty.txt"), "");
+    EXPECT_EQ(ReadBytes("elsewhere/victim.txt"), "a file the run must not reach");
+    EXPECT_FALSE(Exists("elsewhere/new.txt"));
+    ::unlink("temp.txt");
+  }
+  ::chdir(folder_.Path().c_str());
 }
 
 TEST_F(SpecialEntries, shouldRefuseADeviceInTheWorkFilesPlace) {

@@ -65,6 +65,16 @@ TEST_F(Window, shouldStartWithSerialNumberCheckedAndEverythingEmpty) {
   EXPECT_EQ(form_->Edit2->CharCase(), ui::TEditCharCase::ecUpperCase);
 }
 
+// What the control shows as its caption, or an edit box as its text.
+std::string CaptionOf(const ui::TControl& control) {
+  if (const auto* button = dynamic_cast<const ui::TButton*>(&control)) return button->Caption();
+  if (const auto* label = dynamic_cast<const ui::TLabel*>(&control)) return label->Caption();
+  if (const auto* group = dynamic_cast<const ui::TGroupBox*>(&control)) return group->Caption();
+  if (const auto* radio = dynamic_cast<const ui::TRadioButton*>(&control)) return radio->Caption();
+  if (const auto* edit = dynamic_cast<const ui::TEdit*>(&control)) return edit->Text();
+  return "(a control without a caption)";
+}
+
 TEST_F(Window, shouldPlaceEveryControlAsDesigned) {
   struct Place {
     ui::TControl* control;
@@ -72,7 +82,7 @@ TEST_F(Window, shouldPlaceEveryControlAsDesigned) {
     std::string caption;
   };
   const Place places[] = {
-      {form_->Label2.get(), 16, 4, 0, 0, form_->Label2->Caption()},
+      {form_->Label2.get(), 16, 4, 0, 0, "Source file"},
       {form_->Edit1.get(), 16, 16, 289, 21, ""},
       {form_->Button1.get(), 320, 16, 75, 25, "Browse"},
       {form_->Button2.get(), 320, 80, 75, 25, "Exit"},
@@ -83,11 +93,11 @@ TEST_F(Window, shouldPlaceEveryControlAsDesigned) {
       {form_->Edit2.get(), 112, 80, 185, 21, ""},
       {form_->Label1.get(), 16, 112, 0, 0, "v.1.00"},
   };
-  EXPECT_EQ(form_->Label2->Caption(), "Source file");
   EXPECT_EQ(form_->ClientWidth(), 414);
   EXPECT_EQ(form_->ClientHeight(), 124);
   for (const auto& place : places) {
     SCOPED_TRACE(place.control->Name());
+    EXPECT_EQ(CaptionOf(*place.control), place.caption);
     EXPECT_EQ(place.control->Left(), place.left);
     EXPECT_EQ(place.control->Top(), place.top);
     if (place.width > 0) {
@@ -102,8 +112,6 @@ TEST_F(Window, shouldPlaceEveryControlAsDesigned) {
     EXPECT_LE(LeftInWindow(*place.control) + place.control->Width(), 414);
     EXPECT_LE(TopInWindow(*place.control) + place.control->Height(), 124);
   }
-  EXPECT_EQ(form_->GroupBox1->Caption(), "Control group sent ");
-  EXPECT_EQ(form_->RadioButton1->Caption(), "serial number");
 }
 
 // The rule every backend's fonts must keep: no caption is cut short in its designed width.
@@ -169,12 +177,17 @@ TEST_F(Window, shouldKeepTheSourceAfterCancel) {
   ClickWithMouse(*form_->Button3);
   EXPECT_EQ(LastMessage(), "Error: No Source File!");
 
-  const std::string log = folder / "a folder with a long name for the log of the contest.cbr";
-  ASSERT_GT(log.size(), 50u);
+  const std::string name = "a folder with a long name for the log of the contest.cbr";
+  const std::string log = folder / name;
+  // The name alone is over 50 letters: only the first part of the path stays before it.
+#ifdef _WIN32
+  const std::string shown = "C:\\...\\" + name;
+#else
+  const std::string shown = "/.../" + name;
+#endif
   dialogs_.fileAnswers = {log, std::nullopt};
   ClickWithMouse(*form_->Button1);
-  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(log, 50));
-  EXPECT_NE(form_->Edit1->Text(), log);
+  EXPECT_EQ(form_->Edit1->Text(), shown);
   ClickWithMouse(*form_->Label2);  // the label opens the same dialog; Cancel keeps the file
   ASSERT_EQ(dialogs_.fileRequests.size(), 3u);
   for (const auto& request : dialogs_.fileRequests) {
@@ -182,7 +195,7 @@ TEST_F(Window, shouldKeepTheSourceAfterCancel) {
     EXPECT_EQ(request.filterIndex, 1);
   }
   EXPECT_EQ(dialogs_.fileRequests[2].proposed, log);
-  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(log, 50));
+  EXPECT_EQ(form_->Edit1->Text(), shown);
   EXPECT_EQ(form_->Edit1->Hint(), log);
   EXPECT_EQ(form_->OpenDialog1->FileName, log);
 }
@@ -194,8 +207,9 @@ TEST_F(Window, shouldShowALongPathShortenedWithTheWholePathAsHintForFourSeconds)
                                ui::HostPathSeparator() + "final-log-of-the-weekend-contest.cbr";
   dialogs_.fileAnswers = {longPath};
   ClickWithMouse(*form_->Button1);
-  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(longPath, 50));
-  EXPECT_LT(form_->Edit1->Text().size(), longPath.size());
+  const char s = ui::HostPathSeparator();
+  EXPECT_EQ(form_->Edit1->Text(),
+            s + std::string("home") + s + "..." + s + "final-log-of-the-weekend-contest.cbr");
   EXPECT_EQ(form_->Edit1->Hint(), longPath);
   EXPECT_TRUE(form_->Edit1->ShowHint());
 
@@ -248,7 +262,9 @@ TEST_F(Window, shouldReportAFailedRewriteAndStayUsable) {
   ClickWithMouse(*form_->Button3);
   ASSERT_EQ(dialogs_.messages.size(), 2u);
   EXPECT_EQ(LastMessage(),
-            "Quillbeck: " + ui::FailureReportText(logconv::EInOutError(80).Message()));
+            "Quillbeck: The work file \"temp.txt\" already exists in the log's folder and is not "
+            "empty, or is not a plain file. It may hold the whole log of an interrupted run: look "
+            "at it, move it away, and try again.");
   EXPECT_EQ(ReadBytes("log.cbr"), kQso);
   EXPECT_EQ(ReadBytes("temp.txt"), "an operator's notes");
 
@@ -279,7 +295,8 @@ TEST_F(Window, shouldChooseOneLogDroppedOnTheWindow) {
 
   EXPECT_TRUE(DropOnto(*form_, {log}));
   EXPECT_TRUE(std::filesystem::equivalent(form_->Edit1->Hint(), log));
-  EXPECT_EQ(form_->Edit1->Text(), ui::ShortenPathForDisplay(form_->Edit1->Hint(), 50));
+  // Short enough to be shown whole.
+  EXPECT_EQ(form_->Edit1->Text(), form_->Edit1->Hint());
   EXPECT_EQ(form_->OpenDialog1->FileName, form_->Edit1->Hint());
   EXPECT_TRUE(form_->Edit1->ShowHint());
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
@@ -318,10 +335,11 @@ TEST(FailureGuard, shouldReportAFailureOfAHandlerAndGoOn) {
   ui::ScopedDialogProvider scoped(dialogs);
   ui::Application().SetTitle("Quillbeck");
   int ranAfterTheThrow = 0;
+  const auto openMissingFile = [] { throw logconv::EInOutError(2); };
   EXPECT_NO_THROW(ui::Dispatch(
       [&](ui::TObject*) {
-        throw logconv::EInOutError(2);
-        ++ranAfterTheThrow;
+        openMissingFile();
+        ++ranAfterTheThrow;  // the failure ends the handler here
       },
       nullptr));
   EXPECT_EQ(ranAfterTheThrow, 0);
@@ -369,7 +387,7 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
   auto* form1 = dynamic_cast<ui::TForm1*>(form.get());
   ASSERT_NE(form1, nullptr);
   EXPECT_TRUE(std::filesystem::equivalent(form1->Edit1->Hint(), log));
-  EXPECT_EQ(form1->Edit1->Text(), ui::ShortenPathForDisplay(form1->Edit1->Hint(), 50));
+  EXPECT_EQ(form1->Edit1->Text(), form1->Edit1->Hint());  // short enough to be shown whole
   EXPECT_EQ(form1->OpenDialog1->FileName, form1->Edit1->Hint());
   EXPECT_TRUE(form1->Edit1->ShowHint());
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
