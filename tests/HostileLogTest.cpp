@@ -1,7 +1,11 @@
 // Logs no contest program would write: each is rewritten without a crash, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "logconv/LogRewrite.h"
 #include "tests/RecordingFileSystem.h"
@@ -46,6 +50,17 @@ bool HasContactLine(const std::string& bytes) {
   return false;
 }
 
+// The same bytes, or the first place where they part, with a little of each around it: a log
+// of megabytes would not be read whole in a failure report.
+void ExpectSameBytes(const std::string& actual, const std::string& expected) {
+  EXPECT_EQ(actual.size(), expected.size());
+  const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  if (parted.first == actual.end() && parted.second == expected.end()) return;
+  const std::size_t at = static_cast<std::size_t>(parted.first - actual.begin());
+  const std::size_t from = at < 16 ? 0 : at - 16;
+  EXPECT_EQ(actual.substr(from, 48), expected.substr(from, 48)) << "from byte " << from;
+}
+
 class HostileLog : public testing::Test {
  protected:
   void ExpectRewrittenAsTheRulesSay(const std::string& bytes) {
@@ -59,42 +74,65 @@ class HostileLog : public testing::Test {
       ScopedFileSystem scoped(recorder);
       ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
     }
-    EXPECT_TRUE(ReadBytes("log.cbr") == RewrittenWithoutContacts(bytes));
-    EXPECT_TRUE(ReadBytes("log.cbr") == work);
+    const std::string rewritten = ReadBytes("log.cbr");
+    ExpectSameBytes(rewritten, RewrittenWithoutContacts(bytes));
+    ExpectSameBytes(rewritten, work);
     EXPECT_FALSE(testing_support::Exists("temp.txt"));
   }
   TempFolder folder_;
 };
 
-TEST_F(HostileLog, binaryFile) {
+struct HostileCase {
+  const char* name;
+  std::function<std::string()> bytes;
+  // What the log must hold afterwards, where it is short enough to say by hand.
+  std::optional<std::string> rewritten;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HostileLogWithoutContacts : public HostileLog,
+                                  public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileLogWithoutContacts, shouldComeBackByTheLineRulesWithoutACrash) {
+  ExpectRewrittenAsTheRulesSay(GetParam().bytes());
+  if (GetParam().rewritten) ExpectSameBytes(ReadBytes("log.cbr"), *GetParam().rewritten);
+}
+
+std::string RandomMegabyte() {
   std::mt19937 random(20031129);
   std::string bytes(1 << 20, '\0');
   for (char& c : bytes) c = static_cast<char>(random());
   bytes[0] = 'x';
-  ExpectRewrittenAsTheRulesSay(bytes);
+  return bytes;
 }
 
-TEST_F(HostileLog, onlyCtrlZBytes) {
-  ExpectRewrittenAsTheRulesSay(std::string(4096, '\x1A'));
-  EXPECT_EQ(ReadBytes("log.cbr"), "\r\n");
-}
-
-TEST_F(HostileLog, onlyCrBytes) {
-  ExpectRewrittenAsTheRulesSay(std::string(1000, '\r'));
-  EXPECT_EQ(ReadBytes("log.cbr").size(), 2000u);
-}
-
-TEST_F(HostileLog, hundredMegabytesWithoutALineEnd) {
-  ExpectRewrittenAsTheRulesSay(std::string(100 << 20, 'q'));
-}
-
-TEST_F(HostileLog, nulAndHighBytesEverywhere) {
+std::string NulAndHighBytesEverywhere() {
   std::string bytes;
   for (int i = 0; i < 256; ++i) {
     if (i != '\r' && i != '\n' && i != 0x1A) bytes += static_cast<char>(i);
   }
-  ExpectRewrittenAsTheRulesSay("Name: " + bytes + "\r\n\0\0\0\r\n"s + bytes);
+  return "Name: " + bytes + "\r\n\0\0\0\r\n"s + bytes;
 }
+
+std::string Repeated(int times, const std::string& piece) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, HostileLogWithoutContacts,
+    testing::Values(
+        HostileCase{"aMegabyteOfRandomBytes", RandomMegabyte, std::nullopt},
+        HostileCase{"onlyCtrlZBytes", [] { return std::string(4096, '\x1A'); }, "\r\n"s},
+        HostileCase{"onlyCrBytes", [] { return std::string(1000, '\r'); }, Repeated(1000, "\r\n")},
+        HostileCase{"hundredMegabytesWithoutALineEnd", [] { return std::string(100 << 20, 'q'); },
+                    std::string(100 << 20, 'Q') + "\r\n"},
+        HostileCase{"nulAndHighBytesEverywhere", NulAndHighBytesEverywhere, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostileLog, tenMegabyteContactLine) {
   const std::string rest(10 << 20, 'x');
@@ -104,7 +142,7 @@ TEST_F(HostileLog, tenMegabyteContactLine) {
   const std::string expected =
       "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 \xFF\x00Z "s + UpperAscii(rest) + "\r\n";
   ASSERT_GT(out.size(), expected.size());
-  EXPECT_TRUE(out.compare(out.size() - expected.size(), expected.size(), expected) == 0);
+  ExpectSameBytes(out.substr(out.size() - expected.size()), expected);
   EXPECT_EQ(out.rfind("SOAPBOX: Sent control group change by Quillbeck ", 0), 0u);
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/ExpectFailure.h"
@@ -216,54 +218,116 @@ TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
   EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Read in.txt"), 2);
 }
 
-TEST_F(LineFileTest, shouldReportMisuseWithTheSystemsOwnCodes) {
-  LineFile unbound;
-  ExpectFailure([&] { unbound.OpenRead(); }, 102, "I/O error 102");
-  ExpectFailure([&] { unbound.OpenWrite(); }, 102, "I/O error 102");
-  ExpectFailure([&] { unbound.EraseFile(); }, 102, "I/O error 102");
-  ExpectFailure([&] { unbound.Close(); }, 103, "I/O error 103");
-  ExpectFailure([&] { unbound.WriteLine("x"); }, 103, "I/O error 103");
-  ExpectFailure([&] { unbound.ReadLine(); }, 104, "I/O error 104");
+// What the file is when a call comes that it cannot take.
+enum class FileState { kUnbound, kBoundAndClosed, kOpenForReading, kOpenForWriting, kClosedAgain };
 
-  LineFile closed;
-  closed.Bind("in.txt");
-  ExpectFailure([&] { closed.ReadLine(); }, 104, "I/O error 104");
-  ExpectFailure([&] { closed.AtEnd(); }, 104, "I/O error 104");
-  ExpectFailure([&] { closed.WriteLine("x"); }, 103, "I/O error 103");
+struct MisuseCase {
+  const char* name;
+  FileState state;
+  std::function<void(LineFile&)> call;
+  std::int32_t code;
+};
 
+void PrintTo(const MisuseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LineFileMisuse : public testing::TestWithParam<MisuseCase> {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_P(LineFileMisuse, shouldBeReportedWithTheSystemsOwnCode) {
   WriteBytes("in.txt", "A\r\n");
-  LineFile reading;
-  reading.Bind("in.txt");
-  reading.OpenRead();
-  ExpectFailure([&] { reading.WriteLine("x"); }, 105, "I/O error 105");
-  reading.Close();
-  ExpectFailure([&] { reading.Close(); }, 103, "I/O error 103");
-
-  LineFile writing;
-  writing.Bind("out.txt");
-  writing.OpenWrite();
-  ExpectFailure([&] { writing.ReadLine(); }, 104, "I/O error 104");
-  ExpectFailure([&] { writing.AtEnd(); }, 104, "I/O error 104");
+  LineFile file;
+  switch (GetParam().state) {
+    case FileState::kUnbound:
+      break;
+    case FileState::kBoundAndClosed:
+      file.Bind("in.txt");
+      break;
+    case FileState::kOpenForReading:
+      file.Bind("in.txt");
+      file.OpenRead();
+      break;
+    case FileState::kOpenForWriting:
+      file.Bind("out.txt");
+      file.OpenWrite();
+      break;
+    case FileState::kClosedAgain:
+      file.Bind("in.txt");
+      file.OpenRead();
+      file.Close();
+      break;
+  }
+  const std::int32_t code = GetParam().code;
+  ExpectFailure([&] { GetParam().call(file); }, code, "I/O error " + std::to_string(code));
 }
 
-TEST_F(LineFileTest, shouldReportOperatingSystemFailuresByTheirWindowsCodes) {
-  LineFile missing;
-  missing.Bind("missing.txt");
-  ExpectFailure([&] { missing.OpenRead(); }, 2, "File not found");
-  ExpectFailure([&] { missing.EraseFile(); }, 2, "File not found");
+const auto kOpenRead = [](LineFile& file) { file.OpenRead(); };
+const auto kOpenWrite = [](LineFile& file) { file.OpenWrite(); };
+const auto kErase = [](LineFile& file) { file.EraseFile(); };
+const auto kClose = [](LineFile& file) { file.Close(); };
+const auto kWriteLine = [](LineFile& file) { file.WriteLine("x"); };
+const auto kReadLine = [](LineFile& file) { file.ReadLine(); };
+const auto kAtEnd = [](LineFile& file) { file.AtEnd(); };
 
-  LineFile noFolder;
-  noFolder.Bind("no-such-folder/x.txt");
-  ExpectFailure([&] { noFolder.OpenRead(); }, 3, "Invalid filename");
-  ExpectFailure([&] { noFolder.OpenWrite(); }, 3, "Invalid filename");
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LineFileMisuse,
+    testing::Values(
+        MisuseCase{"openingForReadingWithoutAName", FileState::kUnbound, kOpenRead, 102},
+        MisuseCase{"openingForWritingWithoutAName", FileState::kUnbound, kOpenWrite, 102},
+        MisuseCase{"erasingWithoutAName", FileState::kUnbound, kErase, 102},
+        MisuseCase{"closingWithoutAName", FileState::kUnbound, kClose, 103},
+        MisuseCase{"writingWithoutAName", FileState::kUnbound, kWriteLine, 103},
+        MisuseCase{"readingWithoutAName", FileState::kUnbound, kReadLine, 104},
+        MisuseCase{"readingAClosedFile", FileState::kBoundAndClosed, kReadLine, 104},
+        MisuseCase{"askingAClosedFileForItsEnd", FileState::kBoundAndClosed, kAtEnd, 104},
+        MisuseCase{"writingAClosedFile", FileState::kBoundAndClosed, kWriteLine, 103},
+        MisuseCase{"writingAFileOpenForReading", FileState::kOpenForReading, kWriteLine, 105},
+        MisuseCase{"closingAFileTwice", FileState::kClosedAgain, kClose, 103},
+        MisuseCase{"readingAFileOpenForWriting", FileState::kOpenForWriting, kReadLine, 104},
+        MisuseCase{"askingAFileOpenForWritingForItsEnd", FileState::kOpenForWriting, kAtEnd, 104}),
+    [](const auto& info) { return std::string(info.param.name); });
 
+struct SystemFailureCase {
+  const char* name;
+  const char* path;
+  std::function<void(LineFile&)> call;
+  std::int32_t code;
+  const char* message;
+};
+
+void PrintTo(const SystemFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LineFileSystemFailure : public testing::TestWithParam<SystemFailureCase> {
+ protected:
+  TempFolder folder_;
+};
+
+// The system's own failures, on the real files, by their Windows codes on every system.
+TEST_P(LineFileSystemFailure, shouldBeReportedByItsWindowsCode) {
   testing_support::MakeFolder("folder");
-  LineFile folderAsFile;
-  folderAsFile.Bind("folder");
-  ExpectFailure([&] { folderAsFile.OpenRead(); }, 5, "File access denied");
-  ExpectFailure([&] { folderAsFile.OpenWrite(); }, 5, "File access denied");
-  ExpectFailure([&] { folderAsFile.EraseFile(); }, 5, "File access denied");
+  LineFile file;
+  file.Bind(GetParam().path);
+  ExpectFailure([&] { GetParam().call(file); }, GetParam().code, GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LineFileSystemFailure,
+    testing::Values(
+        SystemFailureCase{"readingAMissingFile", "missing.txt", kOpenRead, 2, "File not found"},
+        SystemFailureCase{"erasingAMissingFile", "missing.txt", kErase, 2, "File not found"},
+        SystemFailureCase{"readingInAMissingFolder", "no-such-folder/x.txt", kOpenRead, 3,
+                          "Invalid filename"},
+        SystemFailureCase{"writingInAMissingFolder", "no-such-folder/x.txt", kOpenWrite, 3,
+                          "Invalid filename"},
+        SystemFailureCase{"readingAFolder", "folder", kOpenRead, 5, "File access denied"},
+        SystemFailureCase{"writingAFolder", "folder", kOpenWrite, 5, "File access denied"},
+        SystemFailureCase{"erasingAFolder", "folder", kErase, 5, "File access denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineFileTest, shouldLeaveTheFileClosedAfterAFailedOpen) {
   LineFile file;
