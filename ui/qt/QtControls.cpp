@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -68,12 +67,16 @@ class ClickFilter final : public QObject {
   TLabel* label_;
 };
 
-// The one local file that a drag carries, when it carries exactly one and it is no folder.
-std::optional<QString> OneFileIn(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
-  const QUrl url = data->urls().first();
-  if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir()) return std::nullopt;
-  return QDir::toNativeSeparators(url.toLocalFile());
+// The file that a drag chooses, by the toolkit's rule; anything not on this machine (a web
+// address, say) is no file to choose.
+std::optional<logconv::Text> OneFileIn(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return std::nullopt;
+  std::vector<logconv::Text> paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return std::nullopt;
+    paths.push_back(PathFromQt(QDir::toNativeSeparators(url.toLocalFile())));
+  }
+  return DroppedFile(paths);
 }
 
 class FormWindow final : public QWidget {
@@ -108,7 +111,7 @@ class FormWindow final : public QWidget {
       return;
     }
     event->acceptProposedAction();
-    const logconv::Text path = PathFromQt(*file);
+    const logconv::Text path = *file;
     Dispatch([this, path](TObject*) { form->OnDropFile(path); }, form);
   }
 };
@@ -243,10 +246,6 @@ logconv::Text TButton::Caption() const {
   return FromQt(As<QPushButton>(*this)->text());
 }
 
-void TButton::Click() {
-  if (OnClick) OnClick(this);
-}
-
 TLabel::TLabel(TControl& parent, const logconv::Text& caption)
     : TControl(Wrap(new QLabel(ToQt(caption), WidgetOf(parent)))) {
   WidgetOf(*this)->installEventFilter(new ClickFilter(WidgetOf(*this), this));
@@ -269,10 +268,6 @@ void TLabel::SetFocusControl(TControl& control) {
 
 void TLabel::FontChanged() {
   if (autoSize_) WidgetOf(*this)->adjustSize();
-}
-
-void TLabel::Click() {
-  if (OnClick) OnClick(this);
 }
 
 TGroupBox::TGroupBox(TControl& parent, const logconv::Text& caption)
@@ -300,7 +295,16 @@ bool TRadioButton::Checked() const {
 }
 
 void TRadioButton::SetChecked(bool checked) {
-  As<QRadioButton>(*this)->setChecked(checked);
+  auto* radio = As<QRadioButton>(*this);
+  if (checked || !radio->isChecked()) {
+    radio->setChecked(checked);
+    return;
+  }
+  // Qt keeps one button of an exclusive group checked; unchecking leaves the group with none,
+  // as the system's radio buttons allow.
+  radio->setAutoExclusive(false);
+  radio->setChecked(false);
+  radio->setAutoExclusive(true);
 }
 
 TForm::TForm() : TControl(Wrap(new FormWindow)) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "logconv/Text.h"
 #include "ui/toolkit/Application.h"
@@ -86,8 +88,6 @@ class TButton : public TControl {
  public:
   TButton(TControl& parent, const logconv::Text& caption);
   logconv::Text Caption() const;
-  // Runs OnClick as a click by the user would, but without the failure guard.
-  void Click();
   TNotifyEvent OnClick;
 };
 
@@ -100,7 +100,6 @@ class TLabel : public TControl {
   // The control this label names: assistive technology calls it by the label's caption and,
   // where the system has such a relation, tells that the label labels it.
   void SetFocusControl(TControl& control);
-  void Click();
   TNotifyEvent OnClick;
 
  protected:
@@ -130,6 +129,10 @@ class TRadioButton : public TControl {
 
 // A file dropped on a window: its full path.
 using TDropFileEvent = std::function<void(const logconv::Text& path)>;
+
+// What a drop of these paths chooses, the same on every backend: the one file, when there is
+// exactly one and it is no folder; otherwise nothing, and the drop is refused.
+std::optional<logconv::Text> DroppedFile(const std::vector<logconv::Text>& paths);
 
 // The window itself. Closing it in any way asks the application to end.
 class TForm : public TControl {

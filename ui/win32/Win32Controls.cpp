@@ -148,24 +148,20 @@ void AnswerTooltip(NMTTDISPINFOW& info) {
   info.lpszText = native.shownHint.data();
 }
 
-// One file dropped on the form chooses it; several files or a folder do nothing.
+// A drop chooses a file by the toolkit's rule (DroppedFile).
 void DropFiles(HWND hwnd, HDROP drop) {
   const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  std::wstring wide;
-  if (count == 1) {
-    std::vector<wchar_t> name(::DragQueryFileW(drop, 0, nullptr, 0) + 1);
-    const UINT length = ::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size()));
-    wide.assign(name.data(), length);
+  std::vector<logconv::Text> paths;
+  for (UINT i = 0; i < count; ++i) {
+    std::vector<wchar_t> name(::DragQueryFileW(drop, i, nullptr, 0) + 1);
+    const UINT length = ::DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size()));
+    paths.push_back(logconv::Utf8FromWide(name.data(), length));
   }
   ::DragFinish(drop);
-  const logconv::Text path = logconv::Utf8FromWide(wide);
   auto* form = static_cast<TForm*>(ControlOf(hwnd));
-  const DWORD attributes =
-      wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
-  const bool folder =
-      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  if (!form || !form->OnDropFile || path.empty() || folder) return;
-  Dispatch([form, path](TObject*) { form->OnDropFile(path); }, form);
+  const std::optional<logconv::Text> path = DroppedFile(paths);
+  if (!form || !form->OnDropFile || !path) return;
+  Dispatch([form, path](TObject*) { form->OnDropFile(*path); }, form);
 }
 
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -420,10 +416,6 @@ logconv::Text TButton::Caption() const {
   return WindowText(HwndOf(*this));
 }
 
-void TButton::Click() {
-  if (OnClick) OnClick(this);
-}
-
 TLabel::TLabel(TControl& parent, const logconv::Text& caption)
     : TControl(CreateChild(parent, NativeKind::nkLabel, L"STATIC", caption,
                            SS_LEFT | SS_NOTIFY | SS_NOPREFIX)) {}
@@ -448,10 +440,6 @@ void TLabel::SetFocusControl(TControl& control) {
   // The system's object would find this label before the box too, but only while it is the
   // window just before it; the name given here holds whatever order the window is made in.
   control.SetAccessibleName(Caption());
-}
-
-void TLabel::Click() {
-  if (OnClick) OnClick(this);
 }
 
 TGroupBox::TGroupBox(TControl& parent, const logconv::Text& caption)
