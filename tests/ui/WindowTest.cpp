@@ -157,6 +157,27 @@ TEST_F(Window, shouldMoveTheChoiceAsTheStateTableSays) {
   EXPECT_TRUE(edit2.Enabled());
 }
 
+// Unchecking a radio button leaves its group with none checked and runs nothing; checking it
+// again runs its OnClick once more.
+TEST_F(Window, shouldUncheckARadioButtonWithoutRunningAnything) {
+  int clicks = 0;
+  form_->RadioButton1->OnClick = [&](ui::TObject*) { ++clicks; };
+  ASSERT_TRUE(form_->RadioButton1->Checked());
+  form_->RadioButton1->SetChecked(false);
+  EXPECT_FALSE(form_->RadioButton1->Checked());
+  EXPECT_FALSE(form_->RadioButton2->Checked());
+  form_->RadioButton2->SetChecked(false);  // one already unchecked stays so
+  EXPECT_FALSE(form_->RadioButton2->Checked());
+  EXPECT_EQ(clicks, 0);
+  form_->RadioButton1->SetChecked(true);
+  EXPECT_TRUE(form_->RadioButton1->Checked());
+  EXPECT_EQ(clicks, 1);
+  // The group is exclusive again afterwards.
+  ClickWithMouse(*form_->RadioButton2);
+  EXPECT_TRUE(form_->RadioButton2->Checked());
+  EXPECT_FALSE(form_->RadioButton1->Checked());
+}
+
 TEST_F(Window, shouldHoldLettersTypedInUpperCase) {
   TypeKeys(*form_->Edit2, "sp9 ab");
   EXPECT_EQ(form_->Edit2->Text(), "SP9 AB");
@@ -178,7 +199,8 @@ TEST_F(Window, shouldKeepTheSourceAfterCancel) {
   EXPECT_EQ(LastMessage(), "Error: No Source File!");
 
   const std::string name = "a folder with a long name for the log of the contest.cbr";
-  const std::string log = folder / name;
+  // As the system's dialog gives it back, with the system's separators.
+  const std::string log = folder.Path() + ui::HostPathSeparator() + name;
   // The name alone is over 50 letters: only the first part of the path stays before it.
 #ifdef _WIN32
   const std::string shown = "C:\\...\\" + name;
