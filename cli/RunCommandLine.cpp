@@ -10,10 +10,10 @@
 
 #include "cli/CommandLine.h"
 #include "cli/HostCommandLine.h"
+#include "display/ReportText.h"
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
-#include "ui/ReportText.h"
 
 namespace cli {
 
@@ -142,7 +142,7 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
       message = failure.what();
     }
     ++failures;
-    err << log.given << ": " << ui::FailureReportText(message) << " (code " << code << ")\n";
+    err << log.given << ": " << display::FailureReportText(message) << " (code " << code << ")\n";
   }
   return failures == 0 ? 0 : 1;
 }

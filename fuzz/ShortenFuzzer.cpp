@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/PathDisplay.h"
+#include "display/PathDisplay.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int limit = data[0] % 80;
   const char separator = (data[0] & 0x80) ? '\\' : '/';
   const std::string path(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string shown = ui::ShortenPathForDisplay(path, limit, separator);
+  const std::string shown = display::ShortenPathForDisplay(path, limit, separator);
   const auto before = Components(path, separator);
   const auto after = Components(shown, separator);
   if (Letters(path) <= limit || before.size() <= 3) {

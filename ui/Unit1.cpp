@@ -2,9 +2,9 @@
 // Written on the toolkit interface only, so that it is the same on every backend.
 #include "ui/Unit1.h"
 
+#include "display/PathDisplay.h"
 #include "logconv/HostText.h"
 #include "logconv/LogRewrite.h"
-#include "ui/PathDisplay.h"
 #include "ui/toolkit/Messages.h"
 
 namespace ui {
@@ -105,7 +105,7 @@ void TForm1::Button1Click(TObject*) {
 
 void TForm1::ShowSource() {
   const logconv::Text& path = OpenDialog1->FileName;
-  Edit1->SetText(ShortenPathForDisplay(path, kShownPathLimit));
+  Edit1->SetText(display::ShortenPathForDisplay(path, kShownPathLimit));
   Edit1->SetHint(path);
   Edit1->SetShowHint(true);
 }

@@ -2,8 +2,8 @@
 // failure report.
 #include "ui/toolkit/Application.h"
 
+#include "display/ReportText.h"
 #include "logconv/Exception.h"
-#include "ui/ReportText.h"
 #include "ui/toolkit/Dialogs.h"
 
 namespace ui {
@@ -20,7 +20,7 @@ void TerminateApplication() {
 void TApplication::ShowException(const std::exception& failure) {
   const auto* own = dynamic_cast<const logconv::Exception*>(&failure);
   const std::string message = own ? own->Message() : failure.what();
-  Dialogs().ShowMessage(MessageKind::mkError, Title(), FailureReportText(message));
+  Dialogs().ShowMessage(MessageKind::mkError, Title(), display::FailureReportText(message));
 }
 
 void Dispatch(const TNotifyEvent& handler, TObject* sender) noexcept {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace ui {
+namespace display {
 
 // The message as the failure report shows it: a full stop is added when the last character
 // sorts after '.', so "File not found" becomes "File not found." and "Done!" stays.
 std::string FailureReportText(std::string message);
 
-}  // namespace ui
+}  // namespace display

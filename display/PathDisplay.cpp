@@ -1,7 +1,7 @@
 // Shortening a log's full path for the one-line source box.
-#include "ui/PathDisplay.h"
+#include "display/PathDisplay.h"
 
-namespace ui {
+namespace display {
 
 using logconv::Text;
 using logconv::TextDelete;
@@ -52,4 +52,4 @@ Text ShortenPathForDisplay(const Text& path, int limit, char separator) {
   return shown;
 }
 
-}  // namespace ui
+}  // namespace display

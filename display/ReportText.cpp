@@ -1,11 +1,11 @@
 // How the failure report words a failure, for the window and the command line alike.
-#include "ui/ReportText.h"
+#include "display/ReportText.h"
 
-namespace ui {
+namespace display {
 
 std::string FailureReportText(std::string message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
   return message;
 }
 
-}  // namespace ui
+}  // namespace display

@@ -4,7 +4,7 @@
 
 #include "logconv/Text.h"
 
-namespace ui {
+namespace display {
 
 // The separator of the paths of the system the program was built for: '\' on Windows, '/'
 // elsewhere. Each build target links the one that is its own.
@@ -20,4 +20,4 @@ void StripLeadingDirs(logconv::Text& text, int& count, char separator = HostPath
 logconv::Text ShortenPathForDisplay(const logconv::Text& path, int limit,
                                     char separator = HostPathSeparator());
 
-}  // namespace ui
+}  // namespace display

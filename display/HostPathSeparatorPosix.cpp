@@ -1,10 +1,10 @@
 // The path separator of POSIX systems. Built on POSIX hosts only.
-#include "ui/PathDisplay.h"
+#include "display/PathDisplay.h"
 
-namespace ui {
+namespace display {
 
 char HostPathSeparator() {
   return '/';
 }
 
-}  // namespace ui
+}  // namespace display

@@ -1,10 +1,10 @@
 // The path separator of Windows. Built for Windows only.
-#include "ui/PathDisplay.h"
+#include "display/PathDisplay.h"
 
-namespace ui {
+namespace display {
 
 char HostPathSeparator() {
   return '\\';
 }
 
-}  // namespace ui
+}  // namespace display
