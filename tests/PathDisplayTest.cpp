@@ -1,14 +1,14 @@
 // Shortening paths for display, with Windows and with POSIX separators.
-#include "ui/PathDisplay.h"
+#include "display/PathDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+using display::ShortenPathForDisplay;
+using display::StripLeadingDirs;
 using logconv::Text;
-using ui::ShortenPathForDisplay;
-using ui::StripLeadingDirs;
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(ShortenPathForDisplay, shouldNotTreatTheOtherSeparatorAsOne) {
 }
 
 TEST(ShortenPathForDisplay, shouldUseTheHostSeparatorByDefault) {
-  EXPECT_EQ(ui::HostPathSeparator(), std::filesystem::path::preferred_separator);
+  EXPECT_EQ(display::HostPathSeparator(), std::filesystem::path::preferred_separator);
   const Text slashes = "/home/operator/contest logs/archive/2003/final-log-of-the-weekend.cbr";
   const Text backslashes = "C:\\Contest Logs\\Archive 2003\\final-log-of-the-weekend-contest.cbr";
 #ifdef _WIN32

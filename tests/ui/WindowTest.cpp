@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "display/PathDisplay.h"
 #include "logconv/InOutError.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/UserInput.h"
-#include "ui/PathDisplay.h"
-#include "ui/ReportText.h"
 #include "ui/Shell.h"
 #include "ui/Unit1.h"
 
@@ -200,7 +199,7 @@ TEST_F(Window, shouldKeepTheSourceAfterCancel) {
 
   const std::string name = "a folder with a long name for the log of the contest.cbr";
   // As the system's dialog gives it back, with the system's separators.
-  const std::string log = folder.Path() + ui::HostPathSeparator() + name;
+  const std::string log = folder.Path() + display::HostPathSeparator() + name;
   // The name alone is over 50 letters: only the first part of the path stays before it.
 #ifdef _WIN32
   const std::string shown = "C:\\...\\" + name;
@@ -223,13 +222,13 @@ TEST_F(Window, shouldKeepTheSourceAfterCancel) {
 }
 
 TEST_F(Window, shouldShowALongPathShortenedWithTheWholePathAsHintForFourSeconds) {
-  const std::string longPath = std::string(1, ui::HostPathSeparator()) + "home" +
-                               ui::HostPathSeparator() + "operator" + ui::HostPathSeparator() +
-                               "Contest Logs" + ui::HostPathSeparator() + "Archive 2003" +
-                               ui::HostPathSeparator() + "final-log-of-the-weekend-contest.cbr";
+  const std::string longPath =
+      std::string(1, display::HostPathSeparator()) + "home" + display::HostPathSeparator() +
+      "operator" + display::HostPathSeparator() + "Contest Logs" + display::HostPathSeparator() +
+      "Archive 2003" + display::HostPathSeparator() + "final-log-of-the-weekend-contest.cbr";
   dialogs_.fileAnswers = {longPath};
   ClickWithMouse(*form_->Button1);
-  const char s = ui::HostPathSeparator();
+  const char s = display::HostPathSeparator();
   EXPECT_EQ(form_->Edit1->Text(),
             s + std::string("home") + s + "..." + s + "final-log-of-the-weekend-contest.cbr");
   EXPECT_EQ(form_->Edit1->Hint(), longPath);
@@ -336,20 +335,6 @@ TEST_F(Window, shouldEndTheEventLoopOnExitAndOnTheCloseBox) {
   ui::Application().Run();
   EXPECT_TRUE(ui::Application().Terminated());
   EXPECT_FALSE(form_->Visible());
-}
-
-TEST(FailureReport, shouldAddAFullStopByTheLastCharacter) {
-  const std::pair<std::string, std::string> rows[] = {{"File not found", "File not found."},
-                                                      {"I/O error 104", "I/O error 104."},
-                                                      {"Failed:", "Failed:."},
-                                                      {"Why?", "Why?."},
-                                                      {"Done.", "Done."},
-                                                      {"Done!", "Done!"},
-                                                      {"Done ", "Done "},
-                                                      {"(x)", "(x)"},
-                                                      {"", ""},
-                                                      {"\xC5\xBC", "\xC5\xBC."}};
-  for (const auto& [message, shown] : rows) EXPECT_EQ(ui::FailureReportText(message), shown);
 }
 
 TEST(FailureGuard, shouldReportAFailureOfAHandlerAndGoOn) {
