@@ -18,6 +18,9 @@ TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils 
                  $(ACCESSIBILITY_PACKAGES) \
                  libclang-rt-14-dev $(WINDOWS_PACKAGES) $(PACKAGE_PACKAGES)
 
+# The version is set once, in CMakeLists.txt; the file names below take it from there.
+VERSION := $(shell sed -n 's/^project.Quillbeck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
 CONFIGURE = cmake -S . -B $(1) -G Ninja -DQUILLBECK_WERROR=ON $(2) >/dev/null
 
 .PHONY: all build run test test-core test-sanitizers test-windows test-package windows package \
@@ -84,7 +87,7 @@ test-windows:
 # The Windows programs: Quillbeck.exe and quillbeck-cli.exe, each one file linked statically,
 # in $(WINDOWS_BUILD)/bin; the installer Quillbeck-<version>-x64.msi; and a zip of both
 # programs with a short text for Windows users, for those who want no installer.
-WINDOWS_ZIP = $(WINDOWS_BUILD)/Quillbeck-1.0.0.2-windows.zip
+WINDOWS_ZIP = $(WINDOWS_BUILD)/Quillbeck-$(VERSION)-windows.zip
 windows:
 	$(call ensure_packages,cmake ninja-build googletest $(WINDOWS_PACKAGES))
 	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -98,7 +101,7 @@ windows:
 	@echo "Built $(WINDOWS_BUILD)/bin/Quillbeck.exe, quillbeck-cli.exe, $(WINDOWS_ZIP) and" \
 	  $(WINDOWS_BUILD)/Quillbeck-*-x64.msi
 
-# The Debian package, from the build of `make test`: build/quillbeck_1.0.0.2_amd64.deb.
+# The Debian package, from the build of `make test`: build/quillbeck_<version>_amd64.deb.
 package: deps-build
 	$(call ensure_packages,$(PACKAGE_PACKAGES))
 	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -106,7 +109,7 @@ package: deps-build
 	cd $(BUILD) && rm -f quillbeck_*.deb && cpack >/dev/null && ls quillbeck_*.deb
 
 test-package: package
-	tests/check_package.sh $(BUILD)/quillbeck_1.0.0.2_amd64.deb tests/data/logs/thxo-CQWPX.log
+	tests/check_package.sh $(BUILD)/quillbeck_$(VERSION)_amd64.deb tests/data/logs/thxo-CQWPX.log
 
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD = $(BUILD)-fuzz

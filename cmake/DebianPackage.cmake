@@ -4,6 +4,14 @@
 include(GNUInstallDirs)
 set(doc ${CMAKE_INSTALL_DATADIR}/doc/quillbeck)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc})
+# The changelog is the package's history, written by hand; its newest entry must be for the
+# version the project sets.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog newest LIMIT_COUNT 1)
+string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+if(NOT newest MATCHES "^quillbeck \\(${version_pattern}\\) ")
+  message(FATAL_ERROR "packaging/changelog: its newest entry is not for ${PROJECT_VERSION}: "
+                      "add one at its top")
+endif()
 set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
                    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog}
