@@ -112,7 +112,7 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
       out << kUsage << kHelp;
       return 0;
     case CommandLine::Action::kVersion:
-      out << "quillbeck-cli 1.0.0.2\n";
+      out << "quillbeck-cli " QUILLBECK_VERSION "\n";
       return 0;
     case CommandLine::Action::kUsageError:
       err << "quillbeck-cli: " << line.error << "\n" << kUsage;
