@@ -71,7 +71,7 @@ TEST(CommandLine, shouldTellItsUseAndItsVersion) {
   EXPECT_EQ(help.err, "");
   const CliRun version = RunCli({"--serial", "--version", "log.cbr"});
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "quillbeck-cli 1.0.0.2\n");
+  EXPECT_EQ(version.out, "quillbeck-cli " QUILLBECK_VERSION "\n");
 }
 
 TEST(CommandLine, shouldTakeALogNamedLikeAnOptionAfterTheDoubleDash) {

@@ -77,7 +77,7 @@ TEST_P(VersionResource, shouldHoldEveryStringOfTheTable) {
   const struct {
     const char* key;
     const char* expected;
-  } rows[] = {{"FileVersion", "1.0.0.2"}, {"ProductVersion", "1.0.0.0"}, {"CompanyName", ""},
+  } rows[] = {{"FileVersion", QUILLBECK_VERSION}, {"ProductVersion", "1.0.0.0"}, {"CompanyName", ""},
               {"FileDescription", ""},    {"InternalName", ""},          {"ProductName", ""},
               {"Comments", ""},           {"LegalTrademarks", ""},       {"LegalCopyright", ""},
               {"OriginalFilename", ""}};
