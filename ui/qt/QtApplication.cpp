@@ -1,4 +1,5 @@
-// The application object's event loop on Qt.
+// Qt backend: the application object's event loop. Only Qt code and the toolkit interface
+// live in ui/qt/.
 #include <QApplication>
 #include <QIcon>
 #include <QMetaObject>

@@ -1,5 +1,6 @@
-// The form and standard controls on Qt Widgets. Only Qt code lives here and in the other files
-// of ui/qt/; the window's own code is in ui/Unit1.cpp and is the same for every backend.
+// Qt backend: the form and the standard controls on Qt Widgets. Only Qt code and the toolkit
+// interface live in ui/qt/; the window's own code is in ui/Unit1.cpp and is the same for every
+// backend.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>

@@ -1,4 +1,5 @@
-// The file-open dialog and the message boxes on Qt.
+// Qt backend: the file-open dialog and the message boxes. Only Qt code and the toolkit
+// interface live in ui/qt/.
 #include "ui/qt/QtDialogs.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-// The file-open dialog and the message boxes on Qt.
+// Qt backend: the file-open dialog's filters, for the backend's own files and its tests.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,5 @@
-// The window's fonts on Qt, mapped onto families the host has.
+// Qt backend: the window's fonts, mapped onto families the host has. Only Qt code and the
+// toolkit interface live in ui/qt/.
 #include "ui/qt/QtFonts.h"
 
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-// The window's fonts on Qt, mapped onto families the host has.
+// Qt backend: the window's fonts, mapped onto families the host has; for its own files.
 #pragma once
 
 #include <QFont>

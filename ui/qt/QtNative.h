@@ -1,5 +1,5 @@
-// What the Qt backend keeps of a control, and the conversions between the window's 8-bit text
-// and Qt's. For the backend's own files and its tests only.
+// Qt backend, for its own files and its tests only: what it keeps of a control, and the
+// conversions between the window's 8-bit text and Qt's.
 #pragma once
 
 #include <QByteArray>

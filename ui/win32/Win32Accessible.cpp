@@ -1,6 +1,6 @@
-// Names and descriptions for the system's accessibility interface (MSAA, and UI Automation
-// through its bridge). Only Win32 and COM code lives here. The system's own objects call an
-// edit box by the static label created just before it, when there is one, and give no
+// Win32 backend: names and descriptions for the system's accessibility interface (MSAA, and
+// UI Automation through its bridge). Only Win32 and COM code lives here. The system's own objects
+// call an edit box by the static label created just before it, when there is one, and give no
 // description at all; a control that is given a name or a hint answers WM_GETOBJECT with the
 // system's object wrapped, so that its name and description are the ones the window set.
 #include <oleacc.h>

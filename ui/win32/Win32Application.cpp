@@ -1,7 +1,6 @@
-// The application object's event loop on the Win32 API. Only Win32 code lives here and in the
-// other files of ui/win32/; the window's own code is in ui/Unit1.cpp, the same for every
-// backend.
-// windows.h first: the system headers after it build on what it declares.
+// Win32 backend: the application object's event loop and the screen's scale. Only Win32 code
+// lives here and in the other files of ui/win32/; the window's own code is in ui/Unit1.cpp, the
+// same for every backend. windows.h first: the system headers after it build on what it declares.
 #include "ui/win32/Win32Native.h"
 
 #include <commctrl.h>

@@ -1,5 +1,5 @@
-// The file-open dialog and the message boxes of the system: GetOpenFileNameW and MessageBoxW.
-// Only Win32 code lives here; the text comes and goes in UTF-16.
+// Win32 backend: the system's file-open dialog and message boxes (GetOpenFileNameW and
+// MessageBoxW). Only Win32 code lives in ui/win32/; the text comes and goes in UTF-16.
 // windows.h first: the system headers after it build on what it declares.
 #include "ui/win32/Win32Native.h"
 

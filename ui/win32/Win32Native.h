@@ -1,5 +1,5 @@
-// What the Win32 backend keeps of a control, and the few things its files share. For the
-// backend's own files and its tests only.
+// Win32 backend, for its own files and its tests only: what it keeps of a control, and the
+// few things its files share.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,7 +13,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/toolkit/Controls.h"
 
@@ -59,6 +61,22 @@ void AnswerAccessibilityWithOwnName(HWND hwnd);
 
 // The control whose window this is, or nullptr.
 TControl* ControlOf(HWND hwnd);
+
+// What the backend's files share (Win32Window.cpp unless said otherwise).
+HINSTANCE Instance();
+// A window's text, and a text given to it, in the program's UTF-8.
+logconv::Text WindowText(HWND hwnd);
+void ShowText(HWND hwnd, const logconv::Text& text);
+// The font the control shows: its own, or else the form's.
+HFONT FontOf(const NativeControl& native);
+// A control's window as a child of parent's, in the form's font and a tool of its tooltip.
+std::unique_ptr<NativeControl> CreateChild(const TControl& parent, NativeKind kind,
+                                           const wchar_t* windowClass, const logconv::Text& caption,
+                                           DWORD style, DWORD extendedStyle = 0);
+// Every radio button of the parent's (Win32Controls.cpp).
+std::vector<TControl*> RadioButtonsOf(HWND parent);
+// The group box's window procedure, in front of the system's (Win32ChildMessages.cpp).
+LRESULT CALLBACK GroupBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What the form's window procedure does for the messages its children send to their parent;
 // a group box forwards them to it. Answers whether the message was handled.
