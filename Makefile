@@ -3,7 +3,8 @@
 # print the exact command to run and stop.
 
 SHELL := /bin/bash
-BUILD ?= build
+# The build folders are the ones CMakePresets.json names.
+BUILD := build
 JOBS ?= $(shell nproc)
 
 BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2
@@ -65,23 +66,24 @@ run: build
 
 test: deps-test test-core test-sanitizers test-windows test-package fuzz
 
+# The builds of the tests are CMakePresets.json's: dev, asan and windows.
 test-core:
-	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
 
 test-sanitizers:
-	$(call CONFIGURE,$(BUILD)-asan,-DCMAKE_BUILD_TYPE=Debug -DQUILLBECK_SANITIZE=ON)
-	cmake --build $(BUILD)-asan -j $(JOBS)
-	ctest --test-dir $(BUILD)-asan --output-on-failure --no-tests=error -j $(JOBS)
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 # The core and its tests cross-built for Windows and run under Wine; the Wine prefix lives in
 # the build folder. Wine's server is stopped afterwards so that nothing outlives the run.
 WINDOWS_BUILD = $(BUILD)-windows
 test-windows:
-	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j $(JOBS); \
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS); \
 	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status
 
 # The Windows programs: Quillbeck.exe and quillbeck-cli.exe, each one file linked statically,
