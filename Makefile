@@ -62,7 +62,7 @@ run: build
 	  echo "No display: Quillbeck needs a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)."; \
 	  exit 1; \
 	fi
-	$(BUILD)/Quillbeck
+	$(BUILD)/quillbeck
 
 test: deps-test test-core test-sanitizers test-windows test-package fuzz
 
