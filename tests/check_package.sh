@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check_package.sh DEB SAMPLE_LOG: checks the Debian package as a user would meet it. lintian
-# finds no error; unpacked into a scratch folder, its quillbeck-cli rewrites a sample log; its
+# finds no error; unpacked into a scratch folder, its quillbeck-cli rewrites a sample log; both
+# programs are there in lower case with their manual pages; its
 # desktop entry is valid; and once its type of file is installed into a scratch data folder, a
 # Cabrillo log is typed as text/x-cabrillo, by its name in either case and by its first line.
 set -euo pipefail
@@ -20,9 +21,13 @@ cp "$sample" "$scratch/logs/sample.cbr"
 grep -q "^SOAPBOX: Sent control group change by Quillbeck " "$scratch/logs/sample.cbr"
 [ ! -e "$scratch/logs/temp.txt" ] && [ ! -e "$scratch/temp.txt" ]
 zcat "$scratch/root/usr/share/man/man1/quillbeck-cli.1.gz" | grep -q "^\.TH QUILLBECK-CLI 1"
+# The window program, in lower case as Linux programs are, with a manual page of its own.
+[ -x "$scratch/root/usr/bin/quillbeck" ] || { echo "no /usr/bin/quillbeck"; exit 1; }
+[ ! -e "$scratch/root/usr/bin/Quillbeck" ] || { echo "/usr/bin/Quillbeck is still there"; exit 1; }
+zcat "$scratch/root/usr/share/man/man1/quillbeck.1.gz" | grep -q "^\.TH QUILLBECK 1"
 
 desktop-file-validate "$scratch/root/usr/share/applications/quillbeck.desktop"
-grep -qx "Exec=Quillbeck %f" "$scratch/root/usr/share/applications/quillbeck.desktop"
+grep -qx "Exec=quillbeck %f" "$scratch/root/usr/share/applications/quillbeck.desktop"
 grep -qx "MimeType=text/x-cabrillo;" "$scratch/root/usr/share/applications/quillbeck.desktop"
 
 data="$scratch/root/usr/share"
