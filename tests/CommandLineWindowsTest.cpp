@@ -33,6 +33,10 @@ struct WildcardCase {
   std::string err;
 };
 
+void PrintTo(const WildcardCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Wildcards : public testing::TestWithParam<WildcardCase> {
  protected:
   void SetUp() override {
