@@ -36,6 +36,15 @@ exec "$(dirname "$0")/with_own_display.sh" bash -c '
   eval "$(xdotool getwindowgeometry --shell "$form")"
   left=$(( (WIDTH - 414) / 2 )); top=$(( HEIGHT - 124 - left ))
   click() { xdotool mousemove --window "$form" $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
+  # Change, the "Komunikat" box closed with Enter, then Exit; code is the exit code of the program.
+  change_and_exit() {
+    click 356 60                                # Change
+    box=$(find_window Komunikat); [ -n "$box" ] || { echo "no Komunikat box"; exit 1; }
+    xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Komunikat
+    click 357 92                                # Exit
+    code=0
+    wait $pid || code=$?
+  }
   sleep 0.5
   click 356 60                                  # Change, with no log chosen
   box=$(find_window Error); [ -n "$box" ] || { echo "no Error box"; exit 1; }
@@ -45,12 +54,7 @@ exec "$(dirname "$0")/with_own_display.sh" bash -c '
   sleep 0.5
   xdotool type --delay 20 "Z:${work//\//\\}\\Contest Logs\\log.cbr"
   xdotool key Return; gone Open
-  click 356 60                                  # Change
-  box=$(find_window Komunikat); [ -n "$box" ] || { echo "no Komunikat box"; exit 1; }
-  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Komunikat
-  click 357 92                                  # Exit
-  code=0
-  wait $pid || code=$?
+  change_and_exit
   grep -q "N0CALL 599    1 N1CALL" "$work/Contest Logs/log.cbr" || { echo "log not rewritten"; exit 1; }
   grep -q "^SOAPBOX: Sent control group change by Quillbeck " "$work/Contest Logs/log.cbr"
   [ ! -e "$work/Contest Logs/temp.txt" ] && [ ! -e "$work/temp.txt" ] || { echo "temp.txt left"; exit 1; }
@@ -63,12 +67,7 @@ exec "$(dirname "$0")/with_own_display.sh" bash -c '
   form=$(find_window Quillbeck)
   [ -n "$form" ] || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
   sleep 0.5
-  click 356 60                                  # Change
-  box=$(find_window Komunikat); [ -n "$box" ] || { echo "no Komunikat box for the argument"; exit 1; }
-  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Komunikat
-  click 357 92                                  # Exit
-  code=0
-  wait $pid || code=$?
+  change_and_exit
   grep -q "N0CALL 599    1 N1CALL" "$work/$foreign/log.cbr" || { echo "log named as argument not rewritten"; exit 1; }
   [ ! -e "$work/$foreign/temp.txt" ] || { echo "temp.txt left"; exit 1; }
   echo "Quillbeck.exe with a log as its argument ended with exit code $code"
