@@ -1,6 +1,7 @@
 # The Windows installer, Quillbeck-<version>-x64.msi, built with wixl from msitools, and the
-# README.txt that it and the zip carry. wixl writes no Environment table, so msibuild (of the
-# same tools) adds the PATH entry for quillbeck-cli.exe afterwards.
+# README.txt that it and the zip carry. What wixl cannot say (the PATH entry for
+# quillbeck-cli.exe, and an upgrade over a version that differs in its fourth number only),
+# msibuild of the same tools puts in afterwards (FinishInstaller.cmake).
 set(QUILLBECK_WINDOWS_README ${CMAKE_BINARY_DIR}/README.txt)
 # Windows' Notepad before 2018 shows a text with LF alone as one long line.
 file(READ ${PROJECT_SOURCE_DIR}/packaging/README-Windows.txt readme)
@@ -31,10 +32,11 @@ function(quillbeck_msi target msi version)
     # wixl takes its sources by names relative to where it runs.
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${QUILLBECK_WIXL} -a x64 -D Version=${version}
             -o ${msi} ${wxs}
-    COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${QUILLBECK_MSIBUILD} -DMSI=${msi}
-            -P ${PROJECT_SOURCE_DIR}/cmake/AddPathEntry.cmake
+    COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${QUILLBECK_MSIBUILD} -DMSI=${msi} -DWXS=${wxs}
+            -DVERSION=${version}
+            -P ${PROJECT_SOURCE_DIR}/cmake/FinishInstaller.cmake
     DEPENDS Quillbeck quillbeck-cli ${wxs} ${QUILLBECK_WINDOWS_README}
-            ${PROJECT_SOURCE_DIR}/cmake/AddPathEntry.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/FinishInstaller.cmake
             ${PROJECT_SOURCE_DIR}/ui/icons/MAINICON.ico
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${msi})
@@ -43,8 +45,11 @@ endfunction()
 set(QUILLBECK_MSI ${CMAKE_BINARY_DIR}/Quillbeck-${PROJECT_VERSION}-x64.msi)
 quillbeck_msi(msi ${QUILLBECK_MSI} ${PROJECT_VERSION})
 if(QUILLBECK_BUILD_TESTS)
-  # The same programs as a later version, for the test that an upgrade replaces this one.
+  # The same programs as the next version, for the test that an upgrade replaces this one.
+  # Only the fourth number grows, as this project's versions do, and the fourth is the one
+  # that Windows Installer leaves out when it compares versions.
   set(QUILLBECK_LATER_MSI ${CMAKE_BINARY_DIR}/installer-test/Quillbeck-later-x64.msi)
-  math(EXPR later_minor "${PROJECT_VERSION_MINOR} + 1")
-  quillbeck_msi(msi-later ${QUILLBECK_LATER_MSI} ${PROJECT_VERSION_MAJOR}.${later_minor}.0)
+  math(EXPR later_tweak "${PROJECT_VERSION_TWEAK} + 1")
+  quillbeck_msi(msi-later ${QUILLBECK_LATER_MSI}
+                ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${later_tweak})
 endif()
