@@ -299,6 +299,26 @@ TEST_F(Win32Window, shouldTakeAPathTypedIntoTheSystemsOpenDialog) {
   ExpectChosenAndRewritten(*form_, typed);
 }
 
+// The box holds what was typed in UTF-16; the log gets it in the ANSI code page, as the
+// system's 8-bit programs write it, upper-cased by the box as it is typed.
+TEST_F(Win32Window, shouldWriteTheTypedTextIntoTheLogInTheAnsiCodePage) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kContact);
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  dialogs.fileAnswers = {folder.Path() + "\\log.cbr"};
+  ClickWithMouse(*form_->Button1);
+  TypeKeys(*form_->Edit2, "k\xC3\xBC");          // "kü"
+  EXPECT_EQ(form_->Edit2->Text(), "K\xC3\x9C");  // "KÜ", in the window's UTF-8
+  ClickWithMouse(*form_->Button3);
+  char capital[8] = {};
+  ::WideCharToMultiByte(CP_ACP, 0, L"\u00DC", 1, capital, sizeof capital, nullptr, nullptr);
+  ASSERT_EQ(std::string(capital).size(), 1u) << "the code page has no capital U umlaut";
+  EXPECT_NE(ReadBytes("log.cbr").find(std::string("N0CALL 599 K") + capital + " N1CALL"),
+            std::string::npos)
+      << ReadBytes("log.cbr");
+}
+
 // The shell hands a dropped file's name over in UTF-16 (a "wide" DROPFILES block).
 TEST_F(Win32Window, shouldTakeADroppedLogWhoseFolderTheAnsiCodePageCannotHold) {
   TempFolder folder;
