@@ -77,9 +77,15 @@ TEST_P(VersionResource, shouldHoldEveryStringOfTheTable) {
   const struct {
     const char* key;
     const char* expected;
-  } rows[] = {{"FileVersion", QUILLBECK_VERSION}, {"ProductVersion", "1.0.0.0"}, {"CompanyName", ""},
-              {"FileDescription", ""},    {"InternalName", ""},          {"ProductName", ""},
-              {"Comments", ""},           {"LegalTrademarks", ""},       {"LegalCopyright", ""},
+  } rows[] = {{"FileVersion", QUILLBECK_VERSION},
+              {"ProductVersion", "1.0.0.0"},
+              {"CompanyName", ""},
+              {"FileDescription", ""},
+              {"InternalName", ""},
+              {"ProductName", ""},
+              {"Comments", ""},
+              {"LegalTrademarks", ""},
+              {"LegalCopyright", ""},
               {"OriginalFilename", ""}};
   for (const auto& row : rows) {
     const std::string key = std::string("\\StringFileInfo\\041504E2\\") + row.key;
