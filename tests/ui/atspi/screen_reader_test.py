@@ -53,6 +53,21 @@ def application(pid):
     return None
 
 
+def start_on_the_bus(command, folder, env):
+    """Starts the program and waits for it on the bus. Under a full machine's load the display
+    has been seen to turn away a program's first connection, so a program that ends at once
+    is started again, twice at most; one that fails by itself fails each time."""
+    for attempt in range(3):
+        child = subprocess.Popen(command, cwd=folder, env=env)
+        app = wait_for(lambda: application(child.pid) or child.poll() is not None,
+                       "the program on the bus")
+        if app is not True:
+            return child, app
+        print("the program ended at once with code %d (start %d of 3)"
+              % (child.returncode, attempt + 1))
+    sys.exit("the program did not stay up")
+
+
 def press(accessible):
     actions = accessible.queryAction()
     names = [actions.getName(i) for i in range(actions.nActions)]
@@ -76,9 +91,8 @@ def main():
                   b"END-OF-LOG:\r\n")
     env = dict(os.environ)
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-    child = subprocess.Popen([program, log], cwd=folder, env=env)
+    child, app = start_on_the_bus([program, log], folder, env)
     try:
-        app = wait_for(lambda: application(child.pid), "the program on the bus")
         window = wait_for(lambda: next((a for a in walk(app) if a.getRoleName() == "push button"
                                         and a.name == "Change"), None), "the Change button")
         controls = [a for a in walk(app)
