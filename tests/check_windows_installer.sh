@@ -57,19 +57,12 @@ WINEPREFIX="$prefix" wineserver -w
   # As Explorer does: the shell looks up the type and runs its Open command. (start takes a
   # first argument in quotes for a title, so the name goes as a Unix one.)
   "$here/run_under_wine.sh" "$prefix" start /unix "$work/Contest Logs/weekend.cbr"
-  find_window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
-  gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0; sleep 0.1; done; return 1; }
-  form=$(find_window Quillbeck)
-  [ -n "$form" ] || { echo "FAIL: opening the .cbr started no Quillbeck window"; exit 1; }
-  eval "$(xdotool getwindowgeometry --shell "$form")"
-  left=$(( (WIDTH - 414) / 2 )); top=$(( HEIGHT - 124 - left ))
-  click() { xdotool mousemove --window "$form" $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
-  sleep 0.5
-  click 356 60                                  # Change
-  box=$(find_window Komunikat)
-  [ -n "$box" ] || { echo "FAIL: Change on the opened log showed no Komunikat box"; exit 1; }
-  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Komunikat
-  click 357 92                                  # Exit
+  FIND_SECONDS=30
+  . "$here/quillbeck_window_under_wine.sh"
+  attach_to_quillbeck || { echo "FAIL: opening the .cbr started no Quillbeck window"; exit 1; }
+  press_change
+  close_box Komunikat || { echo "FAIL: Change on the opened log showed no Komunikat box"; exit 1; }
+  press_exit
   gone Quillbeck || { echo "FAIL: the window did not close on Exit"; exit 1; }
 '
 grep -q "N0CALL 599    1 N1CALL" "$work/Contest Logs/weekend.cbr" || fail "the opened log was not rewritten"

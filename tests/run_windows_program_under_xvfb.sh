@@ -21,35 +21,27 @@ cp "$work/Contest Logs/log.cbr" "$work/$foreign/log.cbr"
 export LC_ALL=C.UTF-8
 # Through run_under_wine.sh, which holds root to file modes: a Wine server this program
 # starts serves the other Windows tests too, and must not let them pass over read-only files.
-run_under_wine="$(cd "$(dirname "$0")" && pwd)/run_under_wine.sh"
-export work program run_under_wine foreign
+here="$(cd "$(dirname "$0")" && pwd)"
+run_under_wine="$here/run_under_wine.sh"
+export work program run_under_wine foreign here
 exec "$(dirname "$0")/with_own_display.sh" bash -c '
   set -euo pipefail
   cd "$work"
   "$run_under_wine" "$WINEPREFIX" "$program" &
   pid=$!
-  find_window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
-  gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0; sleep 0.1; done; return 1; }
-  form=$(find_window Quillbeck)
-  [ -n "$form" ] || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
-  # Wine draws the frame itself: the client area of 414 x 124 sits at the bottom, centred.
-  eval "$(xdotool getwindowgeometry --shell "$form")"
-  left=$(( (WIDTH - 414) / 2 )); top=$(( HEIGHT - 124 - left ))
-  click() { xdotool mousemove --window "$form" $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
+  . "$here/quillbeck_window_under_wine.sh"
+  attach_to_quillbeck || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
   # Change, the "Komunikat" box closed with Enter, then Exit; code is the exit code of the program.
   change_and_exit() {
-    click 356 60                                # Change
-    box=$(find_window Komunikat); [ -n "$box" ] || { echo "no Komunikat box"; exit 1; }
-    xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Komunikat
-    click 357 92                                # Exit
+    press_change
+    close_box Komunikat || { echo "no Komunikat box"; exit 1; }
+    press_exit
     code=0
     wait $pid || code=$?
   }
-  sleep 0.5
-  click 356 60                                  # Change, with no log chosen
-  box=$(find_window Error); [ -n "$box" ] || { echo "no Error box"; exit 1; }
-  xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key Return; gone Error
-  click 357 28                                  # Browse
+  press_change                                  # with no log chosen
+  close_box Error || { echo "no Error box"; exit 1; }
+  press_browse
   dialog=$(find_window Open); [ -n "$dialog" ] || { echo "no Open dialog"; exit 1; }
   sleep 0.5
   xdotool type --delay 20 "Z:${work//\//\\}\\Contest Logs\\log.cbr"
@@ -64,9 +56,7 @@ exec "$(dirname "$0")/with_own_display.sh" bash -c '
   # The log named on the command line, as the Open of the file type starts the program.
   "$run_under_wine" "$WINEPREFIX" "$program" "Z:${work//\//\\}\\$foreign\\log.cbr" &
   pid=$!
-  form=$(find_window Quillbeck)
-  [ -n "$form" ] || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
-  sleep 0.5
+  attach_to_quillbeck || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
   change_and_exit
   grep -q "N0CALL 599    1 N1CALL" "$work/$foreign/log.cbr" || { echo "log named as argument not rewritten"; exit 1; }
   [ ! -e "$work/$foreign/temp.txt" ] || { echo "temp.txt left"; exit 1; }
