@@ -14,6 +14,7 @@
 #include "cli/RunCommandLine.h"
 #include "logconv/WideText.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/RowName.h"
 
 using namespace testing_support;
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Wildcards,
                                                       1,
                                                       "",
                                                       "l*s\\x.cbr: Invalid filename. (code 3)\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::RowName());
 
 // The program itself, started as cmd starts it: the whole command line in UTF-16.
 struct Finished {

@@ -9,6 +9,7 @@
 
 #include "logconv/LogRewrite.h"
 #include "tests/RecordingFileSystem.h"
+#include "tests/RowName.h"
 #include "tests/TempFolder.h"
 
 using namespace logconv;
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"hundredMegabytesWithoutALineEnd", [] { return std::string(100 << 20, 'q'); },
                     std::string(100 << 20, 'Q') + "\r\n"},
         HostileCase{"nulAndHighBytesEverywhere", NulAndHighBytesEverywhere, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::RowName());
 
 TEST_F(HostileLog, tenMegabyteContactLine) {
   const std::string rest(10 << 20, 'x');

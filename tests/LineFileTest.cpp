@@ -12,6 +12,7 @@
 #include "tests/ExpectFailure.h"
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
+#include "tests/RowName.h"
 #include "tests/TempFolder.h"
 
 using namespace logconv;
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"nulIsAnOrdinaryByte", "A\0B\r\n"s, {"A\0B"s}},
                     ReadCase{"lineOf1000Bytes", k1000 + "\r\nZ", {k1000, "Z"}},
                     ReadCase{"crLfSplitAcrossBlocks", kCrAtBlockEnd, {std::string(127, 'a'), "B"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::RowName());
 
 class LineFileTest : public testing::Test {
  protected:
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"closingAFileTwice", FileState::kClosedAgain, kClose, 103},
         MisuseCase{"readingAFileOpenForWriting", FileState::kOpenForWriting, kReadLine, 104},
         MisuseCase{"askingAFileOpenForWritingForItsEnd", FileState::kOpenForWriting, kAtEnd, 104}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::RowName());
 
 struct SystemFailureCase {
   const char* name;
@@ -327,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         SystemFailureCase{"readingAFolder", "folder", kOpenRead, 5, "File access denied"},
         SystemFailureCase{"writingAFolder", "folder", kOpenWrite, 5, "File access denied"},
         SystemFailureCase{"erasingAFolder", "folder", kErase, 5, "File access denied"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::RowName());
 
 TEST_F(LineFileTest, shouldLeaveTheFileClosedAfterAFailedOpen) {
   LineFile file;

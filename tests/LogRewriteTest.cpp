@@ -15,6 +15,7 @@
 #include "logconv/LineFile.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/RowName.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"nationalBytesAndNulsStay", "QSO: 7000 PH 2003-01-01 0000 SP\xA3 59 0\0 x\xB9"s,
                     kOther, "\xB3",
                     kSoapT + "QSO: 7000 PH 2003-01-01 0000 SP\xA3 59 \xB3 X\xB9\r\n"s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::RowName());
 
 class LogRewriteTest : public testing::Test {
  protected:

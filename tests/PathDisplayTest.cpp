@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/RowName.h"
+
 using display::ShortenPathForDisplay;
 using display::StripLeadingDirs;
 using logconv::Text;
@@ -109,7 +111,7 @@ std::vector<ShortenCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, ShortenTable, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::RowName());
 
 TEST(ShortenPathForDisplay, shouldNotTreatTheOtherSeparatorAsOne) {
   const Text slashes = "C:/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/u/v/w/x/y/z/log.cbr";

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/RowName.h"
+
 using namespace logconv;
 using namespace std::string_literals;
 
@@ -34,8 +36,6 @@ class ReplaceSentControlGroupTable : public testing::TestWithParam<ReplaceCase> 
 TEST_P(ReplaceSentControlGroupTable, shouldReplaceTheSeventhFieldAndTheSeparatorBeforeIt) {
   EXPECT_EQ(ReplaceSentControlGroup(GetParam().line, GetParam().group), GetParam().expected);
 }
-
-const auto NameOf = [](const auto& info) { return std::string(info.param.name); };
 
 // The worked examples: each new group on the line with single blanks (A) and on the line in
 // the template's fixed columns (B). Only the blank before the old group and the group change.
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     kHeadB + " KR" + kTailB},
                     BothLayoutsCase{"emptyTextRemovesGroupAndBlank", "", kHeadA + kTailA,
                                     kHeadB + kTailB}),
-    NameOf);
+    testing_support::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     OtherLayouts, ReplaceSentControlGroupTable,
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"nulAtTheEndOfTheSixthField", "QSO: 1 2 3 4 5 6\0"s, kSerial1,
                     "QSO: 1 2 3 4 5 6\0    1"s},
         ReplaceCase{"shortLineThatIsNoContactLine", "QS", "KR", "QS KR"}),
-    NameOf);
+    testing_support::RowName());
 
 TEST(FormatSerialNumber, shouldRightAlignInFiveCharactersAndKeepLongerNumbersWhole) {
   const std::pair<std::int64_t, const char*> cases[] = {

@@ -13,6 +13,7 @@
 #include "logconv/FileSystem.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/RowName.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         // touched, so the work file goes.
         LockRow{"readingTheLog", "log.cbr", false, std::nullopt, std::nullopt},
         LockRow{"readingTheLogWithAnEmptyWorkFile", "log.cbr", false, "", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::RowName());
 
 // A file is read-only for the operator.
 struct ReadOnlyRow {
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Found at the log's open for writing, after the whole first pass.
                     ReadOnlyRow{"log", "log.cbr", std::nullopt, std::nullopt},
                     ReadOnlyRow{"logWithAnEmptyWorkFile", "log.cbr", "", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::RowName());
 
 TEST_F(RewriteFailure, shouldDenyAFolderInTheWorkFilesPlace) {
   MakeFolder("temp.txt");
