@@ -13,6 +13,7 @@
 
 #include "cli/RunCommandLine.h"
 #include "logconv/WideText.h"
+#include "tests/ForeignFolder.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
 
@@ -144,7 +145,7 @@ Finished RunProgram(const std::wstring& commandLine) {
 
 TEST(CliProgram, shouldRewriteLogsInAFolderWhoseNameTheAnsiCodePageCannotHold) {
   TempFolder folder;
-  const std::string name = "J\xC3\xBCrgen \xC5\x81\xC3\xB3\x64\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC";
+  const std::string& name = kForeignFolder;
   MakeFolder(name);
   WriteBytes(name + "\\one.cbr", kLog);
   WriteBytes(name + "\\two.cbr", kLog);

@@ -12,6 +12,7 @@
 #include "logconv/FileSystem.h"
 #include "logconv/LineFile.h"
 #include "tests/ExpectFailure.h"
+#include "tests/ForeignFolder.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 
@@ -208,8 +209,8 @@ TEST_F(WindowsFileSystem, shouldFindFilesAsTheSystemsSearchDoes) {
 
 // Users' folders carry their names, in any script: every name reaches the system whole.
 TEST_F(WindowsFileSystem, shouldRewriteALogInAFolderWhoseNameTheAnsiCodePageCannotHold) {
-  const std::string folder = "J\xC3\xBCrgen \xC5\x81\xC3\xB3\x64\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC";
-  const std::wstring wideFolder = L"J\u00FCrgen \u0141\u00F3d\u017A \u65E5\u672C";
+  const std::string& folder = kForeignFolder;
+  const std::wstring& wideFolder = kWideForeignFolder;
   ASSERT_TRUE(::CreateDirectoryW(wideFolder.c_str(), nullptr));
   WriteBytes(folder + "\\log.cbr", kLog);
   // The log by its full name, with the folder current, as the window and the command line

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "logconv/WideText.h"
+#include "tests/ForeignFolder.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/UserInput.h"
@@ -237,9 +238,6 @@ TEST_F(Win32Window, shouldShowTheSystemsMessageBoxClosedWithEnter) {
   EXPECT_EQ(SystemDialog("Error"), nullptr);
 }
 
-// A user's folder carries the user's name, in any script; the ANSI code page holds few of them.
-const std::string kForeignFolder =
-    "J\xC3\xBCrgen \xC5\x81\xC3\xB3\x64\xC5\xBA \xE6\x97\xA5\xE6\x9C\xAC";
 const std::string kContact = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n";
 
 // What the box, the tooltip and a rewrite make of a log chosen in kForeignFolder.
@@ -248,7 +246,7 @@ void ExpectChosenAndRewritten(ui::TForm1& form, const std::string& log) {
   // Shortened in whole folders, in UTF-16 as the system shows it; the tooltip has it all.
   wchar_t shown[512] = {};
   ::GetWindowTextW(ui::HwndOf(*form.Edit1), shown, 512);
-  const std::wstring end = L"\\...\\J\u00FCrgen \u0141\u00F3d\u017A \u65E5\u672C\\log.cbr";
+  const std::wstring end = L"\\...\\" + kWideForeignFolder + L"\\log.cbr";
   const std::wstring box(shown);
   EXPECT_TRUE(box.size() > end.size() && box.compare(box.size() - end.size(), end.size(), end) == 0)
       << "the box shows " << form.Edit1->Text();
