@@ -25,7 +25,7 @@ std::vector<Text> ProgramArguments(int, char**) {
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   std::vector<Text> arguments;
   if (!wide) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i], ::wcslen(wide[i])));
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
   ::LocalFree(wide);
   return arguments;
 }

@@ -19,6 +19,10 @@ Text Utf8FromWide(const wchar_t* wide, std::size_t length);
 inline Text Utf8FromWide(const std::wstring& wide) {
   return Utf8FromWide(wide.data(), wide.size());
 }
+// Text the system gave as a NUL-terminated buffer.
+inline Text Utf8FromWide(const wchar_t* terminated) {
+  return Utf8FromWide(terminated, std::char_traits<wchar_t>::length(terminated));
+}
 
 // UTF-8 text as a log holds it, in the ANSI code page; a character the code page lacks
 // becomes the code page's own stand-in, as the system's ANSI calls give it.
