@@ -5,7 +5,6 @@
 
 #include <commdlg.h>
 
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,7 @@ class Win32DialogProvider final : public DialogProvider {
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
     if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
-    return logconv::Utf8FromWide(file.data(), ::wcslen(file.data()));
+    return logconv::Utf8FromWide(file.data());
   }
 
   void ShowMessage(MessageKind kind, const logconv::Text& caption,
