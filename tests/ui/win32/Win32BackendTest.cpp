@@ -292,8 +292,7 @@ TEST_F(Win32Window, shouldTakeAPathTypedIntoTheSystemsOpenDialog) {
   // The log's folder is current afterwards, as the system's dialog leaves it.
   wchar_t current[1024] = {};
   ::GetCurrentDirectoryW(1024, current);
-  EXPECT_EQ(logconv::Utf8FromWide(current, ::wcslen(current)),
-            folder.Path() + "\\" + kForeignFolder);
+  EXPECT_EQ(logconv::Utf8FromWide(current), folder.Path() + "\\" + kForeignFolder);
   ExpectChosenAndRewritten(*form_, typed);
 }
 
