@@ -91,29 +91,31 @@ class FormWindow final : public QWidget {
     event->accept();
   }
   // Several files or a folder are refused while they are dragged, so the cursor says so.
-  void dragEnterEvent(QDragEnterEvent* event) override {
-    if (form && form->OnDropFile && OneFileIn(event->mimeData())) {
-      event->acceptProposedAction();
-    } else {
-      event->ignore();
-    }
-  }
-  void dragMoveEvent(QDragMoveEvent* event) override {
-    if (form && form->OnDropFile && OneFileIn(event->mimeData())) {
-      event->acceptProposedAction();
-    } else {
-      event->ignore();
-    }
-  }
+  void dragEnterEvent(QDragEnterEvent* event) override { TakeOnlyAFile(event); }
+  void dragMoveEvent(QDragMoveEvent* event) override { TakeOnlyAFile(event); }
   void dropEvent(QDropEvent* event) override {
-    const auto file = OneFileIn(event->mimeData());
-    if (!form || !form->OnDropFile || !file) {
+    const auto file = FileTaken(event->mimeData());
+    if (!file) {
       event->ignore();
       return;
     }
     event->acceptProposedAction();
     const logconv::Text path = *file;
     Dispatch([this, path](TObject*) { form->OnDropFile(path); }, form);
+  }
+
+ private:
+  // The file a drop of this would choose, while the form takes drops at all.
+  std::optional<logconv::Text> FileTaken(const QMimeData* data) const {
+    if (!form || !form->OnDropFile) return std::nullopt;
+    return OneFileIn(data);
+  }
+  void TakeOnlyAFile(QDragMoveEvent* event) const {
+    if (FileTaken(event->mimeData())) {
+      event->acceptProposedAction();
+    } else {
+      event->ignore();
+    }
   }
 };
 
