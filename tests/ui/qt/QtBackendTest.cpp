@@ -4,14 +4,18 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -228,6 +232,32 @@ TEST_F(QtWindow, shouldDriveTheRealFileDialog) {
   EXPECT_EQ(form_->Edit1->Hint(), other / "new-log.cbr");
   // As the Windows dialog leaves it, the chosen file's folder is the current directory.
   EXPECT_EQ(std::filesystem::current_path().string(), other.Path());
+}
+
+// The cursor says while the files are dragged whether the window would take them: one file
+// is taken, several files, a folder or a web address are not.
+TEST_F(QtWindow, shouldRefuseWhileDraggingWhatADropWouldNotChoose) {
+  TempFolder folder;
+  WriteBytes("a.cbr", "x");
+  WriteBytes("b.cbr", "x");
+  MakeFolder("logs");
+  const auto takenWhileDragged = [this](const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ui::WidgetOf(*form_), &enter);
+    QDragMoveEvent move(QPoint(110, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ui::WidgetOf(*form_), &move);
+    EXPECT_EQ(enter.isAccepted(), move.isAccepted());
+    return enter.isAccepted();
+  };
+  const auto local = [&folder](const char* name) {
+    return QUrl::fromLocalFile(QString::fromStdString(folder / name));
+  };
+  EXPECT_TRUE(takenWhileDragged({local("a.cbr")}));
+  EXPECT_FALSE(takenWhileDragged({local("a.cbr"), local("b.cbr")}));
+  EXPECT_FALSE(takenWhileDragged({local("logs")}));
+  EXPECT_FALSE(takenWhileDragged({QUrl("https://example.org/a.cbr")}));
 }
 
 TEST(QtDialogs, shouldTurnTheFilterIntoQtNameFilters) {
