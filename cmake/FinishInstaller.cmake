@@ -1,5 +1,5 @@
-# cmake -DMSIBUILD=... -DMSI=... -DWXS=... -DVERSION=... -P FinishInstaller.cmake: what wixl has no element for, put
-# into the installer it wrote:
+# cmake -DMSIBUILD=... -DMSI=... -DWXS=... -DVERSION=... -P FinishInstaller.cmake: puts what
+# wixl has no element for into the installer it wrote:
 # - the entry that appends the installed folder to the system's PATH on install and takes it
 #   out on uninstall: an Environment table, and the two actions that read it;
 # - an upgrade that also replaces a version equal in its first three numbers. Windows
