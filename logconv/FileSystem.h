@@ -12,6 +12,19 @@ namespace logconv {
 using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
 
+// Which file a handle reaches, and how it stood: two handles reach the same file when volume
+// and file agree (device and inode on POSIX, volume serial and file index on Windows); a file
+// that was written to since shows another size or modification time. Equal identities mean
+// the same file, unchanged.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // in the system's own ticks
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // Every call answers 0 on success or the Windows system error code of the failure, so that
 // the messages the operator sees are the same on every platform.
 class FileSystem {
@@ -25,11 +38,16 @@ class FileSystem {
   // someone else has the file open, the call fails with 32 and truncates nothing; no failure
   // leaves a file that was there with fewer bytes than it had.
   virtual std::int32_t OpenWrite(const Text& name, NativeHandle& handle) = 0;
-  // Opens for writing, shared with readers only, a file that is new or an existing plain file
-  // of 0 bytes; created tells which. It never follows a link, never waits, and never
-  // truncates: an entry that holds data, has other names, or is a link, a pipe, a device or a
-  // socket is refused with 80 and left as it was. Another program's hold on the file is
-  // checked first (32), then what the opened file is, so nothing can be swapped in between.
+  // Opens an existing plain file for writing without changing a byte of it, shared with
+  // readers only, so that the caller can make sure it is still the file it read before it
+  // cuts it short. A missing file is not created (2); a folder, a device or a pipe gives 5.
+  virtual std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) = 0;
+  // Opens for reading and writing, shared with readers only, a file that is new or an
+  // existing plain file of 0 bytes; created tells which. It never follows a link, never
+  // waits, and never truncates: an entry that holds data, has other names, or is a link, a
+  // pipe, a device or a socket is refused with 80 and left as it was. Another program's hold
+  // on the file is checked first (32), then what the opened file is, so nothing can be
+  // swapped in between.
   virtual std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) = 0;
   // Reads at most size bytes; got is 0 at the end of the file.
   virtual std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
@@ -38,11 +56,23 @@ class FileSystem {
   virtual std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) = 0;
   // Cuts the file open for writing back to 0 bytes.
   virtual std::int32_t Truncate(NativeHandle handle) = 0;
+  // Goes back to the file's first byte, to read what was written through the same handle.
+  virtual std::int32_t Rewind(NativeHandle handle) = 0;
+  // Which file the handle reaches, with its size and modification time now.
+  virtual std::int32_t Identify(NativeHandle handle, FileIdentity& identity) = 0;
   // Makes what was written durable on the disk.
   virtual std::int32_t Flush(NativeHandle handle) = 0;
   // Releases the handle; it is gone afterwards whatever the answer.
   virtual std::int32_t Close(NativeHandle handle) = 0;
   virtual std::int32_t Erase(const Text& name) = 0;
+  // 0 while name names the file open as handle; kErrorFileInvalid when it names another file
+  // by now, 2 when nothing is there by that name.
+  virtual std::int32_t Names(const Text& name, NativeHandle handle) = 0;
+  // Erases the file open as handle (opened by OpenWriteFresh), and only that file: while name
+  // still names it. When name names another file by now, that file is left as it is and the
+  // answer is kErrorFileInvalid; when nothing is there by that name any more, the answer is 0.
+  // The handle stays open; the caller closes it.
+  virtual std::int32_t EraseOpen(const Text& name, NativeHandle handle) = 0;
   // Whether path names an existing entry that is not a directory; * and ? match as a pattern.
   virtual bool IsPresent(const Text& path) = 0;
 };

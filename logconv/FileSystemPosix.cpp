@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -132,24 +133,132 @@ std::int32_t OpenForWriting(const Text& name, FileHandle& opened) {
   return 0;
 }
 
+// The log opened again for its second pass: the same checks as for reading, and nothing is
+// created or cut short here, so that the caller can first make sure it is the file it read.
+std::int32_t OpenForRewriting(const Text& name, FileHandle& opened) {
+  if (HoldsNul(name)) return kErrorInvalidName;
+  const int fd = OpenRetrying(name, O_WRONLY | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    // A pipe without a reader, a socket, or a device without its driver: no file either.
+    struct stat info {};
+    if (error == ENXIO && ::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return kErrorAccessDenied;
+    }
+    return ErrorOfPath(error, name);
+  }
+  FileHandle file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
+  if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
+  if (const auto error = StopNonBlocking(fd)) return error;
+  opened = std::move(file);
+  return 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// 0 while name names the file open as fd; 2 when nothing is there by that name; the failure's
+// code, or kErrorFileInvalid when another entry has taken the name.
+std::int32_t NamesOpenFile(const Text& name, int fd) {
+  struct stat open {};
+  struct stat named {};
+  if (::fstat(fd, &open) != 0) return WindowsErrorFromErrno(errno);
+  if (::lstat(name.c_str(), &named) != 0) return ErrorOfPath(errno, name);
+  return SameFile(open, named) ? 0 : kErrorFileInvalid;
+}
+
+#ifdef O_PATH
+constexpr int kFolderOnly = O_PATH | O_DIRECTORY;
+#else
+constexpr int kFolderOnly = O_RDONLY | O_DIRECTORY;
+#endif
+
+// Where the work file lies: its folder, held open from the work file's creation to its
+// erasure, and its name in there. Every later look at the work file's name goes through the
+// folder that was held, so a folder renamed meanwhile (with a new one made under its old name)
+// changes nothing the run does.
+struct WorkFilePlace {
+  FileHandle folder;
+  Text leaf;
+  Text name;  // as given, for the messages about missing folders
+
+  int Folder() const { return static_cast<int>(folder.Get()); }
+};
+
+std::int32_t OpenPlace(const Text& name, WorkFilePlace& place) {
+  const auto slash = name.rfind('/');
+  place.leaf = slash == Text::npos ? name : name.substr(slash + 1);
+  place.name = name;
+  place.folder = FileHandle(OpenRetrying(FolderOf(name), kFolderOnly));
+  if (!place.folder) return ErrorOfPath(errno, name);
+  return 0;
+}
+
+std::int32_t StatInPlace(const WorkFilePlace& place, struct stat& info) {
+  if (::fstatat(place.Folder(), place.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return 0;
+  return ErrorOfPath(errno, place.name);
+}
+
+std::int32_t NamesOpenFile(const WorkFilePlace& place, int fd) {
+  struct stat open {};
+  struct stat named {};
+  if (::fstat(fd, &open) != 0) return WindowsErrorFromErrno(errno);
+  if (const auto error = StatInPlace(place, named)) return error;
+  return SameFile(open, named) ? 0 : kErrorFileInvalid;
+}
+
+// Takes away the name of a file this run made and holds, and never another program's file
+// that has taken that name meanwhile.
+std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd) {
+  const std::int32_t named = NamesOpenFile(place, fd);
+  if (named == kErrorFileNotFound) return 0;
+  if (named) return named;
+  if (::unlinkat(place.Folder(), place.leaf.c_str(), 0) == 0 || errno == ENOENT) return 0;
+  return ErrorOfPath(errno, place.name);
+}
+
+// A new file's name must be on the disk before the rewrite relies on the file.
+std::int32_t FlushFolder(const WorkFilePlace& place) {
+  const FileHandle folder(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A folder that may be written but not read cannot be flushed; the file is usable all the same.
+  if (!folder) return 0;
+  if (::fsync(static_cast<int>(folder.Get())) == 0) return 0;
+  // Some file systems cannot flush a folder; what they hold is then as durable as it gets.
+  if (errno == EINVAL || errno == EROFS) return 0;
+  return WindowsErrorFromErrno(errno);
+}
+
 // An entry that is there and is neither a plain file nor a folder: a link (dangling or not),
 // a pipe, a device or a socket.
-bool IsSpecialEntry(const Text& name) {
+bool IsSpecialEntry(const WorkFilePlace& place) {
   struct stat info {};
-  return ::lstat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  return StatInPlace(place, info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+int OpenInPlace(const WorkFilePlace& place, int flags) {
+  int fd;
+  do {
+    fd = ::openat(place.Folder(), place.leaf.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
 // Creates the file, or opens the plain file that is there; never through a link, never
 // waiting for a pipe's reader.
-int OpenCreatingOrExisting(const Text& name, bool& created) {
-  constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK;
+int OpenCreatingOrExisting(const WorkFilePlace& place, bool& created) {
+  // Read as well as written: the second pass reads it back through the same handle.
+  constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int fd = OpenRetrying(name, kFlags | O_CREAT | O_EXCL);
+    const int fd = OpenInPlace(place, kFlags | O_CREAT | O_EXCL);
     if (fd >= 0 || errno != EEXIST) {
       created = fd >= 0;
       return fd;
     }
-    const int existing = OpenRetrying(name, kFlags);
+    const int existing = OpenInPlace(place, kFlags);
     // Removed between the two calls: try creating it again.
     if (existing >= 0 || errno != ENOENT) {
       created = false;
@@ -165,36 +274,64 @@ std::function<void(const Text&)>& StepBeforeWorkFileOpen() {
   return step;
 }
 
-std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, bool& createdOut) {
-  if (HoldsNul(name)) return kErrorInvalidName;
-  // What is plainly not a file to write into is not even opened: opening a device can do
-  // things of its own.
-  if (IsSpecialEntry(name)) return kErrorFileExists;
-  if (StepBeforeWorkFileOpen()) StepBeforeWorkFileOpen()(name);
-  bool created = false;
-  const int fd = OpenCreatingOrExisting(name, created);
-  if (fd < 0) {
-    const int error = errno;
-    // A link (O_NOFOLLOW) or a pipe without a reader put there since the look above.
-    if ((error == ELOOP || error == ENXIO || error == EEXIST) && IsSpecialEntry(name)) {
-      return kErrorFileExists;
-    }
-    return ErrorOfPath(error, name);
-  }
-  FileHandle file(fd);
+std::function<void(const Text&)>& StepBeforeWorkFileLock() {
+  static std::function<void(const Text&)> step;
+  return step;
+}
+
+// Locks the opened work file and makes sure it is one to write into: a plain file of 0
+// bytes whose only name is the one it was opened by.
+std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool created) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return kErrorFileExists;
+  if (StepBeforeWorkFileLock()) StepBeforeWorkFileLock()(place.name);
   // The log itself may be this file, held open for reading: that must say 32 before
   // anything is said about its size.
   if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
   // Looked at on the file that is open and locked, so nothing can be swapped in between.
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
+  // Another run that held this empty file has just erased it, or put another in its place:
+  // writing here would write into a file nobody can find. That run was first; this one waits
+  // its turn as for any file in use.
+  if (info.st_nlink == 0) return kErrorSharingViolation;
   if (info.st_size != 0 || info.st_nlink != 1) return kErrorFileExists;
-  if (created) {
-    if (const auto error = FlushFolderOf(name)) return error;
+  if (const auto named = NamesOpenFile(place, fd)) {
+    return named == kErrorFileInvalid || named == kErrorFileNotFound ? kErrorSharingViolation
+                                                                     : named;
   }
-  if (const auto error = StopNonBlocking(fd)) return error;
+  if (created) {
+    if (const auto error = FlushFolder(place)) return error;
+  }
+  return StopNonBlocking(fd);
+}
+
+std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFilePlace& place,
+                                 bool& createdOut) {
+  if (HoldsNul(name)) return kErrorInvalidName;
+  if (const auto error = OpenPlace(name, place)) return error;
+  // What is plainly not a file to write into is not even opened: opening a device can do
+  // things of its own.
+  if (IsSpecialEntry(place)) return kErrorFileExists;
+  if (StepBeforeWorkFileOpen()) StepBeforeWorkFileOpen()(name);
+  bool created = false;
+  const int fd = OpenCreatingOrExisting(place, created);
+  if (fd < 0) {
+    const int error = errno;
+    // A link (O_NOFOLLOW) or a pipe without a reader put there since the look above.
+    if ((error == ELOOP || error == ENXIO || error == EEXIST) && IsSpecialEntry(place)) {
+      return kErrorFileExists;
+    }
+    return ErrorOfPath(error, name);
+  }
+  FileHandle file(fd);
+  const std::int32_t error = CheckFreshAndHold(place, fd, created);
+  // A file made here and failed on goes again, unless another run holds it by now (32): then
+  // it is that run's work file, not this one's.
+  if (error && created && error != kErrorSharingViolation) {
+    (void)EraseIfNamesOpenFile(place, fd);
+  }
+  if (error) return error;
   opened = std::move(file);
   createdOut = created;
   return 0;
@@ -239,11 +376,21 @@ class PosixFileSystem final : public FileSystem {
     return error;
   }
 
-  std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
+  std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
     FileHandle file;
-    const auto error = OpenFreshForWriting(name, file, created);
+    const auto error = OpenForRewriting(name, file);
     if (!error) handle = file.Release();
     return error;
+  }
+
+  std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
+    FileHandle file;
+    WorkFilePlace place;
+    const auto error = OpenFreshForWriting(name, file, place, created);
+    if (error) return error;
+    handle = file.Release();
+    places_[handle] = std::move(place);
+    return 0;
   }
 
   std::int32_t Truncate(NativeHandle handle) override {
@@ -251,6 +398,22 @@ class PosixFileSystem final : public FileSystem {
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
       return WindowsErrorFromErrno(errno);
     }
+    return 0;
+  }
+
+  std::int32_t Rewind(NativeHandle handle) override {
+    if (::lseek(static_cast<int>(handle), 0, SEEK_SET) != 0) return WindowsErrorFromErrno(errno);
+    return 0;
+  }
+
+  std::int32_t Identify(NativeHandle handle, FileIdentity& identity) override {
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle), &info) != 0) return WindowsErrorFromErrno(errno);
+    identity.volume = static_cast<std::uint64_t>(info.st_dev);
+    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::int64_t>(info.st_size);
+    identity.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                        static_cast<std::int64_t>(info.st_mtim.tv_nsec);
     return 0;
   }
 
@@ -288,12 +451,34 @@ class PosixFileSystem final : public FileSystem {
     return WindowsErrorFromErrno(errno);
   }
 
-  std::int32_t Close(NativeHandle handle) override { return CloseNativeHandle(handle); }
+  std::int32_t Close(NativeHandle handle) override {
+    places_.erase(handle);
+    return CloseNativeHandle(handle);
+  }
 
   std::int32_t Erase(const Text& name) override {
     if (HoldsNul(name)) return kErrorInvalidName;
     if (::unlink(name.c_str()) == 0) return 0;
     return ErrorOfPath(errno, name);
+  }
+
+  // A work file is looked for in the folder it was made in; any other file by its name.
+  std::int32_t Names(const Text& name, NativeHandle handle) override {
+    if (HoldsNul(name)) return kErrorInvalidName;
+    const auto place = places_.find(handle);
+    if (place != places_.end()) return NamesOpenFile(place->second, static_cast<int>(handle));
+    return NamesOpenFile(name, static_cast<int>(handle));
+  }
+
+  std::int32_t EraseOpen(const Text& name, NativeHandle handle) override {
+    if (HoldsNul(name)) return kErrorInvalidName;
+    WorkFilePlace byName;
+    const auto place = places_.find(handle);
+    if (place == places_.end()) {
+      if (const auto error = OpenPlace(name, byName)) return error;
+    }
+    return EraseIfNamesOpenFile(place != places_.end() ? place->second : byName,
+                                static_cast<int>(handle));
   }
 
   bool IsPresent(const Text& path) override {
@@ -302,6 +487,10 @@ class PosixFileSystem final : public FileSystem {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
+
+ private:
+  // The folders of the work files open now, by their handles.
+  std::map<NativeHandle, WorkFilePlace> places_;
 };
 
 }  // namespace
@@ -318,6 +507,14 @@ ScopedStepBeforeWorkFileOpen::ScopedStepBeforeWorkFileOpen(std::function<void(co
 
 ScopedStepBeforeWorkFileOpen::~ScopedStepBeforeWorkFileOpen() {
   StepBeforeWorkFileOpen() = nullptr;
+}
+
+ScopedStepBeforeWorkFileLock::ScopedStepBeforeWorkFileLock(std::function<void(const Text&)> step) {
+  StepBeforeWorkFileLock() = std::move(step);
+}
+
+ScopedStepBeforeWorkFileLock::~ScopedStepBeforeWorkFileLock() {
+  StepBeforeWorkFileLock() = nullptr;
 }
 
 FileSystem& HostFileSystem() {

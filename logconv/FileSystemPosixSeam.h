@@ -1,6 +1,7 @@
-// POSIX only, for tests: a way in between the look at the work file's name and its opening,
-// where another program could put a link or a pipe in its place, so that the open's own
-// refusal can be seen.
+// POSIX only, for tests: ways in where another program could act while the work file is being
+// opened: between the look at its name and its opening (a link or a pipe put in its place),
+// and between its opening and its lock (another run that held it erasing it), so that the
+// open's own refusal can be seen.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,15 @@ class ScopedStepBeforeWorkFileOpen {
   ~ScopedStepBeforeWorkFileOpen();
   ScopedStepBeforeWorkFileOpen(const ScopedStepBeforeWorkFileOpen&) = delete;
   ScopedStepBeforeWorkFileOpen& operator=(const ScopedStepBeforeWorkFileOpen&) = delete;
+};
+
+// Runs step (given the work file's name) between the work file's opening and its lock.
+class ScopedStepBeforeWorkFileLock {
+ public:
+  explicit ScopedStepBeforeWorkFileLock(std::function<void(const Text&)> step);
+  ~ScopedStepBeforeWorkFileLock();
+  ScopedStepBeforeWorkFileLock(const ScopedStepBeforeWorkFileLock&) = delete;
+  ScopedStepBeforeWorkFileLock& operator=(const ScopedStepBeforeWorkFileLock&) = delete;
 };
 
 }  // namespace logconv

@@ -53,6 +53,10 @@ bool IsOnDisk(NativeHandle handle) {
   return ::GetFileType(AsHandle(handle)) == FILE_TYPE_DISK;
 }
 
+std::uint64_t Join(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 // What the opened work file must be: a plain file of 0 bytes with no other name. A link or
 // junction is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and refused here.
 bool IsFreshPlainFile(HANDLE file) {
@@ -63,6 +67,16 @@ bool IsFreshPlainFile(HANDLE file) {
       FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
   return (info.dwFileAttributes & notPlain) == 0 && info.nFileSizeHigh == 0 &&
          info.nFileSizeLow == 0 && info.nNumberOfLinks == 1;
+}
+
+// The file goes when its last handle closes.
+std::int32_t MarkForErasure(HANDLE file) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  if (::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) {
+    return 0;
+  }
+  return LastError();
 }
 
 // ReadFile and WriteFile count in DWORDs; LineFile never asks for more than its buffer.
@@ -87,19 +101,51 @@ class WindowsFileSystem final : public FileSystem {
     return Open(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
   }
 
+  // OPEN_EXISTING never creates and never truncates.
+  std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
+    NativeHandle opened = kNoHandle;
+    if (const auto error = Open(name, GENERIC_WRITE, OPEN_EXISTING, opened)) return error;
+    FileHandle file(opened);
+    if (!IsOnDisk(file.Get())) return ERROR_ACCESS_DENIED;
+    handle = file.Release();
+    return 0;
+  }
+
   // OPEN_ALWAYS never truncates; the share check comes first, so the log held open for
-  // reading gives 32 before the file's size is looked at.
+  // reading gives 32 before the file's size is looked at. Read access serves the second
+  // pass, and DELETE lets the run erase this very file through its handle at the end; while
+  // the handle is open nobody else may write, rename or erase the file.
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
     const auto wide = SystemName(name);
     if (!wide) return ERROR_INVALID_NAME;
-    FileHandle file(reinterpret_cast<NativeHandle>(
-        ::CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+    FileHandle file(reinterpret_cast<NativeHandle>(::CreateFileW(
+        wide->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
     if (!file) return LastError();
     const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
-    if (!IsFreshPlainFile(AsHandle(file.Get()))) return ERROR_FILE_EXISTS;
+    if (!IsFreshPlainFile(AsHandle(file.Get()))) {
+      // One made just now and found wanting goes again with its handle.
+      if (!existed) (void)MarkForErasure(AsHandle(file.Get()));
+      return ERROR_FILE_EXISTS;
+    }
     handle = file.Release();
     created = !existed;
+    return 0;
+  }
+
+  std::int32_t Rewind(NativeHandle handle) override {
+    const LARGE_INTEGER start{};
+    return ::SetFilePointerEx(AsHandle(handle), start, nullptr, FILE_BEGIN) ? 0 : LastError();
+  }
+
+  std::int32_t Identify(NativeHandle handle, FileIdentity& identity) override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(AsHandle(handle), &info)) return LastError();
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.file = Join(info.nFileIndexHigh, info.nFileIndexLow);
+    identity.size = static_cast<std::int64_t>(Join(info.nFileSizeHigh, info.nFileSizeLow));
+    identity.modified = static_cast<std::int64_t>(
+        Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
     return 0;
   }
 
@@ -146,6 +192,29 @@ class WindowsFileSystem final : public FileSystem {
     const auto wide = SystemName(name);
     if (!wide) return ERROR_INVALID_NAME;
     return ::DeleteFileW(wide->c_str()) ? 0 : LastError();
+  }
+
+  // Looked at through a handle of its own that asks for no access at all, so that it never
+  // meets a share mode.
+  std::int32_t Names(const Text& name, NativeHandle handle) override {
+    const auto wide = SystemName(name);
+    if (!wide) return ERROR_INVALID_NAME;
+    FileHandle named(reinterpret_cast<NativeHandle>(
+        ::CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+    if (!named) return LastError();
+    FileIdentity open;
+    FileIdentity found;
+    if (const auto error = Identify(handle, open)) return error;
+    if (const auto error = Identify(named.Get(), found)) return error;
+    return open.volume == found.volume && open.file == found.file ? 0 : ERROR_FILE_INVALID;
+  }
+
+  // The handle names the file, whatever its name has become: the system erases that file as
+  // the handle closes, and no other. While it is open, its share mode lets nobody rename it or
+  // put another file in its place.
+  std::int32_t EraseOpen(const Text&, NativeHandle handle) override {
+    return MarkForErasure(AsHandle(handle));
   }
 
   // The system's own search decides, wildcards and all: the first entry it finds counts.

@@ -61,6 +61,26 @@ void LineFile::OpenWrite() {
   state_ = State::kWriting;
 }
 
+void LineFile::OpenRewrite() {
+  RequireBound();
+  ReleaseAndEmptyBuffer();
+  system_ = &CurrentFileSystem();
+  ThrowIfFailed(system_->OpenRewrite(name_, handle_));
+  state_ = State::kWriting;
+}
+
+FileIdentity LineFile::Identity() {
+  if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  FileIdentity identity;
+  ThrowIfFailed(system_->Identify(handle_, identity));
+  return identity;
+}
+
+void LineFile::RequireStillNamed() {
+  if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  ThrowIfFailed(system_->Names(name_, handle_));
+}
+
 void LineFile::OpenWriteFresh() {
   RequireBound();
   ReleaseAndEmptyBuffer();
@@ -225,15 +245,32 @@ void LineFile::HandOver(const char* data, std::size_t size) {
   ThrowIfFailed(system_->Write(handle_, data, size));
 }
 
+void LineFile::Truncate() {
+  RequireWriting();
+  filled_ = 0;
+  ThrowIfFailed(system_->Truncate(handle_));
+}
+
+void LineFile::Flush() {
+  RequireWriting();
+  if (filled_ > 0) HandOver(buffer_.get(), filled_);
+  filled_ = 0;
+  // Durable before the next step relies on it: the rewrite truncates the log only after the
+  // work file is on the disk, and erases the work file only after the log is.
+  ThrowIfFailed(system_->Flush(handle_));
+}
+
+void LineFile::RewindForReading() {
+  Flush();
+  ThrowIfFailed(system_->Rewind(handle_));
+  next_ = filled_ = 0;
+  endOfFile_ = false;
+  state_ = State::kReading;
+}
+
 void LineFile::Close() {
   if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
-  if (state_ == State::kWriting) {
-    if (filled_ > 0) HandOver(buffer_.get(), filled_);
-    filled_ = 0;
-    // Durable before released: the rewrite truncates the log only after the work file is
-    // on the disk, and erases the work file only after the log is.
-    ThrowIfFailed(system_->Flush(handle_));
-  }
+  if (state_ == State::kWriting) Flush();
   const NativeHandle handle = handle_;
   handle_ = kNoHandle;
   state_ = State::kClosed;
@@ -253,7 +290,12 @@ void LineFile::Abandon() {
 
 void LineFile::EraseFile() {
   RequireBound();
-  Release();
+  if (handle_ != kNoHandle) {
+    const std::int32_t erased = system_->EraseOpen(name_, handle_);
+    Release();
+    ThrowIfFailed(erased);
+    return;
+  }
   ThrowIfFailed(CurrentFileSystem().Erase(name_));
 }
 

@@ -34,8 +34,16 @@ class LineFile {
   // Opens for writing a file that is new or empty, and refuses with 80 any other entry of
   // that name (data, a link, a pipe, a device), which stays as it was.
   void OpenWriteFresh();
+  // Opens an existing file for writing and leaves its bytes as they are, so that the caller
+  // can look at Identity before Truncate.
+  void OpenRewrite();
   // Whether the last OpenWriteFresh made the file, rather than taking an empty one.
   bool CreatedByOpen() const { return created_; }
+  // Which file is open, with its size and modification time now.
+  FileIdentity Identity();
+  // Throws unless the file's name still names the file that is open: kErrorFileInvalid when
+  // it names another by now, 2 when it names nothing.
+  void RequireStillNamed();
   // The next line without its line end; the empty text at the end of the text.
   Text ReadLine();
   // The same into line, whose storage is reused from one line to the next.
@@ -49,11 +57,20 @@ class LineFile {
   // ReadLine and WriteLine line by line would, up to a Ctrl-Z or the end, at least one line;
   // but lines that already end in CR LF go over as they stand, without being split.
   void CopyLinesTo(LineFile& target);
+  // Cuts the file open for writing back to 0 bytes; it stays open.
+  void Truncate();
+  // Hands over what is buffered and makes it durable; the file stays open for writing.
+  void Flush();
+  // Turns a file open for writing (by OpenWriteFresh) into one read from its first byte,
+  // through the same handle: what was written is flushed first.
+  void RewindForReading();
   // Hands over what is buffered, makes a written file durable, and releases it.
   void Close();
   // Forgets what was written to a file open for writing: nothing buffered is handed over, the
   // file goes back to 0 bytes, and it is released.
   void Abandon();
+  // Erases the file by its name. One that is open is erased only while its name still names
+  // it (another program's file in its place stays, with kErrorFileInvalid), and released.
   void EraseFile();
 
  private:

@@ -10,6 +10,7 @@
 
 #include "logconv/ByteScan.h"
 #include "logconv/FileSystem.h"
+#include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 
@@ -24,6 +25,10 @@ Text LocalTimeText() {
     return "0000-00-00 00:00:00";
   }
   return text;
+}
+
+Text WorkFilePathFor(const Text& sourcePath) {
+  return TextOf((PathOf(sourcePath).parent_path() / kWorkFileName).make_preferred());
 }
 
 namespace {
@@ -59,12 +64,22 @@ Text ExchangeBeforeGroupMessage(std::int64_t lineNumber, std::string_view group)
 }
 
 // Refuses the whole log before it is touched, and leaves no work file that holds less than
-// the log does: one this run made goes, one it found empty is empty again.
+// the log does: one this run made goes, one it found empty is empty again. Whatever that
+// cleanup meets, the refusal is what the operator is told.
 // refused tells the caller that the work file has been seen to.
 [[noreturn]] void RefuseLog(LineFile& log, LineFile& work, Text message, bool& refused) {
-  log.Close();
-  work.Abandon();
-  if (work.CreatedByOpen()) work.EraseFile();
+  try {
+    log.Close();
+  } catch (const EInOutError&) {
+  }
+  try {
+    if (work.CreatedByOpen()) {
+      work.EraseFile();
+    } else {
+      work.Abandon();
+    }
+  } catch (const EInOutError&) {
+  }
   refused = true;
   throw EInOutError(kErrorInvalidData, std::move(message));
 }
@@ -108,7 +123,60 @@ void CopyLogToWorkFile(LineFile& log, LineFile& work, ControlGroupMode mode, con
     work.WriteLineUpperCased(line);
   } while (!log.AtEnd());
   log.Close();
-  work.Close();
+}
+
+Text LogChangedMessage() {
+  return "The log was changed by another program while Quillbeck read it, so nothing was "
+         "changed. Close the program that writes the log and try again";
+}
+
+void RequireWorkFileStillNamed(LineFile& work) {
+  try {
+    work.RequireStillNamed();
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() != kErrorFileInvalid) throw;
+    throw EInOutError(kErrorFileInvalid,
+                      "Another program put a file in the place of the work file \"" +
+                          Text(kWorkFileName) +
+                          "\" while Quillbeck wrote it, so nothing was changed. That file was "
+                          "left as it is: look at it, move it away, and try again");
+  }
+}
+
+// A failure once the log has been cut short: the operator must know where the whole new log is.
+Text LogIncompleteMessage(const Text& cause) {
+  return cause + ". The log is incomplete now, but the whole new log is in \"" +
+         Text(kWorkFileName) +
+         "\" beside it: once the cause is put right, move that file over the log (it starts "
+         "like the log and has the \"SOAPBOX:\" line)";
+}
+
+Text WorkFileLeftMessage(const EInOutError& failure) {
+  if (failure.ErrorCode() == kErrorFileInvalid) {
+    return "The log was rewritten, but \"" + Text(kWorkFileName) +
+           "\" beside it is no longer the work file Quillbeck made: another program put a file "
+           "of that name there, so it was left as it is";
+  }
+  return "The log was rewritten, but the work file \"" + Text(kWorkFileName) +
+         "\" beside it could not be erased (" + failure.Message() +
+         "). It holds a copy of the new log and may be deleted";
+}
+
+// The second pass: the log, checked to be the very file that was read and unchanged since,
+// is cut short and refilled from the work file.
+void CopyWorkFileToLog(LineFile& work, LineFile& log) {
+  // The work file already holds every line in its final form, ending in CR LF, so its bytes
+  // go back as they stand.
+  log.Truncate();
+  work.CopyLinesTo(log);
+  log.Flush();
+  // Another program that wrote to the log meanwhile, ignoring its lock, left bytes past the
+  // end of the new content.
+  if (log.Identity().size != work.Identity().size) {
+    throw EInOutError(kErrorSharingViolation,
+                      "Another program wrote to the log while Quillbeck wrote it back");
+  }
+  log.Close();
 }
 
 }  // namespace
@@ -122,18 +190,29 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   LineFile work(blockSize);
 
   log.Bind(sourcePath);
-  // A missing log is reported by the first read, as a file that is not open for reading.
-  if (FileIsPresent(sourcePath)) log.OpenRead();
-  work.Bind(kWorkFileName);
-  // Never over a "temp.txt" that holds data: it may be the only whole copy of a log.
+  // A missing log is reported by the first read, as a file that is not open for reading; it
+  // needs no work file for that, and its folder (which may be missing too) is not touched.
+  if (!FileIsPresent(sourcePath)) log.ReadLine();
+  log.OpenRead();
+  const FileIdentity read = log.Identity();
+  work.Bind(WorkFilePathFor(sourcePath));
+  // Never over a "temp.txt" that holds data: it may be the only whole copy of a log. The work
+  // file stays open, and held, from here to its erasure, so that no other run can take it and
+  // the second pass reads back the very file the first pass wrote.
   work.OpenWriteFresh();
 
   bool refused = false;
   try {
     CopyLogToWorkFile(log, work, mode, fixedText, refused);
-    // From the OpenWrite of the log on, the complete new content is in the work file only.
-    work.OpenRead();
-    log.OpenWrite();
+    work.RewindForReading();
+    // The log is cut short only while the whole new one can be found by its name.
+    RequireWorkFileStillNamed(work);
+    log.OpenRewrite();
+    // The log the first pass read, as it read it: not a file saved in its place, nor one that
+    // another program has added to meanwhile.
+    if (log.Identity() != read) {
+      throw EInOutError(kErrorSharingViolation, LogChangedMessage());
+    }
   } catch (...) {
     // The log is still whole, so the work file is nobody's copy of anything: left behind, it
     // would only stop the next run. Should it not go, the first failure is still the one told.
@@ -146,13 +225,17 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
     }
     throw;
   }
-  // The work file already holds every line in its final form, ending in CR LF, so its bytes
-  // go back as they stand.
-  work.CopyLinesTo(log);
-  log.Close();
-  work.Close();
-
-  work.EraseFile();
+  // From the truncation of the log on, the complete new content is in the work file only.
+  try {
+    CopyWorkFileToLog(work, log);
+  } catch (const EInOutError& failure) {
+    throw EInOutError(failure.ErrorCode(), LogIncompleteMessage(failure.Message()));
+  }
+  try {
+    work.EraseFile();
+  } catch (const EInOutError& failure) {
+    throw EInOutError(failure.ErrorCode(), WorkFileLeftMessage(failure));
+  }
 }
 
 }  // namespace logconv

@@ -9,8 +9,13 @@
 
 namespace logconv {
 
-// The work file, relative to the current directory when it is opened and erased.
+// The work file's name; it is made in the log's own folder.
 inline constexpr char kWorkFileName[] = "temp.txt";
+
+// Where the work file of the log at sourcePath goes: beside it, in the same folder, named as
+// the log's folder is named in sourcePath (a log named without a folder has it in the current
+// one).
+Text WorkFilePathFor(const Text& sourcePath);
 
 // The 48 characters that begin the line recording the change; the time of the run follows.
 inline constexpr char kSoapboxPrefix[] = "SOAPBOX: Sent control group change by Quillbeck ";

@@ -28,6 +28,8 @@ enum : std::int32_t {
   kErrorInvalidName = 123,
   kErrorFilenameExcedRange = 206,
   kErrorFileTooLarge = 223,
+  // The name no longer names the file that was opened: another program put another in its place.
+  kErrorFileInvalid = 1006,
   kErrorIoDevice = 1117,
   kErrorCantResolveFilename = 1921,
 };
