@@ -19,7 +19,9 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
   bool onlyLogs = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const logconv::Text& argument = arguments[i];
-    if (onlyLogs || argument.empty() || argument[0] != '-' || argument == "-") {
+    if (argument.empty()) {
+      return UsageError("an empty name names no log");
+    } else if (onlyLogs || argument[0] != '-' || argument == "-") {
       line.logs.push_back(argument);
     } else if (argument == "--") {
       onlyLogs = true;

@@ -39,28 +39,6 @@ constexpr char kHelp[] =
 // flushes and their order are the same.
 constexpr std::size_t kBlockSize = 64 * 1024;
 
-// Makes the folder of a log the current directory while it lives, and the one before it
-// current again afterwards, whatever happens in between. A current directory that is gone
-// cannot be gone back to; the logs were all given full paths before the first one is entered.
-class InFolderOf {
- public:
-  explicit InFolderOf(const logconv::Text& log) {
-    std::error_code ignored;
-    previous_ = std::filesystem::current_path(ignored);
-    // A log in a folder that cannot be entered cannot be rewritten beside itself.
-    if (!logconv::EnterFolderOf(log)) throw logconv::EInOutError(logconv::kErrorPathNotFound);
-  }
-  ~InFolderOf() {
-    std::error_code ignored;
-    if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
-  }
-  InFolderOf(const InFolderOf&) = delete;
-  InFolderOf& operator=(const InFolderOf&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
-
 // A log's full path, or the failure of finding it: a name relative to a current directory
 // that no longer exists leads nowhere, while a full path needs no current directory at all.
 struct ResolvedLog {
@@ -94,9 +72,19 @@ std::vector<ResolvedLog> ResolveAll(const std::vector<logconv::Text>& arguments)
   return logs;
 }
 
+// A log whose folder may not be entered cannot even be looked at: that is access denied, not
+// a log that is not there.
+void RequireReachable(const logconv::Text& full) {
+  std::error_code failed;
+  (void)std::filesystem::status(logconv::PathOf(full), failed);
+  if (failed == std::errc::permission_denied) {
+    throw logconv::EInOutError(logconv::kErrorAccessDenied);
+  }
+}
+
 void RewriteOne(const ResolvedLog& log, const CommandLine& line) {
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
-  const InFolderOf folder(log.full);
+  RequireReachable(log.full);
   // The text comes from the system as a name would; the log holds it in its own encoding.
   logconv::ChangeControlGroups(log.full, line.mode, logconv::InLogEncoding(line.fixedText),
                                kBlockSize);
@@ -109,27 +97,32 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      out << kUsage << kHelp;
-      return 0;
+      out << kUsage << kHelp << std::flush;
+      return out ? 0 : 1;
     case CommandLine::Action::kVersion:
-      out << "quillbeck-cli " QUILLBECK_VERSION "\n";
-      return 0;
+      out << "quillbeck-cli " QUILLBECK_VERSION "\n" << std::flush;
+      return out ? 0 : 1;
     case CommandLine::Action::kUsageError:
       err << "quillbeck-cli: " << line.error << "\n" << kUsage;
       return 2;
     case CommandLine::Action::kRewrite:
       break;
   }
-  // Every name is made full before any folder is entered, so that each relative name means
-  // what it meant when the command was typed.
+  // Every name is made full before the first log is rewritten, so that each relative name
+  // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
   int failures = 0;
+  // Each log's line goes out as soon as that log is done, so that a script killed halfway
+  // knows which logs were rewritten; a line that could not be written fails the run.
+  bool lineLost = false;
   for (const ResolvedLog& log : logs) {
     std::int32_t code = 0;
     logconv::Text message;
+    const std::string name = display::NameOnOneLine(log.given);
     try {
       RewriteOne(log, line);
-      out << log.given << ": All sent control groups changed!\n";
+      out << name << ": All sent control groups changed!\n" << std::flush;
+      lineLost = lineLost || !out;
       continue;
     } catch (const logconv::EInOutError& failure) {
       code = failure.ErrorCode();
@@ -142,9 +135,11 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
       message = failure.what();
     }
     ++failures;
-    err << log.given << ": " << display::FailureReportText(message) << " (code " << code << ")\n";
+    err << name << ": " << display::FailureReportText(message) << " (code " << code << ")\n"
+        << std::flush;
   }
-  return failures == 0 ? 0 : 1;
+  if (lineLost) err << "quillbeck-cli: the report could not be written to standard output\n";
+  return failures == 0 && !lineLost ? 0 : 1;
 }
 
 }  // namespace cli
