@@ -112,10 +112,8 @@ void TForm1::ShowSource() {
 
 void TForm1::ChooseSource(const logconv::Text& path) {
   if (path.empty()) return;
-  const logconv::Text full = logconv::FullPathOf(path);
-  // As the system's dialog leaves it: the rewrite puts its work file beside the log.
-  logconv::EnterFolderOf(full);
-  OpenDialog1->FileName = full;
+  // Held by its full name, so that it means the same file whatever becomes current later.
+  OpenDialog1->FileName = logconv::FullPathOf(path);
   ShowSource();
 }
 
@@ -131,7 +129,7 @@ void TForm1::Button3Click(TObject*) {
   const auto mode = RadioButton1->Checked() ? logconv::ControlGroupMode::cgSerialNumber
                                             : logconv::ControlGroupMode::cgOther;
   // The box shows what was typed; the log holds it in its own 8-bit encoding.
-  logconv::ChangeControlGroups(Edit1->Hint(), mode, logconv::InLogEncoding(Edit2->Text()));
+  logconv::ChangeControlGroups(OpenDialog1->FileName, mode, logconv::InLogEncoding(Edit2->Text()));
   ShowInformationBox("All sent control groups changed!", "Komunikat");
 }
 
