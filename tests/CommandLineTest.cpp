@@ -8,6 +8,7 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -50,6 +51,8 @@ TEST(CommandLine, shouldRefuseACommandLineThatAsksForNothingSensible) {
       {{"--serial", "--x", "log.cbr"}, "unknown option '--x'"},
       {{"-s", "log.cbr"}, "unknown option '-s'"},
       {{"log.cbr", "--text"}, "--text needs the text to write"},
+      {{"--serial", ""}, "an empty name names no log"},
+      {{"--serial", "--", ""}, "an empty name names no log"},
   };
   TempFolder folder;
   WriteBytes("log.cbr", kLog);
@@ -184,9 +187,9 @@ TEST(CommandLine, shouldMoveALogInLargeBlocks) {
   };
   const auto cut =
       std::find_if(recorder.calls.begin(), recorder.calls.end(),
-                   [](const std::string& call) { return call.rfind("OpenWrite ", 0) == 0; }) -
+                   [](const std::string& call) { return call.rfind("Truncate ", 0) == 0; }) -
       recorder.calls.begin();
-  EXPECT_LT(flush("temp.txt"), cut);
+  EXPECT_LT(flush(folder / "temp.txt"), cut);
 }
 
 TEST(CommandLine, shouldRewriteALogGivenTwiceTwice) {
@@ -199,7 +202,88 @@ TEST(CommandLine, shouldRewriteALogGivenTwiceTwice) {
   EXPECT_NE(twice.find("N0CALL 599       1 N1CALL"), std::string::npos);
 }
 
+// Holds what was written and what had been handed on (flushed) at each moment; writes fail
+// once failing is set, as a full disk behind standard output would.
+class WatchedOutput : public std::stringbuf {
+ public:
+  std::string handedOn;
+  bool failing = false;
+
+ protected:
+  int sync() override {
+    if (failing) return -1;
+    handedOn = str();
+    return 0;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return failing ? 0 : std::stringbuf::xsputn(s, n);
+  }
+};
+
+// A script that is killed knows which logs were rewritten: a log's line has gone out before
+// the next log is touched.
+TEST(CommandLine, shouldHandOnEachLogsLineBeforeTheNextLog) {
+  TempFolder folder;
+  WriteBytes("a.cbr", kLog);
+  WriteBytes("b.cbr", kLog);
+  WatchedOutput watched;
+  std::ostream out(&watched);
+  std::ostringstream err;
+  std::string beforeB;
+  RecordingFileSystem recorder;
+  recorder.Before("IsPresent " + folder / "b.cbr", 1, [&] { beforeB = watched.handedOn; });
+  logconv::ScopedFileSystem scoped(recorder);
+  EXPECT_EQ(cli::RunCommandLine({"--serial", "a.cbr", "b.cbr", "c.cbr"}, out, err), 1);
+  EXPECT_EQ(beforeB, "a.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(watched.handedOn,
+            "a.cbr: All sent control groups changed!\nb.cbr: All sent control groups changed!\n");
+}
+
+// Output that cannot be written (a full disk behind it, a closed pipe) is a failure too.
+TEST(CommandLine, shouldFailWhenItsOutputCannotBeWritten) {
+  TempFolder folder;
+  WriteBytes("a.cbr", kLog);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--serial", "a.cbr"}, {"--version"}, {"--help"}}) {
+    WatchedOutput watched;
+    watched.failing = true;
+    std::ostream out(&watched);
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunCommandLine(arguments, out, err), 1) << arguments[0];
+  }
+  EXPECT_NE(ReadBytes("a.cbr"), kLog);
+}
+
+// A name with a line end in it stays on one line of the report, on either stream.
+TEST(CommandLine, shouldKeepANameWithALineEndOnOneLine) {
+  TempFolder folder;
+  const std::string name = "a\nb\rc\x01.cbr";
+  WriteBytes(name, kLog);
+  const CliRun run = RunCli({"--serial", name, "missing\n.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "a\\nb\\rc\\x01.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(run.err.rfind("missing\\n.cbr: ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
 #ifndef _WIN32
+// A log in a folder the user may not enter is refused as access denied.
+TEST(CommandLine, shouldSay5ForALogInAFolderThatCannotBeEntered) {
+  TempFolder folder;
+  MakeFolder("locked");
+  WriteBytes("locked/log.cbr", kLog);
+  std::string err;
+  const auto outcome = RunUnprivileged(folder.Path(), [&] {
+    ::chmod("locked", 0600);
+    const CliRun run = RunCli({"--serial", "locked/log.cbr"});
+    if (run.code != 1) throw logconv::EInOutError(1, "exit code " + std::to_string(run.code));
+    throw logconv::EInOutError(0, run.err);
+  });
+  ::chmod("locked", 0700);
+  EXPECT_EQ(outcome.message, "locked/log.cbr: File access denied. (code 5)\n");
+  EXPECT_EQ(ReadBytes("locked/log.cbr"), kLog);
+}
+
 // A script may run on in a folder that was removed meanwhile: full names still lead to their
 // logs, and a relative one is reported with its code.
 TEST(CommandLine, shouldRewriteLogsNamedInFullWhenTheCurrentFolderIsGone) {

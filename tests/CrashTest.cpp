@@ -101,9 +101,10 @@ TEST_F(CrashTest, shouldKeepOneWholeCopyWhenKilledInEveryPhase) {
   const Moment moments[] = {
       {"OpenWriteFresh temp.txt", 1, "opening"}, {"Write temp.txt", 1, "first pass"},
       {"Write temp.txt", 10000, "first pass"},   {"Flush temp.txt", 1, "switch-over"},
-      {"OpenRead temp.txt", 1, "switch-over"},   {"OpenWrite log.cbr", 1, "switch-over"},
-      {"Write log.cbr", 1, "second pass"},       {"Write log.cbr", 15000, "second"},
-      {"Flush log.cbr", 1, "finishing"},         {"Erase temp.txt", 1, "finishing"},
+      {"Rewind temp.txt", 1, "switch-over"},     {"OpenRewrite log.cbr", 1, "switch-over"},
+      {"Truncate log.cbr", 1, "switch-over"},    {"Write log.cbr", 1, "second pass"},
+      {"Write log.cbr", 15000, "second"},        {"Flush log.cbr", 1, "finishing"},
+      {"Erase temp.txt", 1, "finishing"},
   };
   WriteBytes("log.cbr", old_);
   for (const auto& [call, n, phase] : moments) {

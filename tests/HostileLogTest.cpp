@@ -70,7 +70,7 @@ class HostileLog : public testing::Test {
     // The work file as the first pass left it: the second pass must give back exactly it.
     std::string work;
     testing_support::RecordingFileSystem recorder;
-    recorder.Before("OpenRead temp.txt", 1, [&] { work = ReadBytes("temp.txt"); });
+    recorder.Before("Rewind temp.txt", 1, [&] { work = ReadBytes("temp.txt"); });
     {
       ScopedFileSystem scoped(recorder);
       ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");

@@ -209,10 +209,10 @@ TEST_F(LogRewriteTest, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
                                     std::find(calls.rbegin(), calls.rend(), "Write " + name)) -
            1;
   };
-  ASSERT_LT(PositionOf(calls, "OpenWrite log.cbr"), calls.size());
+  ASSERT_LT(PositionOf(calls, "Truncate log.cbr"), calls.size());
   ASSERT_LT(PositionOf(calls, "Erase temp.txt"), calls.size());
   EXPECT_LT(lastWrite("temp.txt"), PositionOf(calls, "Flush temp.txt"));
-  EXPECT_LT(PositionOf(calls, "Flush temp.txt"), PositionOf(calls, "OpenWrite log.cbr"));
+  EXPECT_LT(PositionOf(calls, "Flush temp.txt"), PositionOf(calls, "Truncate log.cbr"));
   EXPECT_LT(lastWrite("log.cbr"), PositionOf(calls, "Flush log.cbr"));
   EXPECT_LT(PositionOf(calls, "Flush log.cbr"), PositionOf(calls, "Erase temp.txt"));
 }
@@ -226,7 +226,7 @@ TEST_F(LogRewriteTest, shouldReportAFailedFlushAndLeaveTheLogAlone) {
   EXPECT_EQ(failure.code, 1117);
   EXPECT_EQ(failure.message, "I/O error 1117");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "OpenWrite log.cbr"), 0);
+  EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Truncate log.cbr"), 0);
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ std::int32_t RecordingFileSystem::OpenWrite(const logconv::Text& name,
   return code;
 }
 
+std::int32_t RecordingFileSystem::OpenRewrite(const logconv::Text& name,
+                                              logconv::NativeHandle& handle) {
+  if (const auto code = Enter("OpenRewrite " + name)) return code;
+  const auto code = host_.OpenRewrite(name, handle);
+  if (!code) names_[handle] = name;
+  return code;
+}
+
 std::int32_t RecordingFileSystem::OpenWriteFresh(const logconv::Text& name,
                                                  logconv::NativeHandle& handle, bool& created) {
   if (const auto code = Enter("OpenWriteFresh " + name)) return code;
@@ -49,6 +57,17 @@ std::int32_t RecordingFileSystem::OpenWriteFresh(const logconv::Text& name,
 std::int32_t RecordingFileSystem::Truncate(logconv::NativeHandle handle) {
   if (const auto code = Enter("Truncate " + names_[handle])) return code;
   return host_.Truncate(handle);
+}
+
+std::int32_t RecordingFileSystem::Rewind(logconv::NativeHandle handle) {
+  if (const auto code = Enter("Rewind " + names_[handle])) return code;
+  return host_.Rewind(handle);
+}
+
+std::int32_t RecordingFileSystem::Identify(logconv::NativeHandle handle,
+                                           logconv::FileIdentity& identity) {
+  if (const auto code = Enter("Identify " + names_[handle])) return code;
+  return host_.Identify(handle, identity);
 }
 
 std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffer, std::size_t size,
@@ -86,6 +105,17 @@ std::int32_t RecordingFileSystem::Close(logconv::NativeHandle handle) {
 std::int32_t RecordingFileSystem::Erase(const logconv::Text& name) {
   if (const auto code = Enter("Erase " + name)) return code;
   return host_.Erase(name);
+}
+
+std::int32_t RecordingFileSystem::Names(const logconv::Text& name, logconv::NativeHandle handle) {
+  if (const auto code = Enter("Names " + name)) return code;
+  return host_.Names(name, handle);
+}
+
+std::int32_t RecordingFileSystem::EraseOpen(const logconv::Text& name,
+                                            logconv::NativeHandle handle) {
+  if (const auto code = Enter("Erase " + name)) return code;
+  return host_.EraseOpen(name, handle);
 }
 
 bool RecordingFileSystem::IsPresent(const logconv::Text& path) {

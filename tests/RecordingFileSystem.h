@@ -13,10 +13,11 @@ namespace testing_support {
 
 class RecordingFileSystem final : public logconv::FileSystem {
  public:
-  // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "OpenWriteFresh temp.txt",
-  // "Read", "Write", "Truncate", "Flush", "Close", "Erase temp.txt"; for Read, Write,
-  // Truncate, Flush and Close the name of the file opened
-  // on that handle is added ("Write temp.txt").
+  // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "OpenRewrite log.cbr",
+  // "OpenWriteFresh temp.txt", "Read", "Write", "Truncate", "Rewind", "Identify", "Flush",
+  // "Close", "Names temp.txt", "Erase temp.txt" (by name or through the open file alike);
+  // for the calls on a handle the name of the file opened on that handle is added
+  // ("Write temp.txt").
   std::vector<std::string> calls;
   // Largest number of bytes asked for by one Read.
   std::size_t largestRead = 0;
@@ -31,15 +32,20 @@ class RecordingFileSystem final : public logconv::FileSystem {
 
   std::int32_t OpenRead(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenWrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
+  std::int32_t OpenRewrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenWriteFresh(const logconv::Text& name, logconv::NativeHandle& handle,
                               bool& created) override;
   std::int32_t Truncate(logconv::NativeHandle handle) override;
+  std::int32_t Rewind(logconv::NativeHandle handle) override;
+  std::int32_t Identify(logconv::NativeHandle handle, logconv::FileIdentity& identity) override;
   std::int32_t Read(logconv::NativeHandle handle, char* buffer, std::size_t size,
                     std::size_t& got) override;
   std::int32_t Write(logconv::NativeHandle handle, const char* data, std::size_t size) override;
   std::int32_t Flush(logconv::NativeHandle handle) override;
   std::int32_t Close(logconv::NativeHandle handle) override;
   std::int32_t Erase(const logconv::Text& name) override;
+  std::int32_t Names(const logconv::Text& name, logconv::NativeHandle handle) override;
+  std::int32_t EraseOpen(const logconv::Text& name, logconv::NativeHandle handle) override;
   bool IsPresent(const logconv::Text& path) override;
 
  private:

@@ -47,57 +47,28 @@ TEST_F(RewriteFailure, shouldMakeNoWorkFileInAFolderThatCannotBeWritten) {
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
-// The work file's folder on a real file system that fills up while the log is copied into it.
-// The failed run takes its work file with it, so the next run finds room again and works.
+// The log's folder on a real file system that fills up while the log is copied into its work
+// file there. The failed run takes its work file with it, so the next run finds room again
+// and works.
 TEST_F(RewriteFailure, shouldLeaveTheLogAndRoomForTheNextRunWhenTheDiskFillsInTheFirstPass) {
   const std::string bigLog = LogOfContacts(1000);
-  WriteBytes("log.cbr", bigLog);
   MakeFolder("small");
   bool available = false;
-  const std::string log = folder_ / "log.cbr";
+  // Room for the log and a quarter of its rewrite.
   const auto outcome = RunOnSmallFileSystem(
-      folder_ / "small", 16384,
+      folder_ / "small", bigLog.size() + bigLog.size() / 4,
       [&] {
+        WriteBytes("log.cbr", bigLog);
         try {
-          ChangeControlGroups(log, kSerial, "");
+          ChangeControlGroups("log.cbr", kSerial, "");
         } catch (const EInOutError& full) {
           // What the child sees of the small disk goes back through the failure's message.
           if (Exists("temp.txt")) throw EInOutError(1, "temp.txt left on the full disk");
-          if (ReadBytes(log) != bigLog) throw EInOutError(1, "the log was touched");
-          WriteBytes(log, kLog);
-          ChangeControlGroups(log, kSerial, "");
-          if (WithTimeAsT(ReadBytes(log)) != kRewritten) throw EInOutError(1, "no next run");
-          throw;
-        }
-      },
-      available);
-  if (!available) GTEST_SKIP() << "no private mount namespace here; the injected row stands";
-  EXPECT_EQ(outcome.code, 112);
-  EXPECT_EQ(outcome.message, "I/O error 112");
-  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
-}
-
-// The few bytes of a short log wait in the buffer until Close, which finds the disk full.
-TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFull) {
-  const std::string shortLog = "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n";
-  WriteBytes("log.cbr", shortLog);
-  MakeFolder("small");
-  bool available = false;
-  std::vector<std::string> calls;
-  const auto outcome = RunOnSmallFileSystem(
-      folder_ / "small", 16384,
-      [&] {
-        FillTheDisk();
-        RecordingFileSystem recorder;
-        ScopedFileSystem scoped(recorder);
-        try {
-          ChangeControlGroups(folder_ / "log.cbr", kSerial, "");
-        } catch (...) {
-          // The child's view of the calls goes back through the failure's message.
-          const std::vector<std::string> tail(recorder.calls.end() - 4, recorder.calls.end());
-          if (tail != std::vector<std::string>{"Close " + folder_ / "log.cbr", "Write temp.txt",
-                                               "Close temp.txt", "Erase temp.txt"}) {
-            throw EInOutError(1, "not at the work file's Close");
+          if (ReadBytes("log.cbr") != bigLog) throw EInOutError(1, "the log was touched");
+          WriteBytes("log.cbr", kLog);
+          ChangeControlGroups("log.cbr", kSerial, "");
+          if (WithTimeAsT(ReadBytes("log.cbr")) != kRewritten) {
+            throw EInOutError(1, "no next run");
           }
           throw;
         }
@@ -106,7 +77,39 @@ TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFul
   if (!available) GTEST_SKIP() << "no private mount namespace here; the injected row stands";
   EXPECT_EQ(outcome.code, 112);
   EXPECT_EQ(outcome.message, "I/O error 112");
-  EXPECT_EQ(ReadBytes("log.cbr"), shortLog);
+}
+
+// The few bytes of a short log wait in the buffer until Close, which finds the disk full.
+TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFull) {
+  const std::string shortLog = "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n";
+  MakeFolder("small");
+  bool available = false;
+  std::vector<std::string> calls;
+  const auto outcome = RunOnSmallFileSystem(
+      folder_ / "small", 16384,
+      [&] {
+        WriteBytes("log.cbr", shortLog);
+        FillTheDisk();
+        RecordingFileSystem recorder;
+        ScopedFileSystem scoped(recorder);
+        try {
+          ChangeControlGroups("log.cbr", kSerial, "");
+        } catch (...) {
+          // The child's view goes back through the failure's message.
+          const std::vector<std::string> tail(recorder.calls.end() - 4, recorder.calls.end());
+          if (tail != std::vector<std::string>{"Close log.cbr", "Write temp.txt", "Erase temp.txt",
+                                               "Close temp.txt"}) {
+            throw EInOutError(1, "not at the work file's last block");
+          }
+          if (ReadBytes("log.cbr") != shortLog) throw EInOutError(1, "the log was touched");
+          if (Exists("temp.txt")) throw EInOutError(1, "temp.txt left on the full disk");
+          throw;
+        }
+      },
+      available);
+  if (!available) GTEST_SKIP() << "no private mount namespace here; the injected row stands";
+  EXPECT_EQ(outcome.code, 112);
+  EXPECT_EQ(outcome.message, "I/O error 112");
 }
 
 // Two runs on one log at the same moment, as two windows or two scripts would start them: one
@@ -171,7 +174,9 @@ TEST_F(RewriteFailure, shouldKeepTheRewrittenLogWhenTheWorkFileCannotBeErased) {
     ChangeControlGroups("log.cbr", kSerial, "");
   });
   EXPECT_EQ(outcome.code, 5);
-  EXPECT_EQ(outcome.message, "File access denied");
+  EXPECT_EQ(outcome.message,
+            "The log was rewritten, but the work file \"temp.txt\" beside it could not be erased "
+            "(File access denied). It holds a copy of the new log and may be deleted");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
   EXPECT_EQ(ReadBytes("temp.txt"), ReadBytes("log.cbr"));
 }

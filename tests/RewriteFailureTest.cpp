@@ -154,7 +154,7 @@ TEST_F(RewriteFailure, shouldLeaveTheLogAndNoWorkFileWhenWritingTheWorkFileFails
       const auto failure = RunExpectingFailure("log.cbr");
       EXPECT_EQ(failure.code, 112);
       EXPECT_EQ(failure.message, "I/O error 112");
-      EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "OpenWrite log.cbr"), 0);
+      EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Truncate log.cbr"), 0);
     }
     EXPECT_EQ(ReadBytes("log.cbr"), bigLog);
     EXPECT_FALSE(Exists("temp.txt"));
@@ -165,7 +165,7 @@ TEST_F(RewriteFailure, shouldLeaveTheLogAndNoWorkFileWhenWritingTheWorkFileFails
 
 TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsGoneBeforeTheSecondPass) {
   RecordingFileSystem recorder;
-  recorder.Before("OpenRead temp.txt", 1, [] { RemoveFile("temp.txt"); });
+  recorder.Before("Rewind temp.txt", 1, [] { RemoveFile("temp.txt"); });
   ScopedFileSystem scoped(recorder);
   const auto failure = RunExpectingFailure("log.cbr");
   EXPECT_EQ(failure.code, 2);
@@ -178,13 +178,15 @@ TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsGoneBeforeTheSecondPass
 TEST_F(RewriteFailure, shouldReportTheFirstFailureWhenItsWorkFileCannotBeErased) {
   {
     RecordingFileSystem recorder;
-    recorder.Fail("OpenWrite log.cbr", 1, 32);
+    recorder.Fail("OpenRewrite log.cbr", 1, 32);
     recorder.Fail("Erase temp.txt", 1, 5);
     ScopedFileSystem scoped(recorder);
     const auto failure = RunExpectingFailure("log.cbr");
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message, "I/O error 32");
-    EXPECT_EQ(recorder.calls.back(), "Erase temp.txt");
+    // The erase was tried on the work file still held, which is released afterwards.
+    EXPECT_EQ(*(recorder.calls.end() - 2), "Erase temp.txt");
+    EXPECT_EQ(recorder.calls.back(), "Close temp.txt");
   }
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
@@ -201,6 +203,10 @@ TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenRefillingTheLog
   ScopedFileSystem scoped(recorder);
   const auto failure = RunExpectingFailure("log.cbr");
   EXPECT_EQ(failure.code, 112);
+  EXPECT_EQ(failure.message,
+            "I/O error 112. The log is incomplete now, but the whole new log is in \"temp.txt\" "
+            "beside it: once the cause is put right, move that file over the log (it starts like "
+            "the log and has the \"SOAPBOX:\" line)");
   const std::string work = ReadBytes("temp.txt");
   EXPECT_EQ(ReadBytes("log.cbr"), work.substr(0, 128));  // only the part written so far
   EXPECT_EQ(std::count(work.begin(), work.end(), '\n'), 11);

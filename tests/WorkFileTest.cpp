@@ -40,12 +40,13 @@ TEST_F(WorkFile, shouldTakeAnEmptyTempTxtAndEraseItAfterwards) {
 }
 
 // A run whose log is missing takes its work file with it, also an empty one it found there.
+// A missing log needs no work file: none is made, and an empty one that was there stays.
 TEST_F(WorkFile, shouldLeaveNoWorkFileAfterARunWithAMissingLog) {
-  for (const bool foundEmpty : {false, true}) {
-    if (foundEmpty) WriteBytes("temp.txt", "");
-    EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
-    EXPECT_FALSE(Exists("temp.txt"));
-  }
+  EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
+  EXPECT_FALSE(Exists("temp.txt"));
+  WriteBytes("temp.txt", "");
+  EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
+  EXPECT_EQ(ReadBytes("temp.txt"), "");
   ExpectTheNextRunToWork();
 }
 

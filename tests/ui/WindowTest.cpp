@@ -320,9 +320,12 @@ TEST_F(Window, shouldChooseOneLogDroppedOnTheWindow) {
   EXPECT_EQ(form_->Edit1->Text(), form_->Edit1->Hint());
   EXPECT_EQ(form_->OpenDialog1->FileName, form_->Edit1->Hint());
   EXPECT_TRUE(form_->Edit1->ShowHint());
-  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
+  // The rewrite finds the log's folder from its full name; nothing else needs to be current.
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.Path()));
   ClickWithMouse(*form_->Button3);
   EXPECT_EQ(LastMessage(), "Komunikat: All sent control groups changed!");
+  EXPECT_NE(ReadBytes(log), kQso);
+  EXPECT_FALSE(Exists(folder / "temp.txt"));
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
@@ -397,9 +400,8 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
   EXPECT_EQ(form1->Edit1->Text(), form1->Edit1->Hint());  // short enough to be shown whole
   EXPECT_EQ(form1->OpenDialog1->FileName, form1->Edit1->Hint());
   EXPECT_TRUE(form1->Edit1->ShowHint());
-  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.Path()));
 
-  std::filesystem::current_path(elsewhere.Path());
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"--serial"}}) {
     auto plain = ui::CreateQuillbeckForm(arguments);
