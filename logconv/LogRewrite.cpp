@@ -57,6 +57,47 @@ Text FieldForMessage(std::string_view field) {
   return shown;
 }
 
+Text NoSentExchangeMessage(std::int64_t lineNumber, std::string_view call) {
+  return "Line " + std::to_string(lineNumber) +
+         " has no sent exchange after its signal report: its seventh field \"" +
+         FieldForMessage(call) + "\" is the call of the station worked, so nothing was changed";
+}
+
+// Whether the file's first bytes are text in UTF-16: a byte order mark, or NULs in every
+// other place, as an ASCII header line comes out in UTF-16.
+bool LooksLikeUtf16(std::string_view head) {
+  if (head.size() >= 2 &&
+      ((head[0] == '\xFF' && head[1] == '\xFE') || (head[0] == '\xFE' && head[1] == '\xFF'))) {
+    return true;
+  }
+  if (head.size() < 4) return false;
+  head = head.substr(0, std::min<std::size_t>(head.size() & ~std::size_t{1}, 16));
+  bool evenNul = true;
+  bool oddNul = true;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    const bool nul = head[i] == '\0';
+    if (i % 2 == 0) {
+      evenNul = evenNul && nul;
+      oddNul = oddNul && !nul;
+    } else {
+      oddNul = oddNul && nul;
+      evenNul = evenNul && !nul;
+    }
+  }
+  return evenNul || oddNul;
+}
+
+// A file without a single contact line is no log to rewrite: a letter chosen by mistake
+// would lose its lower case, and a UTF-16 log would get junk in every line end.
+Text NoContactLineMessage(std::string_view head) {
+  if (LooksLikeUtf16(head)) {
+    return "This file is written in UTF-16 (Unicode): save the log as plain text (ANSI or "
+           "UTF-8) and choose it again; nothing was changed";
+  }
+  return "No line of this file begins with \"QSO:\": it is no Cabrillo log with contacts, so "
+         "nothing was changed";
+}
+
 Text ExchangeBeforeGroupMessage(std::int64_t lineNumber, std::string_view group) {
   return "Line " + std::to_string(lineNumber) +
          " has no signal report before its seventh field: a serial number would replace \"" +
@@ -88,6 +129,11 @@ Text ExchangeBeforeGroupMessage(std::int64_t lineNumber, std::string_view group)
 Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupMode mode,
                     std::int64_t lineNumber) {
   // Its seventh field is a received call.
+  // Its seventh field is a received call between two reports: the logger wrote no sent
+  // exchange at all.
+  if (LacksSentExchange(line, fields)) {
+    return NoSentExchangeMessage(lineNumber, SentControlGroupOf(line, fields));
+  }
   if (HasOneFieldSentExchange(line, fields)) return OneFieldExchangeMessage(lineNumber);
   // Its sixth field is a part of the exchange; a fixed text may be meant to replace the
   // seventh all the same (a state or a section put right), a running number never is.
@@ -103,10 +149,13 @@ void CopyLogToWorkFile(LineFile& log, LineFile& work, ControlGroupMode mode, con
   SerialNumberText serial;
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
+  // The first bytes of the file, to say why a file without contact lines is refused.
+  Text head;
   Text line;
   do {
     log.ReadLine(line);
     ++lineNumber;
+    if (lineNumber == 1) head = line.substr(0, 16);
     if (IsQsoLine(line)) {
       const ContactFields fields = FindContactFields(line);
       if (Text reason = ReasonToRefuse(line, fields, mode, lineNumber); !reason.empty()) {
@@ -122,6 +171,7 @@ void CopyLogToWorkFile(LineFile& log, LineFile& work, ControlGroupMode mode, con
     // Upper-cased after the replacement, so that a new group given in lower case is too.
     work.WriteLineUpperCased(line);
   } while (!log.AtEnd());
+  if (soapboxPending) RefuseLog(log, work, NoContactLineMessage(head), refused);
   log.Close();
 }
 

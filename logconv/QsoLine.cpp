@@ -51,12 +51,66 @@ std::string_view SentReport(const char* line, const ContactFields& fields) {
 bool CountField(ContactFields& fields, const char* line, std::size_t begin, std::size_t end) {
   fields.begin[fields.count] = begin;
   fields.end[fields.count] = end;
-  // After the sent control group, only a line whose sixth field is no report is counted on:
-  // it may be one whose seventh field is the received call.
-  if (++fields.count == kSentControlGroupField && IsSignalReport(SentReport(line, fields))) {
+  // After the field that follows the sent control group, only a line whose sixth field is no
+  // report is counted on: it may be one whose seventh field is the received call.
+  if (++fields.count == kSentControlGroupField + 1 && IsSignalReport(SentReport(line, fields))) {
     fields.count = ContactFields::kMaxCounted;
   }
   return fields.count < ContactFields::kMaxCounted;
+}
+
+bool IsAnyReport(std::string_view field) {
+  return IsSignalReport(field) || IsDecibelReport(field);
+}
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Up to four letters or digits: the part of a call sign before or after a "/".
+bool IsCallAffix(std::string_view part) {
+  return !part.empty() && part.size() <= 4 &&
+         std::all_of(part.begin(), part.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
+}
+
+// The call itself: one or two letters, a digit and a letter, or a letter and a digit; one or
+// two digits; one to four letters. Each way of taking the first two characters is tried.
+bool IsBareCall(std::string_view call) {
+  const auto restFits = [&](std::size_t prefix) {
+    std::size_t at = prefix;
+    std::size_t digits = 0;
+    while (at < call.size() && IsDigit(call[at])) ++at, ++digits;
+    const std::size_t letters = call.size() - at;
+    return digits >= 1 && digits <= 2 && letters >= 1 && letters <= 4 &&
+           std::all_of(call.begin() + static_cast<std::ptrdiff_t>(at), call.end(), IsLetter);
+  };
+  if (call.size() < 3) return false;
+  if (IsLetter(call[0]) && restFits(1)) return true;
+  if (IsLetter(call[0]) && IsLetter(call[1]) && restFits(2)) return true;
+  if (IsDigit(call[0]) && IsLetter(call[1]) && restFits(2)) return true;
+  return IsLetter(call[0]) && IsDigit(call[1]) && restFits(2);
+}
+
+// A call sign as contest logs write the station worked: K1ABC, 9A5Y, DL/K1ABC/P.
+bool IsCallSign(std::string_view field) {
+  if (field.size() > 18) return false;
+  std::string_view call = field;
+  if (const auto slash = call.find('/');
+      slash != std::string_view::npos && slash <= 4 && IsCallAffix(call.substr(0, slash))) {
+    if (IsBareCall(call.substr(slash + 1, call.find('/', slash + 1) - slash - 1))) {
+      call.remove_prefix(slash + 1);
+    }
+  }
+  const auto suffix = call.find('/');
+  if (suffix != std::string_view::npos) {
+    if (!IsCallAffix(call.substr(suffix + 1))) return false;
+    call = call.substr(0, suffix);
+  }
+  return IsBareCall(call);
 }
 }  // namespace
 
@@ -107,6 +161,13 @@ bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields) {
 
 bool HasOneFieldSentExchange(const Text& line) {
   return HasOneFieldSentExchange(line, FindContactFields(line));
+}
+
+bool LacksSentExchange(const Text& line, const ContactFields& fields) {
+  if (fields.count < kSentControlGroupField + 1) return false;
+  return IsAnyReport(SentReport(line.data(), fields)) &&
+         IsAnyReport(FieldAt(line.data(), fields, kGroup + 1)) &&
+         IsCallSign(FieldAt(line.data(), fields, kGroup));
 }
 
 bool HasExchangeBeforeGroup(const Text& line, const ContactFields& fields) {

@@ -35,12 +35,12 @@ class SerialNumberText {
 
 // Where the fields of a contact line after "QSO:" lie, runs of blanks or tabs separating them.
 // The walk stops after the tenth, so count 10 stands for 10 or more; it also stops after the
-// seventh when the sixth is a signal report, and counts that as 10 too, since only the first
-// seven then matter.
+// eighth when the sixth is a signal report, and counts that as 10 too, since only the first
+// eight then matter.
 struct ContactFields {
   static constexpr int kMaxCounted = 10;
   int count = 0;
-  // Only the fields walked are set (the first seven when count stands for a report in the
+  // Only the fields walked are set (the first eight when count stands for a report in the
   // sixth): clearing the rest would cost a contact line more than the walk itself.
   std::size_t begin[kMaxCounted];
   std::size_t end[kMaxCounted];
@@ -54,6 +54,12 @@ ContactFields FindContactFields(const Text& line);
 // is no signal report. VHF logs send the grid square alone and are written this way.
 bool HasOneFieldSentExchange(const Text& line);
 bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields);
+
+// Whether a contact line was written without a sent exchange, so that its seventh field is the
+// received call: 8 or more fields, the sixth a signal report (or a dB report), the seventh
+// shaped as a call sign, the eighth a report again. Some loggers write the line so when the
+// operator never set the exchange to send.
+bool LacksSentExchange(const Text& line, const ContactFields& fields);
 
 // Whether the sixth field of a contact line of 7 or more fields is already a part of the sent
 // exchange rather than a signal report (a digit 1 to 5 and one or two of 1 to 9 or N, or a dB
