@@ -171,19 +171,34 @@ TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFileUnderAnyWindowsName)
   }
 }
 
-TEST_F(RewriteFailure, shouldKeepTheRewrittenLogWhenAnotherProgramHoldsTheWorkFileAtTheEnd) {
-  std::optional<LockHolder> other;
+// From its creation to its erasure the work file is the run's alone: no other program may
+// open it, rename it, erase it or put another file in its place, and the run erases exactly
+// the file it made.
+TEST_F(RewriteFailure, shouldLetNoOtherProgramTakeTheWorkFileWhileTheRunHoldsIt) {
+  bool tried = false;
   RecordingFileSystem recorder;
-  recorder.Before("Erase temp.txt", 1, [&] { other.emplace("temp.txt", /*exclusive=*/false); });
+  const auto tryToTakeIt = [&] {
+    tried = true;
+    const HANDLE reader = ::CreateFileW(L"temp.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    if (reader != INVALID_HANDLE_VALUE) ::CloseHandle(reader);
+    EXPECT_FALSE(::MoveFileW(L"temp.txt", L"temp.old"));
+    EXPECT_FALSE(::DeleteFileW(L"temp.txt"));
+    WriteBytes("other.txt", "another program's notes");
+    EXPECT_FALSE(::MoveFileExW(L"other.txt", L"temp.txt", MOVEFILE_REPLACE_EXISTING));
+  };
+  recorder.Before("Rewind temp.txt", 1, tryToTakeIt);
+  recorder.Before("Erase temp.txt", 1, tryToTakeIt);
   {
     ScopedFileSystem scoped(recorder);
-    const auto failure = RunExpectingFailure("log.cbr");
-    EXPECT_EQ(failure.code, ERROR_SHARING_VIOLATION);
+    ChangeControlGroups("log.cbr", kSerial, "");
   }
-  other.reset();
+  EXPECT_TRUE(tried);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
-  EXPECT_EQ(ReadBytes("temp.txt"), ReadBytes("log.cbr"));
-  ExpectBothClosedAndARunWorks();
+  EXPECT_FALSE(Exists("temp.txt"));
+  EXPECT_EQ(ReadBytes("other.txt"), "another program's notes");
 }
 
 TEST_F(WindowsFileSystem, shouldFindFilesAsTheSystemsSearchDoes) {

@@ -1,14 +1,14 @@
-// Logs no contest program would write: each is rewritten without a crash, byte for byte.
+// Logs no contest program would write: each is rewritten without a crash, byte for byte, or
+// refused whole when it holds no contact line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 
+#include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
-#include "tests/RecordingFileSystem.h"
 #include "tests/RowName.h"
 #include "tests/TempFolder.h"
 
@@ -19,37 +19,6 @@ using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
 namespace {
-
-// What the rewrite must make of a log without contact lines, worked out byte by byte: lines end
-// at CR LF, CR or LF, the text ends at a Ctrl-Z, each line is upper-cased and ends in CR LF.
-std::string RewrittenWithoutContacts(const std::string& bytes) {
-  const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  std::string out;
-  std::string line;
-  bool pending = true;  // an empty text is one empty line
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      out += UpperAscii(line) + "\r\n";
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      pending = false;
-      continue;
-    }
-    line += c;
-    pending = true;
-  }
-  if (pending) out += UpperAscii(line) + "\r\n";
-  return out;
-}
-
-bool HasContactLine(const std::string& bytes) {
-  if (bytes.rfind("QSO:", 0) == 0) return true;
-  for (const char* end : {"\rQSO:", "\nQSO:"}) {
-    if (bytes.find(end) != std::string::npos) return true;
-  }
-  return false;
-}
 
 // The same bytes, or the first place where they part, with a little of each around it: a log
 // of megabytes would not be read whole in a failure report.
@@ -64,30 +33,12 @@ void ExpectSameBytes(const std::string& actual, const std::string& expected) {
 
 class HostileLog : public testing::Test {
  protected:
-  void ExpectRewrittenAsTheRulesSay(const std::string& bytes) {
-    ASSERT_FALSE(HasContactLine(bytes.substr(0, bytes.find('\x1A'))));
-    WriteBytes("log.cbr", bytes);
-    // The work file as the first pass left it: the second pass must give back exactly it.
-    std::string work;
-    testing_support::RecordingFileSystem recorder;
-    recorder.Before("Rewind temp.txt", 1, [&] { work = ReadBytes("temp.txt"); });
-    {
-      ScopedFileSystem scoped(recorder);
-      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
-    }
-    const std::string rewritten = ReadBytes("log.cbr");
-    ExpectSameBytes(rewritten, RewrittenWithoutContacts(bytes));
-    ExpectSameBytes(rewritten, work);
-    EXPECT_FALSE(testing_support::Exists("temp.txt"));
-  }
   TempFolder folder_;
 };
 
 struct HostileCase {
   const char* name;
   std::function<std::string()> bytes;
-  // What the log must hold afterwards, where it is short enough to say by hand.
-  std::optional<std::string> rewritten;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) {
@@ -97,9 +48,22 @@ void PrintTo(const HostileCase& c, std::ostream* os) {
 class HostileLogWithoutContacts : public HostileLog,
                                   public testing::WithParamInterface<HostileCase> {};
 
-TEST_P(HostileLogWithoutContacts, shouldComeBackByTheLineRulesWithoutACrash) {
-  ExpectRewrittenAsTheRulesSay(GetParam().bytes());
-  if (GetParam().rewritten) ExpectSameBytes(ReadBytes("log.cbr"), *GetParam().rewritten);
+// Without a line that begins with "QSO:" the file is no log to rewrite: however its bytes run,
+// it is refused whole and left byte for byte as it was.
+TEST_P(HostileLogWithoutContacts, shouldBeRefusedWithoutACrashAndLeftAsItWas) {
+  const std::string bytes = GetParam().bytes();
+  WriteBytes("log.cbr", bytes);
+  try {
+    ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+    ADD_FAILURE() << "rewritten";
+  } catch (const EInOutError& error) {
+    EXPECT_EQ(error.ErrorCode(), 13);
+    EXPECT_EQ(error.Message(),
+              "No line of this file begins with \"QSO:\": it is no Cabrillo log with contacts, so "
+              "nothing was changed");
+  }
+  ExpectSameBytes(ReadBytes("log.cbr"), bytes);
+  EXPECT_FALSE(testing_support::Exists("temp.txt"));
 }
 
 std::string RandomMegabyte() {
@@ -118,21 +82,16 @@ std::string NulAndHighBytesEverywhere() {
   return "Name: " + bytes + "\r\n\0\0\0\r\n"s + bytes;
 }
 
-std::string Repeated(int times, const std::string& piece) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Logs, HostileLogWithoutContacts,
     testing::Values(
-        HostileCase{"aMegabyteOfRandomBytes", RandomMegabyte, std::nullopt},
-        HostileCase{"onlyCtrlZBytes", [] { return std::string(4096, '\x1A'); }, "\r\n"s},
-        HostileCase{"onlyCrBytes", [] { return std::string(1000, '\r'); }, Repeated(1000, "\r\n")},
-        HostileCase{"hundredMegabytesWithoutALineEnd", [] { return std::string(100 << 20, 'q'); },
-                    std::string(100 << 20, 'Q') + "\r\n"},
-        HostileCase{"nulAndHighBytesEverywhere", NulAndHighBytesEverywhere, std::nullopt}),
+        HostileCase{"aMegabyteOfRandomBytes", RandomMegabyte},
+        HostileCase{"onlyCtrlZBytes", [] { return std::string(4096, '\x1A'); }},
+        HostileCase{"onlyCrBytes", [] { return std::string(1000, '\r'); }},
+        // Made only when its row runs: every test process would otherwise build it.
+        HostileCase{"hundredMegabytesWithoutALineEnd", [] { return std::string(100 << 20, 'q'); }},
+        HostileCase{"contactLineAfterACtrlZ", [] { return "A\r\n\x1A"s + "QSO: 1 2 3\r\n"; }},
+        HostileCase{"nulAndHighBytesEverywhere", NulAndHighBytesEverywhere}),
     testing_support::RowName());
 
 TEST_F(HostileLog, tenMegabyteContactLine) {

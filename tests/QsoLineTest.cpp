@@ -198,9 +198,9 @@ TEST(FindContactFields, shouldFindTheFieldsAsASplitAtBlanksAndTabsDoes) {
       if (text.size() < 2 || text.size() > 3 || text[0] < '1' || text[0] > '5') return false;
       return text.find_first_not_of("123456789Nn", 1) == Text::npos;
     };
-    const bool reportInSixth = expected.size() >= 7 && isReport(expected[5]);
+    const bool reportInSixth = expected.size() >= 8 && isReport(expected[5]);
     const std::size_t walked =
-        std::min<std::size_t>(expected.size(), reportInSixth ? 7 : ContactFields::kMaxCounted);
+        std::min<std::size_t>(expected.size(), reportInSixth ? 8 : ContactFields::kMaxCounted);
     const int count =
         reportInSixth
             ? ContactFields::kMaxCounted
@@ -297,3 +297,35 @@ TEST(SentControlGroupOf, shouldGiveTheSeventhFieldAsItStands) {
 }
 
 }  // namespace
+
+// A contact line written with no sent exchange at all: the seventh field is the call of the
+// station worked, between two reports.
+TEST(LacksSentExchange, shouldTellALineWithoutASentExchangeByItsShape) {
+  struct Row {
+    const char* line;
+    bool lacks;
+  };
+  const Row rows[] = {
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 K1ABC 599 05", true},
+      {"QSO: 14250 PH 2024-11-30 1200 M0ORY 59 k1abc 59 05", true},
+      {"QSO: 14074 DG 2024-11-30 1200 M0ORY -05 K1ABC -12 05", true},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 5nn 9A5Y 5NN", true},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 DL/K1ABC/P 599 05", true},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 2E0XYZ 599", true},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 05 K1ABC 599 05", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 001 K1ABC 599 001", false},
+      {"QSO: 144 PH 2024-11-30 1200 M0ORY FN31 K1ABC FN42", false},
+      {"QSO: 144 PH 2024-11-30 1200 M0ORY 59 FN31PR K1ABC 59 FN42", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 KR K1ABC 599 KR", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 HANS K1ABC 599 HANS", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 CT K1ABC 599 CT", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 1A K1ABC 599 1A", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 599 599 599", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 K1ABC", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 K1ABC1 599 05", false},
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 K1ABCDE 599 05", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(LacksSentExchange(row.line, FindContactFields(row.line)), row.lacks) << row.line;
+  }
+}

@@ -81,7 +81,8 @@ TEST_F(RewriteFailure, shouldLeaveTheLogAndRoomForTheNextRunWhenTheDiskFillsInTh
 
 // The few bytes of a short log wait in the buffer until Close, which finds the disk full.
 TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFull) {
-  const std::string shortLog = "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n";
+  // Its rewrite, the soapbox line included, fits in less than one block.
+  const std::string shortLog = "START-OF-LOG: 3.0\r\nQSO: 1\r\nEND-OF-LOG:\r\n";
   MakeFolder("small");
   bool available = false;
   std::vector<std::string> calls;

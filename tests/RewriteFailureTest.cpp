@@ -163,14 +163,27 @@ TEST_F(RewriteFailure, shouldLeaveTheLogAndNoWorkFileWhenWritingTheWorkFileFails
   }
 }
 
+// The log is cut short only while the whole new one can be found by its name. Windows lets
+// nobody erase the work file the run holds; elsewhere another program can, and the run stops.
 TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsGoneBeforeTheSecondPass) {
+  bool removed = false;
   RecordingFileSystem recorder;
-  recorder.Before("Rewind temp.txt", 1, [] { RemoveFile("temp.txt"); });
+  recorder.Before("Rewind temp.txt", 1, [&] {
+    std::error_code failed;
+    removed = std::filesystem::remove("temp.txt", failed);
+  });
   ScopedFileSystem scoped(recorder);
+#ifdef _WIN32
+  ChangeControlGroups("log.cbr", kSerial, "");
+  EXPECT_FALSE(removed);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+#else
   const auto failure = RunExpectingFailure("log.cbr");
+  EXPECT_TRUE(removed);
   EXPECT_EQ(failure.code, 2);
   EXPECT_EQ(failure.message, "File not found");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+#endif
 }
 
 // The work file that cannot be erased after such a failure stays; the operator is told of the
