@@ -73,12 +73,16 @@ std::vector<ResolvedLog> ResolveAll(const std::vector<logconv::Text>& arguments)
 }
 
 // A log whose folder may not be entered cannot even be looked at: that is access denied, not
-// a log that is not there.
+// a log that is not there; and a log in a folder that is not there is in no folder at all.
 void RequireReachable(const logconv::Text& full) {
+  const std::filesystem::path path = logconv::PathOf(full);
   std::error_code failed;
-  (void)std::filesystem::status(logconv::PathOf(full), failed);
+  (void)std::filesystem::status(path, failed);
   if (failed == std::errc::permission_denied) {
     throw logconv::EInOutError(logconv::kErrorAccessDenied);
+  }
+  if (!std::filesystem::is_directory(path.parent_path(), failed)) {
+    throw logconv::EInOutError(logconv::kErrorPathNotFound);
   }
 }
 
