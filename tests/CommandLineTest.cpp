@@ -13,6 +13,7 @@
 #endif
 
 #include "logconv/FileSystem.h"
+#include "logconv/HostText.h"
 #include "logconv/LogRewrite.h"
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
@@ -182,14 +183,18 @@ TEST(CommandLine, shouldMoveALogInLargeBlocks) {
   EXPECT_EQ(recorder.LargestWrite(), 65536u);
   // Durable in the same order as the window's: the work file before the log is cut.
   const auto flush = [&](const std::string& name) {
-    return std::find(recorder.calls.begin(), recorder.calls.end(), "Flush " + name) -
+    return std::find_if(recorder.calls.begin(), recorder.calls.end(),
+                        [&](const std::string& call) {
+                          return call.rfind("Flush ", 0) == 0 && call.size() >= name.size() &&
+                                 call.compare(call.size() - name.size(), name.size(), name) == 0;
+                        }) -
            recorder.calls.begin();
   };
   const auto cut =
       std::find_if(recorder.calls.begin(), recorder.calls.end(),
                    [](const std::string& call) { return call.rfind("Truncate ", 0) == 0; }) -
       recorder.calls.begin();
-  EXPECT_LT(flush(folder / "temp.txt"), cut);
+  EXPECT_LT(flush("temp.txt"), cut);
 }
 
 TEST(CommandLine, shouldRewriteALogGivenTwiceTwice) {
@@ -231,7 +236,8 @@ TEST(CommandLine, shouldHandOnEachLogsLineBeforeTheNextLog) {
   std::ostringstream err;
   std::string beforeB;
   RecordingFileSystem recorder;
-  recorder.Before("IsPresent " + folder / "b.cbr", 1, [&] { beforeB = watched.handedOn; });
+  recorder.Before("IsPresent " + logconv::FullPathOf("b.cbr"), 1,
+                  [&] { beforeB = watched.handedOn; });
   logconv::ScopedFileSystem scoped(recorder);
   EXPECT_EQ(cli::RunCommandLine({"--serial", "a.cbr", "b.cbr", "c.cbr"}, out, err), 1);
   EXPECT_EQ(beforeB, "a.cbr: All sent control groups changed!\n");
@@ -254,7 +260,9 @@ TEST(CommandLine, shouldFailWhenItsOutputCannotBeWritten) {
   EXPECT_NE(ReadBytes("a.cbr"), kLog);
 }
 
-// A name with a line end in it stays on one line of the report, on either stream.
+#ifndef _WIN32
+// A name with a line end in it stays on one line of the report, on either stream. (Windows
+// names cannot hold one.)
 TEST(CommandLine, shouldKeepANameWithALineEndOnOneLine) {
   TempFolder folder;
   const std::string name = "a\nb\rc\x01.cbr";
@@ -266,7 +274,6 @@ TEST(CommandLine, shouldKeepANameWithALineEndOnOneLine) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
 
-#ifndef _WIN32
 // A log in a folder the user may not enter is refused as access denied.
 TEST(CommandLine, shouldSay5ForALogInAFolderThatCannotBeEntered) {
   TempFolder folder;
@@ -282,6 +289,15 @@ TEST(CommandLine, shouldSay5ForALogInAFolderThatCannotBeEntered) {
   ::chmod("locked", 0700);
   EXPECT_EQ(outcome.message, "locked/log.cbr: File access denied. (code 5)\n");
   EXPECT_EQ(ReadBytes("locked/log.cbr"), kLog);
+}
+
+// A log in a folder that is not there is reported as such.
+TEST(CommandLine, shouldSay3ForALogInAFolderThatIsNotThere) {
+  TempFolder folder;
+  const CliRun run = RunCli({"--serial", "no-folder/log.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "no-folder/log.cbr: Invalid filename. (code 3)\n");
+  EXPECT_FALSE(Exists("no-folder"));
 }
 
 // A script may run on in a folder that was removed meanwhile: full names still lead to their
