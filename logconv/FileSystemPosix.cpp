@@ -60,16 +60,20 @@ std::int32_t LockWholeFile(int fd, short type) {
   return WindowsErrorFromErrno(errno);
 }
 
-// A new file's name must be on the disk before the rewrite relies on the file: the log is
-// truncated only once the work file can be found again after a power cut.
-std::int32_t FlushFolderOf(const Text& name) {
-  const FileHandle folder(OpenRetrying(FolderOf(name), O_RDONLY | O_DIRECTORY));
-  // A folder that may be written but not read cannot be flushed; the file is usable all the same.
+// Makes a folder's entries durable. A folder that may be written but not read cannot be
+// opened to be flushed (folder is empty then); a file made in it is usable all the same.
+std::int32_t FlushOpenFolder(const FileHandle& folder) {
   if (!folder) return 0;
   if (::fsync(static_cast<int>(folder.Get())) == 0) return 0;
   // Some file systems cannot flush a folder; what they hold is then as durable as it gets.
   if (errno == EINVAL || errno == EROFS) return 0;
   return WindowsErrorFromErrno(errno);
+}
+
+// A new file's name must be on the disk before the rewrite relies on the file: the log is
+// truncated only once the work file can be found again after a power cut.
+std::int32_t FlushFolderOf(const Text& name) {
+  return FlushOpenFolder(FileHandle(OpenRetrying(FolderOf(name), O_RDONLY | O_DIRECTORY)));
 }
 
 // Files are opened without waiting, so that a pipe in a file's place cannot hang the program;
@@ -82,12 +86,16 @@ std::int32_t StopNonBlocking(int fd) {
   return 0;
 }
 
-std::int32_t OpenForReading(const Text& name, FileHandle& opened) {
+// Opens an existing plain file with access (O_RDONLY or O_WRONLY) and takes the lock of its
+// kind; nothing is created or cut short, so that a caller about to rewrite the file can first
+// make sure it is the file it read.
+std::int32_t OpenPlainFile(const Text& name, int access, short lock, FileHandle& opened) {
   if (HoldsNul(name)) return kErrorInvalidName;
-  const int fd = OpenRetrying(name, O_RDONLY | O_NONBLOCK);
+  const int fd = OpenRetrying(name, access | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
-    // A socket, or a device without its driver, cannot be opened at all; it is no file either.
+    // A socket, a pipe without a reader, or a device without its driver cannot be opened at
+    // all; it is no file either.
     struct stat info {};
     if (error == ENXIO && ::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
       return kErrorAccessDenied;
@@ -100,7 +108,7 @@ std::int32_t OpenForReading(const Text& name, FileHandle& opened) {
   // Only a plain file has an end: a pipe may never deliver one and a device such as
   // /dev/zero never does. A folder cannot be read as a file on Windows either.
   if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
-  if (const auto error = LockWholeFile(fd, F_RDLCK)) return error;
+  if (const auto error = LockWholeFile(fd, lock)) return error;
   if (const auto error = StopNonBlocking(fd)) return error;
   opened = std::move(file);
   return 0;
@@ -133,42 +141,8 @@ std::int32_t OpenForWriting(const Text& name, FileHandle& opened) {
   return 0;
 }
 
-// The log opened again for its second pass: the same checks as for reading, and nothing is
-// created or cut short here, so that the caller can first make sure it is the file it read.
-std::int32_t OpenForRewriting(const Text& name, FileHandle& opened) {
-  if (HoldsNul(name)) return kErrorInvalidName;
-  const int fd = OpenRetrying(name, O_WRONLY | O_NONBLOCK);
-  if (fd < 0) {
-    const int error = errno;
-    // A pipe without a reader, a socket, or a device without its driver: no file either.
-    struct stat info {};
-    if (error == ENXIO && ::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-      return kErrorAccessDenied;
-    }
-    return ErrorOfPath(error, name);
-  }
-  FileHandle file(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
-  if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
-  if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
-  if (const auto error = StopNonBlocking(fd)) return error;
-  opened = std::move(file);
-  return 0;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// 0 while name names the file open as fd; 2 when nothing is there by that name; the failure's
-// code, or kErrorFileInvalid when another entry has taken the name.
-std::int32_t NamesOpenFile(const Text& name, int fd) {
-  struct stat open {};
-  struct stat named {};
-  if (::fstat(fd, &open) != 0) return WindowsErrorFromErrno(errno);
-  if (::lstat(name.c_str(), &named) != 0) return ErrorOfPath(errno, name);
-  return SameFile(open, named) ? 0 : kErrorFileInvalid;
 }
 
 #ifdef O_PATH
@@ -203,6 +177,8 @@ std::int32_t StatInPlace(const WorkFilePlace& place, struct stat& info) {
   return ErrorOfPath(errno, place.name);
 }
 
+// 0 while the place names the file open as fd; 2 when nothing is there by that name; the
+// failure's code, or kErrorFileInvalid when another entry has taken the name.
 std::int32_t NamesOpenFile(const WorkFilePlace& place, int fd) {
   struct stat open {};
   struct stat named {};
@@ -221,15 +197,10 @@ std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd) {
   return ErrorOfPath(errno, place.name);
 }
 
-// A new file's name must be on the disk before the rewrite relies on the file.
+// A new work file's name must be on the disk before the rewrite relies on the file.
 std::int32_t FlushFolder(const WorkFilePlace& place) {
-  const FileHandle folder(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  // A folder that may be written but not read cannot be flushed; the file is usable all the same.
-  if (!folder) return 0;
-  if (::fsync(static_cast<int>(folder.Get())) == 0) return 0;
-  // Some file systems cannot flush a folder; what they hold is then as durable as it gets.
-  if (errno == EINVAL || errno == EROFS) return 0;
-  return WindowsErrorFromErrno(errno);
+  return FlushOpenFolder(
+      FileHandle(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
 }
 
 // An entry that is there and is neither a plain file nor a folder: a link (dangling or not),
@@ -269,14 +240,14 @@ int OpenCreatingOrExisting(const WorkFilePlace& place, bool& created) {
   return -1;
 }
 
-std::function<void(const Text&)>& StepBeforeWorkFileOpen() {
-  static std::function<void(const Text&)> step;
-  return step;
+// The steps a test has put in at each moment of the work file's opening.
+std::function<void(const Text&)>& WorkFileStep(WorkFileMoment moment) {
+  static std::function<void(const Text&)> steps[2];
+  return steps[static_cast<int>(moment)];
 }
 
-std::function<void(const Text&)>& StepBeforeWorkFileLock() {
-  static std::function<void(const Text&)> step;
-  return step;
+void RunWorkFileStep(WorkFileMoment moment, const Text& name) {
+  if (const auto& step = WorkFileStep(moment)) step(name);
 }
 
 // Locks the opened work file and makes sure it is one to write into: a plain file of 0
@@ -285,7 +256,7 @@ std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool created)
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return kErrorFileExists;
-  if (StepBeforeWorkFileLock()) StepBeforeWorkFileLock()(place.name);
+  RunWorkFileStep(WorkFileMoment::kBeforeLock, place.name);
   // The log itself may be this file, held open for reading: that must say 32 before
   // anything is said about its size.
   if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
@@ -313,7 +284,7 @@ std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFileP
   // What is plainly not a file to write into is not even opened: opening a device can do
   // things of its own.
   if (IsSpecialEntry(place)) return kErrorFileExists;
-  if (StepBeforeWorkFileOpen()) StepBeforeWorkFileOpen()(name);
+  RunWorkFileStep(WorkFileMoment::kBeforeOpen, name);
   bool created = false;
   const int fd = OpenCreatingOrExisting(place, created);
   if (fd < 0) {
@@ -364,7 +335,7 @@ class PosixFileSystem final : public FileSystem {
  public:
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     FileHandle file;
-    const auto error = OpenForReading(name, file);
+    const auto error = OpenPlainFile(name, O_RDONLY, F_RDLCK, file);
     if (!error) handle = file.Release();
     return error;
   }
@@ -378,7 +349,7 @@ class PosixFileSystem final : public FileSystem {
 
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
     FileHandle file;
-    const auto error = OpenForRewriting(name, file);
+    const auto error = OpenPlainFile(name, O_WRONLY, F_WRLCK, file);
     if (!error) handle = file.Release();
     return error;
   }
@@ -462,23 +433,18 @@ class PosixFileSystem final : public FileSystem {
     return ErrorOfPath(errno, name);
   }
 
-  // A work file is looked for in the folder it was made in; any other file by its name.
   std::int32_t Names(const Text& name, NativeHandle handle) override {
-    if (HoldsNul(name)) return kErrorInvalidName;
-    const auto place = places_.find(handle);
-    if (place != places_.end()) return NamesOpenFile(place->second, static_cast<int>(handle));
-    return NamesOpenFile(name, static_cast<int>(handle));
+    const WorkFilePlace* place = nullptr;
+    WorkFilePlace byName;
+    if (const auto error = PlaceOf(name, handle, byName, place)) return error;
+    return NamesOpenFile(*place, static_cast<int>(handle));
   }
 
   std::int32_t EraseOpen(const Text& name, NativeHandle handle) override {
-    if (HoldsNul(name)) return kErrorInvalidName;
+    const WorkFilePlace* place = nullptr;
     WorkFilePlace byName;
-    const auto place = places_.find(handle);
-    if (place == places_.end()) {
-      if (const auto error = OpenPlace(name, byName)) return error;
-    }
-    return EraseIfNamesOpenFile(place != places_.end() ? place->second : byName,
-                                static_cast<int>(handle));
+    if (const auto error = PlaceOf(name, handle, byName, place)) return error;
+    return EraseIfNamesOpenFile(*place, static_cast<int>(handle));
   }
 
   bool IsPresent(const Text& path) override {
@@ -489,6 +455,20 @@ class PosixFileSystem final : public FileSystem {
   }
 
  private:
+  // A work file is looked for in the folder it was made in; any other file in the folder its
+  // name names now, opened into byName.
+  std::int32_t PlaceOf(const Text& name, NativeHandle handle, WorkFilePlace& byName,
+                       const WorkFilePlace*& place) {
+    if (HoldsNul(name)) return kErrorInvalidName;
+    const auto found = places_.find(handle);
+    if (found != places_.end()) {
+      place = &found->second;
+      return 0;
+    }
+    place = &byName;
+    return OpenPlace(name, byName);
+  }
+
   // The folders of the work files open now, by their handles.
   std::map<NativeHandle, WorkFilePlace> places_;
 };
@@ -501,20 +481,13 @@ std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
   return WindowsErrorFromErrno(errno);
 }
 
-ScopedStepBeforeWorkFileOpen::ScopedStepBeforeWorkFileOpen(std::function<void(const Text&)> step) {
-  StepBeforeWorkFileOpen() = std::move(step);
+ScopedWorkFileStep::ScopedWorkFileStep(WorkFileMoment moment, std::function<void(const Text&)> step)
+    : moment_(moment) {
+  WorkFileStep(moment_) = std::move(step);
 }
 
-ScopedStepBeforeWorkFileOpen::~ScopedStepBeforeWorkFileOpen() {
-  StepBeforeWorkFileOpen() = nullptr;
-}
-
-ScopedStepBeforeWorkFileLock::ScopedStepBeforeWorkFileLock(std::function<void(const Text&)> step) {
-  StepBeforeWorkFileLock() = std::move(step);
-}
-
-ScopedStepBeforeWorkFileLock::~ScopedStepBeforeWorkFileLock() {
-  StepBeforeWorkFileLock() = nullptr;
+ScopedWorkFileStep::~ScopedWorkFileStep() {
+  WorkFileStep(moment_) = nullptr;
 }
 
 FileSystem& HostFileSystem() {

@@ -10,22 +10,22 @@
 
 namespace logconv {
 
-// Runs step (given the work file's name) at that point while it lives.
-class ScopedStepBeforeWorkFileOpen {
- public:
-  explicit ScopedStepBeforeWorkFileOpen(std::function<void(const Text&)> step);
-  ~ScopedStepBeforeWorkFileOpen();
-  ScopedStepBeforeWorkFileOpen(const ScopedStepBeforeWorkFileOpen&) = delete;
-  ScopedStepBeforeWorkFileOpen& operator=(const ScopedStepBeforeWorkFileOpen&) = delete;
+// Where in the work file's opening a step runs.
+enum class WorkFileMoment {
+  kBeforeOpen,  // after the look at its name, before it is opened
+  kBeforeLock,  // after it is opened, before it is locked
 };
 
-// Runs step (given the work file's name) between the work file's opening and its lock.
-class ScopedStepBeforeWorkFileLock {
+// Runs step (given the work file's name) at that moment of every opening while it lives.
+class ScopedWorkFileStep {
  public:
-  explicit ScopedStepBeforeWorkFileLock(std::function<void(const Text&)> step);
-  ~ScopedStepBeforeWorkFileLock();
-  ScopedStepBeforeWorkFileLock(const ScopedStepBeforeWorkFileLock&) = delete;
-  ScopedStepBeforeWorkFileLock& operator=(const ScopedStepBeforeWorkFileLock&) = delete;
+  ScopedWorkFileStep(WorkFileMoment moment, std::function<void(const Text&)> step);
+  ~ScopedWorkFileStep();
+  ScopedWorkFileStep(const ScopedWorkFileStep&) = delete;
+  ScopedWorkFileStep& operator=(const ScopedWorkFileStep&) = delete;
+
+ private:
+  WorkFileMoment moment_;
 };
 
 }  // namespace logconv
