@@ -57,6 +57,17 @@ std::uint64_t Join(DWORD high, DWORD low) {
   return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
+// An existing file on a disk, opened with access; OPEN_EXISTING never creates and never
+// truncates.
+std::int32_t OpenExistingOnDisk(const Text& name, DWORD access, NativeHandle& handle) {
+  NativeHandle opened = kNoHandle;
+  if (const auto error = Open(name, access, OPEN_EXISTING, opened)) return error;
+  FileHandle file(opened);
+  if (!IsOnDisk(file.Get())) return ERROR_ACCESS_DENIED;
+  handle = file.Release();
+  return 0;
+}
+
 // What the opened work file must be: a plain file of 0 bytes with no other name. A link or
 // junction is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and refused here.
 bool IsFreshPlainFile(HANDLE file) {
@@ -87,12 +98,7 @@ DWORD BlockSize(std::size_t size) {
 class WindowsFileSystem final : public FileSystem {
  public:
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
-    NativeHandle opened = kNoHandle;
-    if (const auto error = Open(name, GENERIC_READ, OPEN_EXISTING, opened)) return error;
-    FileHandle file(opened);
-    if (!IsOnDisk(file.Get())) return ERROR_ACCESS_DENIED;
-    handle = file.Release();
-    return 0;
+    return OpenExistingOnDisk(name, GENERIC_READ, handle);
   }
 
   // CREATE_ALWAYS truncates only after the share check has passed, so a file in use
@@ -101,14 +107,8 @@ class WindowsFileSystem final : public FileSystem {
     return Open(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
   }
 
-  // OPEN_EXISTING never creates and never truncates.
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
-    NativeHandle opened = kNoHandle;
-    if (const auto error = Open(name, GENERIC_WRITE, OPEN_EXISTING, opened)) return error;
-    FileHandle file(opened);
-    if (!IsOnDisk(file.Get())) return ERROR_ACCESS_DENIED;
-    handle = file.Release();
-    return 0;
+    return OpenExistingOnDisk(name, GENERIC_WRITE, handle);
   }
 
   // OPEN_ALWAYS never truncates; the share check comes first, so the log held open for
