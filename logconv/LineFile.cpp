@@ -45,49 +45,48 @@ void LineFile::RequireBound() const {
   if (state_ == State::kUnbound) throw EInOutError(kFileNotAssigned);
 }
 
-void LineFile::OpenRead() {
+template <typename Open>
+void LineFile::OpenAs(State state, Open open) {
   RequireBound();
   ReleaseAndEmptyBuffer();
   system_ = &CurrentFileSystem();
-  ThrowIfFailed(system_->OpenRead(name_, handle_));
-  state_ = State::kReading;
+  ThrowIfFailed(open(*system_));
+  state_ = state;
+}
+
+void LineFile::OpenRead() {
+  OpenAs(State::kReading, [this](FileSystem& system) { return system.OpenRead(name_, handle_); });
 }
 
 void LineFile::OpenWrite() {
-  RequireBound();
-  ReleaseAndEmptyBuffer();
-  system_ = &CurrentFileSystem();
-  ThrowIfFailed(system_->OpenWrite(name_, handle_));
-  state_ = State::kWriting;
+  OpenAs(State::kWriting, [this](FileSystem& system) { return system.OpenWrite(name_, handle_); });
 }
 
 void LineFile::OpenRewrite() {
-  RequireBound();
-  ReleaseAndEmptyBuffer();
-  system_ = &CurrentFileSystem();
-  ThrowIfFailed(system_->OpenRewrite(name_, handle_));
-  state_ = State::kWriting;
+  OpenAs(State::kWriting,
+         [this](FileSystem& system) { return system.OpenRewrite(name_, handle_); });
+}
+
+void LineFile::OpenWriteFresh() {
+  created_ = false;
+  OpenAs(State::kWriting,
+         [this](FileSystem& system) { return system.OpenWriteFresh(name_, handle_, created_); });
+}
+
+void LineFile::RequireOpen() const {
+  if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
 }
 
 FileIdentity LineFile::Identity() {
-  if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  RequireOpen();
   FileIdentity identity;
   ThrowIfFailed(system_->Identify(handle_, identity));
   return identity;
 }
 
 void LineFile::RequireStillNamed() {
-  if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  RequireOpen();
   ThrowIfFailed(system_->Names(name_, handle_));
-}
-
-void LineFile::OpenWriteFresh() {
-  RequireBound();
-  ReleaseAndEmptyBuffer();
-  created_ = false;
-  system_ = &CurrentFileSystem();
-  ThrowIfFailed(system_->OpenWriteFresh(name_, handle_, created_));
-  state_ = State::kWriting;
 }
 
 void LineFile::RequireReading() const {
@@ -269,7 +268,7 @@ void LineFile::RewindForReading() {
 }
 
 void LineFile::Close() {
-  if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  RequireOpen();
   if (state_ == State::kWriting) Flush();
   const NativeHandle handle = handle_;
   handle_ = kNoHandle;

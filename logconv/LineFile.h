@@ -76,7 +76,11 @@ class LineFile {
  private:
   enum class State { kUnbound, kClosed, kReading, kWriting };
 
+  // Opens the bound file with open (a call of the file system) and enters state.
+  template <typename Open>
+  void OpenAs(State state, Open open);
   void RequireBound() const;
+  void RequireOpen() const;
   void RequireReading() const;
   void RequireWriting() const;
   // Whether a byte is there to be read, reading the next block when every buffered byte has
