@@ -128,12 +128,12 @@ Text ExchangeBeforeGroupMessage(std::int64_t lineNumber, std::string_view group)
 // What the first pass leaves when a contact line would be damaged; empty when none is.
 Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupMode mode,
                     std::int64_t lineNumber) {
-  // Its seventh field is a received call.
   // Its seventh field is a received call between two reports: the logger wrote no sent
   // exchange at all.
   if (LacksSentExchange(line, fields)) {
     return NoSentExchangeMessage(lineNumber, SentControlGroupOf(line, fields));
   }
+  // Its seventh field is a received call after a one-field exchange.
   if (HasOneFieldSentExchange(line, fields)) return OneFieldExchangeMessage(lineNumber);
   // Its sixth field is a part of the exchange; a fixed text may be meant to replace the
   // seventh all the same (a state or a section put right), a running number never is.
@@ -143,7 +143,8 @@ Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupM
   return {};
 }
 
-// Reads the whole log into the work file, converted; both are closed at the end.
+// Reads the whole log into the work file, converted; the log is closed at the end, the work
+// file stays open for the second pass.
 void CopyLogToWorkFile(LineFile& log, LineFile& work, ControlGroupMode mode, const Text& fixedText,
                        bool& refused) {
   SerialNumberText serial;

@@ -28,9 +28,11 @@ Text LocalTimeText();
 // control group, and the first one is preceded by the soapbox line. Both files are read and
 // written in blocks of blockSize bytes.
 // Throws the EInOutError of the first file operation that fails, and both files are closed.
-// A log that the rewrite would damage is refused with 13 before it is touched. Until the log
-// is opened for writing, a failure leaves it whole and erases the work file this run wrote;
-// after that, the work file is kept, as it holds the only whole copy.
+// A log that the rewrite would damage is refused with 13 before it is touched. The work file
+// is held from its creation to its erasure, and the log is cut short only while it is the
+// very file the first pass read, unchanged (else 32). Until the log is cut short, a failure
+// leaves it whole and erases the work file this run wrote; after that, the work file is
+// kept, as it holds the only whole copy, and the message says so.
 void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
                          std::size_t blockSize = LineFile::kBufferSize);
 

@@ -82,8 +82,8 @@ bool IsCallAffix(std::string_view part) {
 bool IsBareCall(std::string_view call) {
   const auto restFits = [&](std::size_t prefix) {
     std::size_t at = prefix;
-    std::size_t digits = 0;
-    while (at < call.size() && IsDigit(call[at])) ++at, ++digits;
+    while (at < call.size() && IsDigit(call[at])) ++at;
+    const std::size_t digits = at - prefix;
     const std::size_t letters = call.size() - at;
     return digits >= 1 && digits <= 2 && letters >= 1 && letters <= 4 &&
            std::all_of(call.begin() + static_cast<std::ptrdiff_t>(at), call.end(), IsLetter);
