@@ -117,8 +117,8 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
   const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
   int failures = 0;
   // Each log's line goes out as soon as that log is done, so that a script killed halfway
-  // knows which logs were rewritten; a line that could not be written fails the run.
-  bool lineLost = false;
+  // knows which logs were rewritten; a line that could not be written leaves the stream
+  // failed, which fails the run.
   for (const ResolvedLog& log : logs) {
     std::int32_t code = 0;
     logconv::Text message;
@@ -126,7 +126,6 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
     try {
       RewriteOne(log, line);
       out << name << ": All sent control groups changed!\n" << std::flush;
-      lineLost = lineLost || !out;
       continue;
     } catch (const logconv::EInOutError& failure) {
       code = failure.ErrorCode();
@@ -142,6 +141,7 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
     err << name << ": " << display::FailureReportText(message) << " (code " << code << ")\n"
         << std::flush;
   }
+  const bool lineLost = !out;
   if (lineLost) err << "quillbeck-cli: the report could not be written to standard output\n";
   return failures == 0 && !lineLost ? 0 : 1;
 }
