@@ -13,14 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string kVhfLine = "QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21";
-
-std::string OneFieldMessage(int line) {
-  return "Line " + std::to_string(line) +
-         " has no signal report before its seventh field, which is the received call: this "
-         "log's sent exchange has one field, so nothing was changed";
-}
-
 class OneFieldExchange : public testing::Test {
  protected:
   void ExpectRefused(const std::string& log, int line, ControlGroupMode mode) {

@@ -3,10 +3,8 @@
 // for something else, append to the log during either pass, and a second run meeting the
 // first at the work file. Each is driven between two of the run's calls; the last also
 // without any help, many times over.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "logconv/FileSystem.h"
 #include "logconv/FileSystemPosixSeam.h"
 #include "logconv/LineFile.h"
+#include "tests/ChildProcess.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 
@@ -24,23 +23,10 @@ using namespace testing_support;
 
 namespace {
 
-const std::string kLogChanged =
-    "The log was changed by another program while Quillbeck read it, so nothing was changed. "
-    "Close the program that writes the log and try again";
 const std::string kWorkFileReplaced =
     "Another program put a file in the place of the work file \"temp.txt\" while Quillbeck "
     "wrote it, so nothing was changed. That file was left as it is: look at it, move it away, "
     "and try again";
-const std::string kAppended = "QSO: 14002 CW 2003-01-01 0002 N0CALL 599 001 N3CALL 599 018\r\n";
-
-// Appends as a logger does, through a file of its own that takes no lock.
-void Append(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  ::close(fd);
-}
-
 Failure RunWith(const std::string& source, const std::string& call, int n,
                 std::function<void()> step, std::size_t blockSize = LineFile::kBufferSize) {
   RecordingFileSystem recorder;
@@ -99,7 +85,7 @@ TEST_F(OtherProcessPosix, shouldLeaveALogAddedToDuringTheFirstPass) {
   const std::string log = LogOfContacts(10);
   WriteBytes("log.cbr", log);
   const Failure failure =
-      RunWith("log.cbr", "Read log.cbr", 2, [] { Append("log.cbr", kAppended); });
+      RunWith("log.cbr", "Read log.cbr", 2, [] { AppendBytes("log.cbr", kAppended); });
   EXPECT_EQ(failure.code, 32);
   EXPECT_EQ(failure.message, kLogChanged);
   EXPECT_EQ(ReadBytes("log.cbr"), log + kAppended);
@@ -110,7 +96,7 @@ TEST_F(OtherProcessPosix, shouldLeaveALogAddedToDuringTheFirstPass) {
 // succeeded, and the whole new log stays in the work file.
 TEST_F(OtherProcessPosix, shouldNotSayChangedWhenTheLogIsAddedToDuringTheSecondPass) {
   const Failure failure =
-      RunWith("log.cbr", "Flush log.cbr", 1, [] { Append("log.cbr", kAppended); });
+      RunWith("log.cbr", "Flush log.cbr", 1, [] { AppendBytes("log.cbr", kAppended); });
   EXPECT_EQ(failure.code, 32);
   EXPECT_EQ(failure.message,
             "Another program wrote to the log while Quillbeck wrote it back. The log is "
@@ -176,7 +162,7 @@ TEST_F(OtherProcessPosix, shouldNotEraseAFilePutInTheWorkFilesPlaceBeforeTheEras
 // A second run cannot take the work file of a first one that still has it, also in the last
 // moment before the first erases it; the second is told to wait, as for any file in use.
 TEST_F(OtherProcessPosix, shouldNotLetASecondRunTakeTheWorkFileBeforeTheFirstErasesIt) {
-  const std::string refused = "QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21\r\n";
+  const std::string refused = kVhfLine + "\r\n";
   WriteBytes("a.cbr", LogOfContacts(20) + refused);
   WriteBytes("b.cbr", kLog);
   bool tried = false;
@@ -206,7 +192,7 @@ TEST_F(OtherProcessPosix, shouldNotWriteIntoAWorkFileThatAnotherRunErasedAfterIt
   WriteBytes("temp.txt", "");
   std::optional<LockHolder> first;
   first.emplace("temp.txt", true);
-  const ScopedStepBeforeWorkFileLock erasedMeanwhile([&](const Text& name) {
+  const ScopedWorkFileStep erasedMeanwhile(WorkFileMoment::kBeforeLock, [&](const Text& name) {
     ::unlink(name.c_str());
     first.reset();
   });
@@ -220,8 +206,8 @@ TEST_F(OtherProcessPosix, shouldNotWriteIntoAWorkFileThatAnotherRunErasedAfterIt
 // A failure after the run made its work file, once it holds it, leaves no empty "temp.txt"
 // behind: here another program gives the new file a second name before the lock.
 TEST_F(OtherProcessPosix, shouldEraseTheWorkFileItMadeWhenItsChecksFail) {
-  const ScopedStepBeforeWorkFileLock linked(
-      [](const Text& name) { ::link(name.c_str(), "other-name.txt"); });
+  const ScopedWorkFileStep linked(WorkFileMoment::kBeforeLock,
+                                  [](const Text& name) { ::link(name.c_str(), "other-name.txt"); });
   const Failure failure = RunExpectingFailure("log.cbr");
   EXPECT_EQ(failure.code, 80);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -232,7 +218,7 @@ TEST_F(OtherProcessPosix, shouldEraseTheWorkFileItMadeWhenItsChecksFail) {
 // Two runs on two logs of one folder, one refused again and again, the other rewriting: no
 // log ever holds the other's contacts, whatever the order the system gives their steps.
 TEST_F(OtherProcessPosix, shouldNeverMixTwoLogsOfOneFolder) {
-  const std::string refused = "QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21\r\n";
+  const std::string refused = kVhfLine + "\r\n";
   std::string a;
   for (int i = 0; i < 20; ++i) a += "QSO: 14000 CW 2003-01-01 0000 A0AAA 599 001 A1AAA 599 002\r\n";
   a += refused;
@@ -240,36 +226,23 @@ TEST_F(OtherProcessPosix, shouldNeverMixTwoLogsOfOneFolder) {
   WriteBytes("a.cbr", a);
   WriteBytes("b.cbr", b);
   constexpr int kRuns = 1500;
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  std::fflush(nullptr);
-  pid_t children[2];
-  for (int which = 0; which < 2; ++which) {
-    children[which] = ::fork();
-    ASSERT_GE(children[which], 0);
-    if (children[which] == 0) {
-      char go;
-      (void)::read(ready[0], &go, 1);
+  // Each may find the other holding the work file; the refused one is refused.
+  const auto runs = [](const char* log, std::int32_t expected) {
+    return [log, expected] {
       int unexpected = 0;
       for (int run = 0; run < kRuns; ++run) {
         try {
-          ChangeControlGroups(which == 0 ? "a.cbr" : "b.cbr", kOther, "KR");
-          if (which == 0) ++unexpected;
+          ChangeControlGroups(log, kOther, "KR");
+          unexpected += expected != 0;
         } catch (const EInOutError& error) {
-          // Each may find the other holding the work file; the refused one is refused.
-          if (error.ErrorCode() != 32 && error.ErrorCode() != (which == 0 ? 13 : 32)) ++unexpected;
+          unexpected += error.ErrorCode() != 32 && error.ErrorCode() != expected;
         }
       }
-      _exit(unexpected == 0 ? 0 : 1);
-    }
-  }
-  ::close(ready[0]);
-  (void)::write(ready[1], "go", 2);
-  ::close(ready[1]);
-  for (const pid_t child : children) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      return unexpected == 0 ? 0 : 1;
+    };
+  };
+  for (const int status : RunTogether({runs("a.cbr", 13), runs("b.cbr", 0)})) {
+    EXPECT_EQ(status, 0);
   }
   EXPECT_EQ(ReadBytes("a.cbr"), a);
   const std::string after = ReadBytes("b.cbr");

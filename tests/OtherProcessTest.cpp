@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "logconv/FileSystem.h"
 #include "tests/RecordingFileSystem.h"
@@ -16,19 +15,6 @@ using namespace logconv;
 using namespace testing_support;
 
 namespace {
-
-const std::string kLogChanged =
-    "The log was changed by another program while Quillbeck read it, so nothing was changed. "
-    "Close the program that writes the log and try again";
-
-const std::string kAppended = "QSO: 14002 CW 2003-01-01 0002 N0CALL 599 001 N3CALL 599 018\r\n";
-
-void Append(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << bytes;
-  out.close();
-  ASSERT_TRUE(out) << "could not append to " << path;
-}
 
 class OtherProcess : public RewriteFailure {
  protected:
@@ -61,7 +47,8 @@ TEST_F(OtherProcess, shouldLeaveALogSavedAgainBetweenThePasses) {
 
 // A contact added to the log itself between the passes would be lost by the second pass.
 TEST_F(OtherProcess, shouldLeaveALogAddedToBetweenThePasses) {
-  const Failure failure = RunWith("OpenRewrite log.cbr", 1, [] { Append("log.cbr", kAppended); });
+  const Failure failure =
+      RunWith("OpenRewrite log.cbr", 1, [] { AppendBytes("log.cbr", kAppended); });
   EXPECT_EQ(failure.code, 32);
   EXPECT_EQ(failure.message, kLogChanged);
   EXPECT_EQ(ReadBytes("log.cbr"), kLog + kAppended);
@@ -72,10 +59,8 @@ TEST_F(OtherProcess, shouldLeaveALogAddedToBetweenThePasses) {
 
 // A refused log is still told as refused when its cleanup fails, whichever step fails.
 TEST_F(OtherProcess, shouldReportTheRefusalWhenItsCleanupFails) {
-  const std::string refused = "QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21\r\n";
-  const std::string message =
-      "Line 2 has no signal report before its seventh field, which is the received call: this "
-      "log's sent exchange has one field, so nothing was changed";
+  const std::string refused = kVhfLine + "\r\n";
+  const std::string message = OneFieldMessage(2);
   for (const char* call : {"Erase temp.txt", "Close log.cbr", "Close temp.txt"}) {
     SCOPED_TRACE(call);
     WriteBytes("log.cbr", kQso1 + "\r\n" + refused);

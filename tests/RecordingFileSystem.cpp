@@ -24,34 +24,23 @@ std::int32_t RecordingFileSystem::Enter(const std::string& name) {
 
 std::int32_t RecordingFileSystem::OpenRead(const logconv::Text& name,
                                            logconv::NativeHandle& handle) {
-  if (const auto code = Enter("OpenRead " + name)) return code;
-  const auto code = host_.OpenRead(name, handle);
-  if (!code) names_[handle] = name;
-  return code;
+  return Opened("OpenRead", name, handle, [&] { return host_.OpenRead(name, handle); });
 }
 
 std::int32_t RecordingFileSystem::OpenWrite(const logconv::Text& name,
                                             logconv::NativeHandle& handle) {
-  if (const auto code = Enter("OpenWrite " + name)) return code;
-  const auto code = host_.OpenWrite(name, handle);
-  if (!code) names_[handle] = name;
-  return code;
+  return Opened("OpenWrite", name, handle, [&] { return host_.OpenWrite(name, handle); });
 }
 
 std::int32_t RecordingFileSystem::OpenRewrite(const logconv::Text& name,
                                               logconv::NativeHandle& handle) {
-  if (const auto code = Enter("OpenRewrite " + name)) return code;
-  const auto code = host_.OpenRewrite(name, handle);
-  if (!code) names_[handle] = name;
-  return code;
+  return Opened("OpenRewrite", name, handle, [&] { return host_.OpenRewrite(name, handle); });
 }
 
 std::int32_t RecordingFileSystem::OpenWriteFresh(const logconv::Text& name,
                                                  logconv::NativeHandle& handle, bool& created) {
-  if (const auto code = Enter("OpenWriteFresh " + name)) return code;
-  const auto code = host_.OpenWriteFresh(name, handle, created);
-  if (!code) names_[handle] = name;
-  return code;
+  return Opened("OpenWriteFresh", name, handle,
+                [&] { return host_.OpenWriteFresh(name, handle, created); });
 }
 
 std::int32_t RecordingFileSystem::Truncate(logconv::NativeHandle handle) {

@@ -55,6 +55,16 @@ class RecordingFileSystem final : public logconv::FileSystem {
   };
   // Records the call and answers the code it must fail with, or 0.
   std::int32_t Enter(const std::string& name);
+  // Records an opening of name, does it with open unless told to fail, and remembers which
+  // name the handle belongs to.
+  template <typename Open>
+  std::int32_t Opened(const std::string& call, const logconv::Text& name,
+                      logconv::NativeHandle& handle, Open open) {
+    if (const auto code = Enter(call + " " + name)) return code;
+    const auto code = open();
+    if (!code) names_[handle] = name;
+    return code;
+  }
 
   logconv::FileSystem& host_ = logconv::HostFileSystem();
   std::map<logconv::NativeHandle, std::string> names_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "logconv/FileSystem.h"
+#include "tests/ChildProcess.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/SmallFileSystem.h"
@@ -129,34 +130,19 @@ TEST_F(RewriteFailure, shouldLeaveNoWorkFileWhenTwoRunsAtOnceLeaveTheLogWhole) {
   int succeeded = 0;
   for (int round = 0; round < 150; ++round) {
     WriteBytes("log.cbr", kLog);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    std::fflush(nullptr);
-    pid_t children[2];
-    for (pid_t& child : children) {
-      child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        char go;
-        (void)::read(ready[0], &go, 1);
-        int code = 0;
-        try {
-          ChangeControlGroups("log.cbr", kSerial, "");
-        } catch (const EInOutError& error) {
-          code = error.ErrorCode();
-        }
-        _exit(code == 0 ? 0 : code == 32 ? 1 : code == 80 ? 2 : 3);
+    const auto run = [] {
+      int code = 0;
+      try {
+        ChangeControlGroups("log.cbr", kSerial, "");
+      } catch (const EInOutError& error) {
+        code = error.ErrorCode();
       }
-    }
-    ::close(ready[0]);
-    (void)::write(ready[1], "go", 2);
-    ::close(ready[1]);
-    for (const pid_t child : children) {
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status));
-      ASSERT_LT(WEXITSTATUS(status), 3) << "round " << round;
-      succeeded += WEXITSTATUS(status) == 0;
+      return code == 0 ? 0 : code == 32 ? 1 : code == 80 ? 2 : 3;
+    };
+    for (const int status : RunTogether({run, run})) {
+      ASSERT_GE(status, 0) << "round " << round;
+      ASSERT_LT(status, 3) << "round " << round;
+      succeeded += status == 0;
     }
     const std::string after = WithTimeAsT(ReadBytes("log.cbr"));
     ASSERT_TRUE(after == kLog || after == kRewritten || after == twice)

@@ -47,6 +47,24 @@ inline std::string LogOfContacts(int n) {
   return log;
 }
 
+// A contact line of a VHF log whose sent exchange is the grid square alone: refused.
+inline const std::string kVhfLine = "QSO:  50  CW  2001-07-17 1817 AA1ZZZ  FN31    W2AJM  fn21";
+
+inline std::string OneFieldMessage(int line) {
+  return "Line " + std::to_string(line) +
+         " has no signal report before its seventh field, which is the received call: this "
+         "log's sent exchange has one field, so nothing was changed";
+}
+
+// A contact the logger adds while a run goes on.
+inline const std::string kAppended =
+    "QSO: 14002 CW 2003-01-01 0002 N0CALL 599 001 N3CALL 599 018\r\n";
+
+// The message of a run stopped because the log is no longer as the first pass read it.
+inline const std::string kLogChanged =
+    "The log was changed by another program while Quillbeck read it, so nothing was changed. "
+    "Close the program that writes the log and try again";
+
 // The message of a run refused for the "temp.txt" that is there.
 inline const std::string kTempTxtExists =
     "The work file \"temp.txt\" already exists in the log's folder and is not empty, or is not a "

@@ -42,6 +42,12 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+void AppendBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(logconv::PathOf(path), std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot append to " + path);
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(logconv::PathOf(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

@@ -24,6 +24,8 @@ class TempFolder {
 // Names are 8-bit text, as the program's own are, and reach the system unconverted.
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// Adds bytes at the end, as a logger that takes no lock does.
+void AppendBytes(const std::string& path, const std::string& bytes);
 // Whether anything, a dangling link included, has this name.
 bool Exists(const std::string& path);
 void MakeFolder(const std::string& path);

@@ -125,6 +125,34 @@ ChildOutcome RunUnprivileged(const std::string& folder, const std::function<void
       work, prepared);
 }
 
+std::vector<int> RunTogether(const std::vector<std::function<int()>>& work) {
+  int ready[2];
+  if (::pipe(ready) != 0) throw std::runtime_error("pipe failed");
+  std::fflush(nullptr);
+  std::vector<pid_t> children;
+  for (const auto& piece : work) {
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+      ::close(ready[1]);
+      char go;
+      (void)::read(ready[0], &go, 1);
+      _exit(piece());
+    }
+    children.push_back(child);
+  }
+  ::close(ready[0]);
+  // Closing the pipe lets every child's read return at once.
+  ::close(ready[1]);
+  std::vector<int> statuses;
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return statuses;
+}
+
 LockHolder::LockHolder(const std::string& path, bool exclusive) : holder_(-1) {
   int ready[2];
   if (::pipe(ready) != 0) throw std::runtime_error("pipe failed");

@@ -120,8 +120,9 @@ TEST_F(SpecialEntries, shouldRefuseALinkPutInTheWorkFilesPlaceJustBeforeTheOpen)
   ::chdir((folder_ / "run").c_str());
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const ScopedStepBeforeWorkFileOpen plant(
-        [&row](const std::string& name) { ::symlink(row.target, name.c_str()); });
+    const ScopedWorkFileStep plant(WorkFileMoment::kBeforeOpen, [&row](const std::string& name) {
+      ::symlink(row.target, name.c_str());
+    });
     ExpectFailure([] { ChangeControlGroups("log.cbr", kSerial, ""); }, 80, kTempTxtExists);
     struct stat entry {};
     EXPECT_EQ(::lstat("temp.txt", &entry), 0);
