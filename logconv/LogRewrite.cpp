@@ -39,6 +39,22 @@ bool BreaksLines(const Text& text) {
   return std::any_of(text.begin(), text.end(), IsLineStop);
 }
 
+Text WorkFileExistsMessage() {
+  return "The work file \"" + Text(kWorkFileName) +
+         "\" already exists in the log's folder and is not empty, or is not a plain file. It "
+         "may hold the whole log of an interrupted run: look at it, move it away, and try again";
+}
+
+// Opens the work file for the first pass, refusing one that may hold somebody's data.
+void OpenWorkFile(LineFile& work) {
+  try {
+    work.OpenWriteFresh();
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() != kErrorFileExists) throw;
+    throw EInOutError(kErrorFileExists, WorkFileExistsMessage());
+  }
+}
+
 Text OneFieldExchangeMessage(std::int64_t lineNumber) {
   return "Line " + std::to_string(lineNumber) +
          " has no signal report before its seventh field, which is the received call: this "
@@ -235,7 +251,7 @@ void CopyWorkFileToLog(LineFile& work, LineFile& log) {
 void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
                          std::size_t blockSize) {
   if (mode == ControlGroupMode::cgOther && BreaksLines(fixedText)) {
-    throw EInOutError(kErrorInvalidParameter);
+    throw EInOutError(kErrorInvalidParameter, kFixedTextBreaksLinesMessage);
   }
   LineFile log(blockSize);
   LineFile work(blockSize);
@@ -250,7 +266,7 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   // Never over a "temp.txt" that holds data: it may be the only whole copy of a log. The work
   // file stays open, and held, from here to its erasure, so that no other run can take it and
   // the second pass reads back the very file the first pass wrote.
-  work.OpenWriteFresh();
+  OpenWorkFile(work);
 
   bool refused = false;
   try {

@@ -17,6 +17,10 @@ inline constexpr char kWorkFileName[] = "temp.txt";
 // one).
 Text WorkFilePathFor(const Text& sourcePath);
 
+// Why a fixed text is refused (87) before anything is touched.
+inline constexpr char kFixedTextBreaksLinesMessage[] =
+    "The fixed text must not contain a line end or Ctrl-Z";
+
 // The 48 characters that begin the line recording the change; the time of the run follows.
 inline constexpr char kSoapboxPrefix[] = "SOAPBOX: Sent control group change by Quillbeck ";
 

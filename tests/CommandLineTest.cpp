@@ -140,6 +140,25 @@ TEST(CommandLine, shouldRewriteTheGoodLogsAndReportEachFailingOne) {
   EXPECT_FALSE(Exists("missing.cbr"));
 }
 
+// The command line's refusals speak of the command line and its files, never of a window's
+// buttons.
+TEST(CommandLine, shouldWordItsRefusalsWithoutTheWindowsWords) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  CliRun run = RunCli({"--text", "K\rR", "log.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "log.cbr: The fixed text must not contain a line end or Ctrl-Z. (code 87)\n");
+  WriteBytes("temp.txt", "notes");
+  run = RunCli({"--serial", "log.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err,
+            "log.cbr: The work file \"temp.txt\" already exists in the log's folder and is not "
+            "empty, or is not a plain file. It may hold the whole log of an interrupted run: look "
+            "at it, move it away, and try again. (code 80)\n");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(ReadBytes("temp.txt"), "notes");
+}
+
 // A log that cannot be written is reported, and the run over it leaves nothing in the folder
 // that would stop the next log there, nor the next run over it once it can be written.
 TEST(CommandLine, shouldRewriteTheNextLogOfAFolderAfterOneThatIsReadOnly) {

@@ -17,7 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-const std::string kTextBreaksLines = "The text for \"other\" must not contain a line end or Ctrl-Z";
+const std::string kTextBreaksLines = "The fixed text must not contain a line end or Ctrl-Z";
 
 class WorkFile : public RewriteFailure {};
 
