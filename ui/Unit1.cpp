@@ -4,6 +4,7 @@
 
 #include "display/PathDisplay.h"
 #include "logconv/HostText.h"
+#include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
 #include "ui/toolkit/Messages.h"
 
@@ -14,6 +15,8 @@ constexpr int kShownPathLimit = 50;
 // The designed outer size is 422 x 151; a Windows frame takes 8 x 27 of it.
 constexpr int kClientWidth = 414;
 constexpr int kClientHeight = 124;
+constexpr char kOtherTextBreaksLinesMessage[] =
+    "The text for \"other\" must not contain a line end or Ctrl-Z";
 
 template <typename Control, typename... Arguments>
 std::unique_ptr<Control> Make(const char* name, Arguments&&... arguments) {
@@ -129,7 +132,14 @@ void TForm1::Button3Click(TObject*) {
   const auto mode = RadioButton1->Checked() ? logconv::ControlGroupMode::cgSerialNumber
                                             : logconv::ControlGroupMode::cgOther;
   // The box shows what was typed; the log holds it in its own 8-bit encoding.
-  logconv::ChangeControlGroups(OpenDialog1->FileName, mode, logconv::InLogEncoding(Edit2->Text()));
+  try {
+    logconv::ChangeControlGroups(OpenDialog1->FileName, mode,
+                                 logconv::InLogEncoding(Edit2->Text()));
+  } catch (const logconv::EInOutError& failure) {
+    // The operator typed the text into the box beside "other": the refusal names that box.
+    if (failure.ErrorCode() != logconv::kErrorInvalidParameter) throw;
+    throw logconv::EInOutError(failure.ErrorCode(), kOtherTextBreaksLinesMessage);
+  }
   ShowInformationBox("All sent control groups changed!", "Komunikat");
 }
 

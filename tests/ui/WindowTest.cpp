@@ -297,6 +297,24 @@ TEST_F(Window, shouldReportAFailedRewriteAndStayUsable) {
   EXPECT_EQ(LastMessage(), "Komunikat: All sent control groups changed!");
 }
 
+// A Ctrl-Z pasted into the box beside "other" would end the log early; the refusal names that
+// box, as the operator knows it.
+TEST_F(Window, shouldRefuseAnOtherTextThatWouldBreakTheLinesInItsOwnWords) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kQso);
+  dialogs_.fileAnswers = {folder / "log.cbr"};
+  ClickWithMouse(*form_->Button1);
+  ClickWithMouse(*form_->RadioButton2);
+  form_->Edit2->SetText("K\x1AR");
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::mkError);
+  EXPECT_EQ(LastMessage(),
+            "Quillbeck: The text for \"other\" must not contain a line end or Ctrl-Z.");
+  EXPECT_EQ(ReadBytes("log.cbr"), kQso);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
 // A log dropped on the window is chosen as Browse would choose it; several files or a folder
 // change nothing.
 TEST_F(Window, shouldChooseOneLogDroppedOnTheWindow) {
