@@ -19,13 +19,8 @@ LineFile::LineFile(std::size_t blockSize)
     : blockSize_(std::max(blockSize, kSmallestBlock)),
       buffer_(std::make_unique<char[]>(2 * blockSize_)) {}
 
-LineFile::~LineFile() {
-  Release();
-}
-
 void LineFile::Release() noexcept {
-  if (handle_ != kNoHandle) system_->Close(handle_);
-  handle_ = kNoHandle;
+  (void)file_.Close();
   if (state_ != State::kUnbound) state_ = State::kClosed;
 }
 
@@ -49,28 +44,40 @@ template <typename Open>
 void LineFile::OpenAs(State state, Open open) {
   RequireBound();
   ReleaseAndEmptyBuffer();
-  system_ = &CurrentFileSystem();
-  ThrowIfFailed(open(*system_));
+  FileSystem& system = CurrentFileSystem();
+  NativeHandle handle = kNoHandle;
+  const std::int32_t opened = open(system, handle);
+  if (handle != kNoHandle) file_ = OpenedFile(system, handle);
+  if (opened != 0) {
+    (void)file_.Close();
+    throw EInOutError(opened);
+  }
   state_ = state;
 }
 
 void LineFile::OpenRead() {
-  OpenAs(State::kReading, [this](FileSystem& system) { return system.OpenRead(name_, handle_); });
+  OpenAs(State::kReading, [this](FileSystem& system, NativeHandle& handle) {
+    return system.OpenRead(name_, handle);
+  });
 }
 
 void LineFile::OpenWrite() {
-  OpenAs(State::kWriting, [this](FileSystem& system) { return system.OpenWrite(name_, handle_); });
+  OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
+    return system.OpenWrite(name_, handle);
+  });
 }
 
 void LineFile::OpenRewrite() {
-  OpenAs(State::kWriting,
-         [this](FileSystem& system) { return system.OpenRewrite(name_, handle_); });
+  OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
+    return system.OpenRewrite(name_, handle);
+  });
 }
 
 void LineFile::OpenWriteFresh() {
   created_ = false;
-  OpenAs(State::kWriting,
-         [this](FileSystem& system) { return system.OpenWriteFresh(name_, handle_, created_); });
+  OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
+    return system.OpenWriteFresh(name_, handle, created_);
+  });
 }
 
 void LineFile::RequireOpen() const {
@@ -80,13 +87,13 @@ void LineFile::RequireOpen() const {
 FileIdentity LineFile::Identity() {
   RequireOpen();
   FileIdentity identity;
-  ThrowIfFailed(system_->Identify(handle_, identity));
+  ThrowIfFailed(file_.System().Identify(file_.Handle(), identity));
   return identity;
 }
 
 void LineFile::RequireStillNamed() {
   RequireOpen();
-  ThrowIfFailed(system_->Names(name_, handle_));
+  ThrowIfFailed(file_.System().Names(name_, file_.Handle()));
 }
 
 void LineFile::RequireReading() const {
@@ -98,7 +105,7 @@ void LineFile::RequireReading() const {
 bool LineFile::Fill() {
   if (endOfFile_) return false;
   std::size_t got = 0;
-  ThrowIfFailed(system_->Read(handle_, buffer_.get(), blockSize_, got));
+  ThrowIfFailed(file_.System().Read(file_.Handle(), buffer_.get(), blockSize_, got));
   next_ = 0;
   filled_ = got;
   endOfFile_ = got == 0;
@@ -241,13 +248,13 @@ void LineFile::HandOverWholeBlocks() {
 }
 
 void LineFile::HandOver(const char* data, std::size_t size) {
-  ThrowIfFailed(system_->Write(handle_, data, size));
+  ThrowIfFailed(file_.System().Write(file_.Handle(), data, size));
 }
 
 void LineFile::Truncate() {
   RequireWriting();
   filled_ = 0;
-  ThrowIfFailed(system_->Truncate(handle_));
+  ThrowIfFailed(file_.System().Truncate(file_.Handle()));
 }
 
 void LineFile::Flush() {
@@ -256,12 +263,12 @@ void LineFile::Flush() {
   filled_ = 0;
   // Durable before the next step relies on it: the rewrite truncates the log only after the
   // work file is on the disk, and erases the work file only after the log is.
-  ThrowIfFailed(system_->Flush(handle_));
+  ThrowIfFailed(file_.System().Flush(file_.Handle()));
 }
 
 void LineFile::RewindForReading() {
   Flush();
-  ThrowIfFailed(system_->Rewind(handle_));
+  ThrowIfFailed(file_.System().Rewind(file_.Handle()));
   next_ = filled_ = 0;
   endOfFile_ = false;
   state_ = State::kReading;
@@ -270,27 +277,23 @@ void LineFile::RewindForReading() {
 void LineFile::Close() {
   RequireOpen();
   if (state_ == State::kWriting) Flush();
-  const NativeHandle handle = handle_;
-  handle_ = kNoHandle;
   state_ = State::kClosed;
-  ThrowIfFailed(system_->Close(handle));
+  ThrowIfFailed(file_.Close());
 }
 
 void LineFile::Abandon() {
   if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
   filled_ = 0;
-  const std::int32_t truncated = system_->Truncate(handle_);
-  const NativeHandle handle = handle_;
-  handle_ = kNoHandle;
+  const std::int32_t truncated = file_.System().Truncate(file_.Handle());
   state_ = State::kClosed;
-  const std::int32_t closed = system_->Close(handle);
+  const std::int32_t closed = file_.Close();
   ThrowIfFailed(truncated ? truncated : closed);
 }
 
 void LineFile::EraseFile() {
   RequireBound();
-  if (handle_ != kNoHandle) {
-    const std::int32_t erased = system_->EraseOpen(name_, handle_);
+  if (file_) {
+    const std::int32_t erased = file_.System().EraseOpen(name_, file_.Handle());
     Release();
     ThrowIfFailed(erased);
     return;

@@ -6,6 +6,7 @@
 
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
+#include "logconv/OpenedFile.h"
 #include "logconv/Text.h"
 
 namespace logconv {
@@ -23,7 +24,6 @@ class LineFile {
   // Every read asks the system for blockSize bytes and every write but a file's last hands it
   // exactly blockSize; a size below kSmallestBlock is taken as kSmallestBlock.
   explicit LineFile(std::size_t blockSize = kBufferSize);
-  ~LineFile();
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
 
@@ -101,9 +101,7 @@ class LineFile {
 
   State state_ = State::kUnbound;
   Text name_;
-  NativeHandle handle_ = kNoHandle;
-  // The file system that opened the file; it alone reads, writes and closes the handle.
-  FileSystem* system_ = nullptr;
+  OpenedFile file_;
   // Blocks go to and come from the system blockSize_ bytes at a time; the buffer holds two,
   // and the second half holds the end of a line written across a block's end until that
   // block has gone.
