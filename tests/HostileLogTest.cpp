@@ -100,7 +100,7 @@ TEST_F(HostileLog, tenMegabyteContactLine) {
   ChangeControlGroups("log.cbr", ControlGroupMode::cgOther, "\xFF\x00z"s);
   const std::string out = ReadBytes("log.cbr");
   const std::string expected =
-      "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 \xFF\x00Z "s + UpperAscii(rest) + "\r\n";
+      "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 \xFF\x00Z "s + std::string(10 << 20, 'X') + "\r\n";
   ASSERT_GT(out.size(), expected.size());
   ExpectSameBytes(out.substr(out.size() - expected.size()), expected);
   EXPECT_EQ(out.rfind("SOAPBOX: Sent control group change by Quillbeck ", 0), 0u);

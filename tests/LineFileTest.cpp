@@ -12,6 +12,7 @@
 #include "tests/ExpectFailure.h"
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
+#include "tests/ReferenceText.h"
 #include "tests/RowName.h"
 #include "tests/TempFolder.h"
 
@@ -19,6 +20,9 @@ using namespace logconv;
 using namespace std::string_literals;
 using testing_support::ExpectFailure;
 using testing_support::ReadBytes;
+using testing_support::ReferenceLines;
+using testing_support::ReferenceLinesWritten;
+using testing_support::ReferenceUpperCase;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
@@ -174,7 +178,7 @@ TEST_F(LineFileTest, shouldWriteWholeBlocksWhateverTheLinesLengths) {
         for (char& c : line) c = "aZz{`@\xE9 q"[random() % 9];
         if (length % 2) {
           file.WriteLineUpperCased(line);
-          expected += UpperAscii(line) + "\r\n";
+          expected += ReferenceUpperCase(line) + "\r\n";
         } else {
           file.WriteLine(line);
           expected += line + "\r\n";
@@ -412,8 +416,8 @@ TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOn
   }
   for (const auto& input : inputs) {
     WriteBytes("in.txt", input);
-    const std::vector<Text> lines = ReadAllLines("in.txt");
-    const std::string expected = WrittenBytes(lines);
+    const std::vector<Text> lines = ReferenceLines(input);
+    const std::string expected = ReferenceLinesWritten(lines);
     // quillbeck-cli's blocks, and the smallest, split and copy the same lines as the window's.
     for (const std::size_t blockSize :
          {LineFile::kBufferSize, std::size_t{16}, std::size_t{65536}}) {

@@ -14,6 +14,7 @@
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "tests/RecordingFileSystem.h"
+#include "tests/ReferenceText.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
 
@@ -176,10 +177,10 @@ TEST_F(LogRewriteTest, shouldStartAgainFromOneOnASecondRun) {
 TEST_F(LogRewriteTest, shouldRewriteLogsWithLongLinesAndManyContacts) {
   const std::string longLine(100000, 'z');
   std::string log = longLine + "\n";
-  std::string expected = UpperAscii(longLine) + "\r\n" + kSoapT;
+  std::string expected = std::string(100000, 'Z') + "\r\n" + kSoapT;
   for (int i = 1; i <= 10500; ++i) {
     log += kQso1 + "\n";
-    const std::string serial = FormatSerialNumber(i);
+    const std::string serial = ReferenceSerial(i);
     expected += "QSO: 14000 CW 2003-01-01 0000 N0CALL 599" + (i < 10000 ? "" : " "s) + serial +
                 " N1CALL 599 002\r\n";
   }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ReferenceText.h"
 #include "tests/RowName.h"
 
 using namespace logconv;
@@ -64,22 +65,20 @@ const Text kTailB = "    N1CALL        599 002    0";
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, ReplaceInBothLayouts,
-    testing::Values(BothLayoutsCase{"serial1", FormatSerialNumber(1), kHeadA + "    1" + kTailA,
-                                    kHeadB + "    1" + kTailB},
-                    BothLayoutsCase{"serial12", FormatSerialNumber(12), kHeadA + "   12" + kTailA,
-                                    kHeadB + "   12" + kTailB},
-                    BothLayoutsCase{"serial9999", FormatSerialNumber(9999),
-                                    kHeadA + " 9999" + kTailA, kHeadB + " 9999" + kTailB},
-                    BothLayoutsCase{"serial10000KeepsTheReportApart", FormatSerialNumber(10000),
-                                    kHeadA + " 10000" + kTailA, kHeadB + " 10000" + kTailB},
-                    BothLayoutsCase{"serial123456IsWrittenWhole", FormatSerialNumber(123456),
-                                    kHeadA + " 123456" + kTailA, kHeadB + " 123456" + kTailB},
-                    BothLayoutsCase{"fixedTextGetsABlank", "KR", kHeadA + " KR" + kTailA,
-                                    kHeadB + " KR" + kTailB},
-                    BothLayoutsCase{"fixedTextWithItsOwnBlank", " KR", kHeadA + " KR" + kTailA,
-                                    kHeadB + " KR" + kTailB},
-                    BothLayoutsCase{"emptyTextRemovesGroupAndBlank", "", kHeadA + kTailA,
-                                    kHeadB + kTailB}),
+    testing::Values(
+        BothLayoutsCase{"serial1", "    1", kHeadA + "    1" + kTailA, kHeadB + "    1" + kTailB},
+        BothLayoutsCase{"serial12", "   12", kHeadA + "   12" + kTailA, kHeadB + "   12" + kTailB},
+        BothLayoutsCase{"serial9999", " 9999", kHeadA + " 9999" + kTailA,
+                        kHeadB + " 9999" + kTailB},
+        BothLayoutsCase{"serial10000KeepsTheReportApart", "10000", kHeadA + " 10000" + kTailA,
+                        kHeadB + " 10000" + kTailB},
+        BothLayoutsCase{"serial123456IsWrittenWhole", "123456", kHeadA + " 123456" + kTailA,
+                        kHeadB + " 123456" + kTailB},
+        BothLayoutsCase{"fixedTextGetsABlank", "KR", kHeadA + " KR" + kTailA,
+                        kHeadB + " KR" + kTailB},
+        BothLayoutsCase{"fixedTextWithItsOwnBlank", " KR", kHeadA + " KR" + kTailA,
+                        kHeadB + " KR" + kTailB},
+        BothLayoutsCase{"emptyTextRemovesGroupAndBlank", "", kHeadA + kTailA, kHeadB + kTailB}),
     testing_support::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,20 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"shortLineThatIsNoContactLine", "QS", "KR", "QS KR"}),
     testing_support::RowName());
 
-TEST(FormatSerialNumber, shouldRightAlignInFiveCharactersAndKeepLongerNumbersWhole) {
+TEST(ReferenceSerial, shouldRightAlignInFiveCharactersAndKeepLongerNumbersWhole) {
   const std::pair<std::int64_t, const char*> cases[] = {
       {1, "    1"},     {12, "   12"},      {9999, " 9999"},    {10000, "10000"},
       {99999, "99999"}, {100000, "100000"}, {123456, "123456"}, {2147483648LL, "2147483648"}};
   for (const auto& [serial, expected] : cases) {
-    EXPECT_EQ(FormatSerialNumber(serial), expected) << serial;
+    EXPECT_EQ(testing_support::ReferenceSerial(serial), expected) << serial;
   }
 }
 
-TEST(SerialNumberText, shouldCountAsFormatSerialNumberWrites) {
+// Every number up to past a million, carried from one to the next, against the plain way of
+// writing it.
+TEST(SerialNumberText, shouldCountInFiveColumnsAndThenWhole) {
   SerialNumberText serial;
   for (std::int64_t n = 1; n <= 1'100'000; ++n) {
     const Text& next = serial.Next();
-    if (next != FormatSerialNumber(n)) {
+    if (next != testing_support::ReferenceSerial(n)) {
       ADD_FAILURE() << next << " for " << n;
       break;
     }
