@@ -2,6 +2,7 @@
 // and the seventh field of the new line is the new group.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string group;
   std::string line = input;
   if (data[0] & 1) {
-    group = logconv::FormatSerialNumber(static_cast<std::int64_t>(data[0]) * 997);
+    // A serial number as the rewrite writes one: five columns, or whole when longer.
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%5d", data[0] * 997);
+    group = serial;
   } else {
     const auto cut = input.find('\n');
     if (cut != std::string::npos) {

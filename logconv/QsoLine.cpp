@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -188,15 +187,6 @@ std::string_view SentControlGroupOf(const Text& line, const ContactFields& field
 bool IsQsoLine(const Text& line) {
   return line.size() >= kKeywordLength &&
          std::memcmp(line.data(), kQsoKeyword, kKeywordLength) == 0;
-}
-
-Text FormatSerialNumber(std::int64_t serial) {
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, serial).ptr - digits;
-  const auto count = static_cast<std::size_t>(written);
-  Text text(count < 5 ? 5 - count : 0, ' ');
-  text.append(digits, count);
-  return text;
 }
 
 SerialNumberText::SerialNumberText() : text_("    0") {}

@@ -18,11 +18,8 @@ enum class ControlGroupMode {
 // Whether the line begins with exactly "QSO:" (case counts).
 bool IsQsoLine(const Text& line);
 
-// The number right-aligned in five characters; a longer number is written whole.
-Text FormatSerialNumber(std::int64_t serial);
-
-// The serial numbers 1, 2, 3, ... one after another, as FormatSerialNumber writes them, each
-// made from the one before without converting a number.
+// The serial numbers 1, 2, 3, ... one after another, each right-aligned in five characters (a
+// longer one written whole), each made from the one before without converting a number.
 class SerialNumberText {
  public:
   SerialNumberText();
