@@ -62,9 +62,10 @@ TEST_F(OneFieldExchange, shouldRewriteLogsWithAReportBeforeTheGroup) {
 }
 
 // The real logs of the samples: the two VHF logs are refused in either mode, Sweepstakes and
-// NAQP for serial numbers only (their sixth field is a part of the exchange), the others
-// rewritten.
-TEST_F(OneFieldExchange, shouldRefuseTheVhfSampleLogsAndRewriteTheOthers) {
+// NAQP for serial numbers only (their sixth field is a part of the exchange) and so rewritten
+// with a fixed text, the others rewritten with serial numbers. Each rewrite is compared byte
+// for byte with the one stored beside its log (NAME.expected, the soapbox time as T).
+TEST_F(OneFieldExchange, shouldRefuseTheVhfSampleLogsAndRewriteTheOthersAsStored) {
   const std::map<std::string, int> refused = {{"alechussey-cqww_vhf.log", 20},
                                               {"relrod-long_log.log", 23}};
   const std::set<std::string> refusedForSerials = {"relrod-ARRL-SS-CW.log",
@@ -80,8 +81,14 @@ TEST_F(OneFieldExchange, shouldRefuseTheVhfSampleLogsAndRewriteTheOthers) {
       ExpectRefused(log, it->second, kOther);
     } else {
       WriteBytes("log.cbr", log);
-      const auto mode = refusedForSerials.count(name) ? kOther : kSerial;
-      ChangeControlGroups("log.cbr", mode, "");
+      if (refusedForSerials.count(name)) {
+        ChangeControlGroups("log.cbr", kOther, "kr");
+      } else {
+        ChangeControlGroups("log.cbr", kSerial, "");
+      }
+      std::filesystem::path stored = entry.path();
+      stored.replace_extension(".expected");
+      EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), ReadBytes(stored.string()));
       ++rewritten;
     }
     EXPECT_FALSE(Exists("temp.txt"));
