@@ -6,10 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
-#include <thread>
+#include <string>
 
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
@@ -127,7 +128,21 @@ TEST_F(CrashTest, shouldKeepOneWholeCopyWhenKilledInEveryPhase) {
   }
 }
 
-// The command-line driver killed at moments spread over a whole run.
+// How many bytes the process has handed to write() so far; -1 once it is gone.
+long long BytesWrittenBy(pid_t process) {
+  std::ifstream io("/proc/" + std::to_string(process) + "/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "wchar:") return value;
+  }
+  return -1;
+}
+
+// The command-line driver killed at moments spread over a whole run: each once it has written
+// a given share of the bytes a whole run writes (the work file, then the log), read from the
+// system's count of the process's writes, so that the moments are the same on a fast machine
+// and a slow one.
 TEST_F(CrashTest, shouldKeepOneWholeCopyWhenTheDriverIsKilledAtAnyMoment) {
   WriteBytes("log.cbr", old_);
   auto start = [] {
@@ -139,25 +154,33 @@ TEST_F(CrashTest, shouldKeepOneWholeCopyWhenTheDriverIsKilledAtAnyMoment) {
     }
     return child;
   };
-  const auto began = std::chrono::steady_clock::now();
-  int status = 0;
-  ::waitpid(start(), &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const auto whole = std::chrono::steady_clock::now() - began;
-  WriteBytes("log.cbr", old_);
-
+  const long long whole = 2 * static_cast<long long>(new_.size());
   std::set<std::string> seen;
-  for (int i = 0; i <= 24; ++i) {
+  // The 26th run is never killed: it shows the end.
+  for (int i = 0; i <= 25; ++i) {
+    const long long share = i <= 24 ? whole * i / 24 : std::numeric_limits<long long>::max();
     const pid_t child = start();
-    std::this_thread::sleep_for(whole * i / 24);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
+    int status = 0;
+    // Until the share is written, or the run has ended by itself before it.
+    bool ended = false;
+    while (!ended && BytesWrittenBy(child) < share) {
+      ended = ::waitpid(child, &status, WNOHANG) == child;
+    }
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << i;
+    }
     const std::string outcome = Outcome();
+    std::printf("killed after %d/24 of the writes: %s\n", i, outcome.c_str());
     seen.insert(outcome);
     ExpectALaterRunWorksOrKeepsTheWorkFile(outcome);
   }
-  for (const auto& outcome : seen) std::printf("hit: %s\n", outcome.c_str());
-  EXPECT_GE(seen.size(), 2u);
+  // The first pass, the second one and the end are all met.
+  EXPECT_TRUE(seen.count("log untouched, temp.txt partial or complete")) << seen.size();
+  EXPECT_TRUE(seen.count("log being refilled, temp.txt complete")) << seen.size();
+  EXPECT_TRUE(seen.count("done")) << seen.size();
 }
 
 }  // namespace

@@ -25,13 +25,13 @@ attach_to_quillbeck() {
   eval "$(xdotool getwindowgeometry --shell "$form")"
   left=$(( (WIDTH - 414) / 2 ))
   top=$(( HEIGHT - 124 - left ))
-  sleep 0.5
+  xdotool windowfocus --sync "$form"
 }
 
-# A click at ($1, $2) in the client area, as designed.
+# A click at ($1, $2) in the client area, as designed. Whoever clicks waits for what the
+# click brings: a box, a dialog, or the program's end.
 click() {
   xdotool mousemove --window "$form" $((left + $1)) $((top + $2)) click 1
-  sleep 0.3
 }
 
 # Closes the box titled $1 with Enter; fails if no such box comes.

@@ -9,7 +9,6 @@ exec "$(dirname "$0")/with_own_display.sh" bash -c '
   pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Quillbeck\$" | head -n 1)
   [ -n "$window" ] || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
-  sleep 0.5
   # The middle of the Exit button, in the window client area.
   xdotool mousemove --window "$window" 357 92 click 1
   code=0

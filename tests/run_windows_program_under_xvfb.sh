@@ -43,7 +43,8 @@ exec "$(dirname "$0")/with_own_display.sh" bash -c '
   close_box Error || { echo "no Error box"; exit 1; }
   press_browse
   dialog=$(find_window Open); [ -n "$dialog" ] || { echo "no Open dialog"; exit 1; }
-  sleep 0.5
+  # Keys go where the focus is: on the dialog, whose file-name box has the focus as it opens.
+  xdotool windowfocus --sync "$dialog"
   xdotool type --delay 20 "Z:${work//\//\\}\\Contest Logs\\log.cbr"
   xdotool key Return; gone Open
   change_and_exit

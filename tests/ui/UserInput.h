@@ -15,7 +15,6 @@ namespace testing_support {
 void ProcessEvents();
 // Handles events until condition holds or milliseconds have passed; answers the condition.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
-void WaitMilliseconds(int milliseconds);
 // Runs step from the event loop as soon as it is running.
 void RunSoon(std::function<void()> step);
 

@@ -5,6 +5,7 @@
 // FakeDialogs (each backend's own tests show its real dialogs once).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -236,15 +237,18 @@ TEST_F(Window, shouldShowALongPathShortenedWithTheWholePathAsHintForFourSeconds)
 
   RestThePointerOn(*form_->Edit1);
   ASSERT_TRUE(WaitUntil(TooltipVisible, 2000));
+  const auto shown = std::chrono::steady_clock::now();
   EXPECT_EQ(TooltipText(), longPath);
-  // Up for four seconds, not the default two and a half; then gone.
-  WaitMilliseconds(3200);
-  EXPECT_TRUE(TooltipVisible());
-  EXPECT_TRUE(WaitUntil([] { return !TooltipVisible(); }, 3000));
+  // Up for four seconds, not the default two and a half (nor for good); then gone.
+  ASSERT_TRUE(WaitUntil([] { return !TooltipVisible(); }, 6000));
+  const auto up = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - shown);
+  EXPECT_GE(up.count(), 3500);
+  EXPECT_LE(up.count(), 5000);
 
-  // Other controls show no tooltip.
+  // Other controls show no tooltip: the pointer resting there asks for one, and none comes.
   RestThePointerOn(*form_->Button1);
-  WaitMilliseconds(100);
+  ProcessEvents();
   EXPECT_FALSE(TooltipVisible());
 }
 

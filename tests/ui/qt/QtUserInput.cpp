@@ -42,10 +42,6 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
   return true;
 }
 
-void WaitMilliseconds(int milliseconds) {
-  QTest::qWait(milliseconds);
-}
-
 void RunSoon(std::function<void()> step) {
   QTimer::singleShot(0, QApplication::instance(), std::move(step));
 }

@@ -64,10 +64,6 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
   }
 }
 
-void WaitMilliseconds(int milliseconds) {
-  WaitUntil([] { return false; }, milliseconds);
-}
-
 void RunSoon(std::function<void()> step) {
   const UINT_PTR id = ::SetTimer(nullptr, 0, 0, RunPending);
   Pending()[id] = std::move(step);
