@@ -15,6 +15,8 @@ namespace testing_support {
 void ProcessEvents();
 // Handles events until condition holds or milliseconds have passed; answers the condition.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
+// Handles events until the window is on the screen, ready for input; false if it never is.
+bool WaitUntilShown(ui::TForm& form);
 // Runs step from the event loop as soon as it is running.
 void RunSoon(std::function<void()> step);
 

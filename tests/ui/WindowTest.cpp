@@ -13,6 +13,7 @@
 #include "logconv/InOutError.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
+#include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
 #include "ui/Shell.h"
 #include "ui/Unit1.h"
@@ -25,30 +26,15 @@ namespace {
 const char kQso[] = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002";
 const char kFilter[] = "CBR Files (*.CBR)|*.CBR|All Files|*.*";
 
-class Window : public testing::Test {
+class Window : public ShownWindow {
  protected:
-  void SetUp() override {
-    ui::Application().SetTitle("Quillbeck");
-    form_ = std::make_unique<ui::TForm1>();
-    form_->Show();
-    ProcessEvents();
-  }
-  void TearDown() override {
-    HideTooltip();
-    form_.reset();
-    ProcessEvents();
-  }
   // The messages shown so far, as "caption: text".
   std::string LastMessage() const {
     if (dialogs_.messages.empty()) return "(none)";
     return dialogs_.messages.back().caption + ": " + dialogs_.messages.back().text;
   }
-  // The folder where each test starts, so that a dialog that moves the current directory
-  // does not move the next test.
-  TempFolder start_;
   FakeDialogs dialogs_;
   ui::ScopedDialogProvider scoped_{dialogs_};
-  std::unique_ptr<ui::TForm1> form_;
 };
 
 TEST_F(Window, shouldStartWithSerialNumberCheckedAndEverythingEmpty) {

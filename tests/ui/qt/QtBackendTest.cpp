@@ -22,6 +22,7 @@
 #include "logconv/InOutError.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
+#include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
 #include "ui/Unit1.h"
 #include "ui/qt/QtDialogs.h"
@@ -56,26 +57,16 @@ void AnswerNextModal(std::function<void(QWidget*)> inspect, Qt::Key key) {
   QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
-class QtWindow : public testing::Test {
+class QtWindow : public ShownWindow {
  protected:
-  void SetUp() override {
-    ui::Application().SetTitle("Quillbeck");
-    form_ = std::make_unique<ui::TForm1>();
-    form_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::WidgetOf(*form_)));
-  }
   void TearDown() override {
-    form_.reset();
-    ProcessEvents();
+    ShownWindow::TearDown();
     for (QWidget* top : QApplication::topLevelWidgets()) {
       EXPECT_TRUE(!top->isVisible() || top->inherits("QTipLabel"))
           << "left open: " << top->metaObject()->className();
     }
   }
   QLineEdit* Edit2() { return static_cast<QLineEdit*>(ui::WidgetOf(*form_->Edit2)); }
-
-  TempFolder start_;
-  std::unique_ptr<ui::TForm1> form_;
 };
 
 TEST_F(QtWindow, shouldFindEveryControlByItsComponentName) {

@@ -32,6 +32,12 @@ void ProcessEvents() {
   QApplication::processEvents();
 }
 
+bool WaitUntilShown(ui::TForm& form) {
+  const bool exposed = QTest::qWaitForWindowExposed(ui::WidgetOf(form));
+  ProcessEvents();
+  return exposed;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
   QElapsedTimer timer;
   timer.start();

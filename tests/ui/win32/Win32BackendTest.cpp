@@ -11,6 +11,7 @@
 #include "tests/ForeignFolder.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
+#include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
 #include "ui/Unit1.h"
 #include "ui/win32/Win32Native.h"
@@ -68,21 +69,7 @@ HWND SystemDialog(const char* caption) {
   return nullptr;
 }
 
-class Win32Window : public testing::Test {
- protected:
-  void SetUp() override {
-    ui::Application().SetTitle("Quillbeck");
-    form_ = std::make_unique<ui::TForm1>();
-    form_->Show();
-    ProcessEvents();
-  }
-  void TearDown() override {
-    form_.reset();
-    ProcessEvents();
-  }
-  TempFolder start_;
-  std::unique_ptr<ui::TForm1> form_;
-};
+class Win32Window : public ShownWindow {};
 
 // Laid out as designed at 96 pixels per inch and scaled once at creation, so that the window
 // is as sharp and as roomy on a screen at 125 to 200 %.

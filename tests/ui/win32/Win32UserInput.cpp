@@ -54,6 +54,11 @@ void ProcessEvents() {
   }
 }
 
+bool WaitUntilShown(ui::TForm& form) {
+  ProcessEvents();
+  return ::IsWindowVisible(ui::HwndOf(form)) != FALSE;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
   const ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
   for (;;) {
