@@ -36,14 +36,9 @@ class HostileLog : public testing::Test {
   TempFolder folder_;
 };
 
-struct HostileCase {
-  const char* name;
+struct HostileCase : testing_support::NamedRow {
   std::function<std::string()> bytes;
 };
-
-void PrintTo(const HostileCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class HostileLogWithoutContacts : public HostileLog,
                                   public testing::WithParamInterface<HostileCase> {};

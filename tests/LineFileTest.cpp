@@ -51,15 +51,10 @@ std::string WrittenBytes(const std::vector<Text>& lines) {
   return ReadBytes("out.txt");
 }
 
-struct ReadCase {
-  const char* name;
+struct ReadCase : testing_support::NamedRow {
   std::string bytes;
   std::vector<Text> lines;
 };
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class LineFileReading : public testing::TestWithParam<ReadCase> {
  protected:
@@ -226,16 +221,11 @@ TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
 // What the file is when a call comes that it cannot take.
 enum class FileState { kUnbound, kBoundAndClosed, kOpenForReading, kOpenForWriting, kClosedAgain };
 
-struct MisuseCase {
-  const char* name;
+struct MisuseCase : testing_support::NamedRow {
   FileState state;
   std::function<void(LineFile&)> call;
   std::int32_t code;
 };
-
-void PrintTo(const MisuseCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class LineFileMisuse : public testing::TestWithParam<MisuseCase> {
  protected:
@@ -295,17 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"askingAFileOpenForWritingForItsEnd", FileState::kOpenForWriting, kAtEnd, 104}),
     testing_support::RowName());
 
-struct SystemFailureCase {
-  const char* name;
+struct SystemFailureCase : testing_support::NamedRow {
   const char* path;
   std::function<void(LineFile&)> call;
   std::int32_t code;
   const char* message;
 };
-
-void PrintTo(const SystemFailureCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class LineFileSystemFailure : public testing::TestWithParam<SystemFailureCase> {
  protected:

@@ -24,17 +24,12 @@ using namespace testing_support;
 
 namespace {
 
-struct RewriteCase {
-  const char* name;
+struct RewriteCase : testing_support::NamedRow {
   std::string log;
   ControlGroupMode mode;
   std::string fixedText;
   std::string expected;  // T stands for the time of the run
 };
-
-void PrintTo(const RewriteCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class RewriteTable : public testing::TestWithParam<RewriteCase> {
  protected:

@@ -21,16 +21,11 @@ const Text kLineB =
     "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 001    N1CALL        599 002    0";
 const Text kSerial1 = "    1";
 
-struct ReplaceCase {
-  const char* name;
+struct ReplaceCase : testing_support::NamedRow {
   Text line;
   Text group;
   Text expected;
 };
-
-void PrintTo(const ReplaceCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class ReplaceSentControlGroupTable : public testing::TestWithParam<ReplaceCase> {};
 
@@ -40,16 +35,11 @@ TEST_P(ReplaceSentControlGroupTable, shouldReplaceTheSeventhFieldAndTheSeparator
 
 // The worked examples: each new group on the line with single blanks (A) and on the line in
 // the template's fixed columns (B). Only the blank before the old group and the group change.
-struct BothLayoutsCase {
-  const char* name;
+struct BothLayoutsCase : testing_support::NamedRow {
   Text group;
   Text inLineA;
   Text inLineB;
 };
-
-void PrintTo(const BothLayoutsCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class ReplaceInBothLayouts : public testing::TestWithParam<BothLayoutsCase> {};
 

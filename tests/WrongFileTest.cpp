@@ -31,15 +31,10 @@ std::string Utf16(const std::string& text, bool littleEndian) {
 const std::string kLogText =
     "START-OF-LOG: 3.0\r\nCALLSIGN: M0ORY\r\n" + kQso1 + "\r\nEND-OF-LOG:\r\n";
 
-struct WrongFile {
-  const char* name;
+struct WrongFile : testing_support::NamedRow {
   std::string bytes;
   std::string message;
 };
-
-void PrintTo(const WrongFile& row, std::ostream* os) {
-  *os << row.name;
-}
 
 class NoContactLine : public testing::TestWithParam<WrongFile> {
  protected:
