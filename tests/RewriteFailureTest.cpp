@@ -205,16 +205,9 @@ TEST_F(RewriteFailure, shouldReportTheFirstFailureWhenItsWorkFileCannotBeErased)
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
 }
 
-// A disk that fills up between the two passes cannot be had on demand, so the file layer is
-// told to fail the first write to the log as a full disk would. The log is cut short by then:
-// the work file is the only whole copy and stays.
+// The log is cut short when refilling it fails: the work file is the only whole copy and stays.
 TEST_F(RewriteFailure, shouldKeepTheWholeRewriteInTheWorkFileWhenRefillingTheLogFails) {
-  const std::string bigLog = LogOfContacts(10);
-  WriteBytes("log.cbr", bigLog);
-  RecordingFileSystem recorder;
-  recorder.Fail("Write log.cbr", 2, 112);
-  ScopedFileSystem scoped(recorder);
-  const auto failure = RunExpectingFailure("log.cbr");
+  const auto failure = FailWhileRefillingTheLog();
   EXPECT_EQ(failure.code, 112);
   EXPECT_EQ(failure.message,
             "I/O error 112. The log is incomplete now, but the whole new log is in \"temp.txt\" "

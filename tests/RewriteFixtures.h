@@ -10,6 +10,7 @@
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
 #include "tests/OtherProgram.h"
+#include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"
 
 namespace testing_support {
@@ -122,6 +123,17 @@ class RewriteFailure : public testing::Test {
     logconv::ChangeControlGroups("log.cbr", kSerial, "");
     EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
     EXPECT_FALSE(Exists("temp.txt"));
+  }
+  // A log of ten contacts whose refilling fails as a full disk would, on the second block
+  // written back: the log is cut short by then, and "temp.txt" holds the only whole copy.
+  // A disk that fills up between the two passes cannot be had on demand, so the file layer
+  // fails that write.
+  Failure FailWhileRefillingTheLog() {
+    WriteBytes("log.cbr", LogOfContacts(10));
+    RecordingFileSystem recorder;
+    recorder.Fail("Write log.cbr", 2, 112);
+    logconv::ScopedFileSystem scoped(recorder);
+    return RunExpectingFailure("log.cbr");
   }
   TempFolder folder_;
 };

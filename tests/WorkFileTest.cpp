@@ -53,14 +53,7 @@ TEST_F(WorkFile, shouldLeaveNoWorkFileAfterARunWithAMissingLog) {
 // After a failure while the log is refilled, "temp.txt" is the only whole copy. Pressing Change
 // again must keep it; moving it back over the log recovers, and a run then works.
 TEST_F(WorkFile, shouldKeepTheOnlyWholeCopyLeftByAFailureInTheSecondPass) {
-  const std::string bigLog = LogOfContacts(10);
-  WriteBytes("log.cbr", bigLog);
-  {
-    RecordingFileSystem recorder;
-    recorder.Fail("Write log.cbr", 2, 112);
-    ScopedFileSystem scoped(recorder);
-    EXPECT_EQ(RunExpectingFailure("log.cbr").code, 112);
-  }
+  EXPECT_EQ(FailWhileRefillingTheLog().code, 112);
   const std::string wholeCopy = ReadBytes("temp.txt");
   ASSERT_EQ(ReadBytes("log.cbr"), wholeCopy.substr(0, 128));
 
