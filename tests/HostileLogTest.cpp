@@ -20,6 +20,8 @@ using testing_support::WriteBytes;
 
 namespace {
 
+using testing_support::PrintTo;
+
 // The same bytes, or the first place where they part, with a little of each around it: a log
 // of megabytes would not be read whole in a failure report.
 void ExpectSameBytes(const std::string& actual, const std::string& expected) {
@@ -36,7 +38,8 @@ class HostileLog : public testing::Test {
   TempFolder folder_;
 };
 
-struct HostileCase : testing_support::NamedRow {
+struct HostileCase {
+  const char* name;
   std::function<std::string()> bytes;
 };
 

@@ -28,6 +28,8 @@ using testing_support::WriteBytes;
 
 namespace {
 
+using testing_support::PrintTo;
+
 // Reads as the rewrite does: one line, then the end test, until the end.
 std::vector<Text> ReadAllLines(const std::string& path,
                                std::size_t blockSize = LineFile::kBufferSize) {
@@ -51,7 +53,8 @@ std::string WrittenBytes(const std::vector<Text>& lines) {
   return ReadBytes("out.txt");
 }
 
-struct ReadCase : testing_support::NamedRow {
+struct ReadCase {
+  const char* name;
   std::string bytes;
   std::vector<Text> lines;
 };
@@ -221,7 +224,8 @@ TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
 // What the file is when a call comes that it cannot take.
 enum class FileState { kUnbound, kBoundAndClosed, kOpenForReading, kOpenForWriting, kClosedAgain };
 
-struct MisuseCase : testing_support::NamedRow {
+struct MisuseCase {
+  const char* name;
   FileState state;
   std::function<void(LineFile&)> call;
   std::int32_t code;
@@ -285,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"askingAFileOpenForWritingForItsEnd", FileState::kOpenForWriting, kAtEnd, 104}),
     testing_support::RowName());
 
-struct SystemFailureCase : testing_support::NamedRow {
+struct SystemFailureCase {
+  const char* name;
   const char* path;
   std::function<void(LineFile&)> call;
   std::int32_t code;

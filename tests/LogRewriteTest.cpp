@@ -24,7 +24,10 @@ using namespace testing_support;
 
 namespace {
 
-struct RewriteCase : testing_support::NamedRow {
+using testing_support::PrintTo;
+
+struct RewriteCase {
+  const char* name;
   std::string log;
   ControlGroupMode mode;
   std::string fixedText;

@@ -16,12 +16,15 @@ using namespace std::string_literals;
 
 namespace {
 
+using testing_support::PrintTo;
+
 const Text kLineA = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002";
 const Text kLineB =
     "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 001    N1CALL        599 002    0";
 const Text kSerial1 = "    1";
 
-struct ReplaceCase : testing_support::NamedRow {
+struct ReplaceCase {
+  const char* name;
   Text line;
   Text group;
   Text expected;
@@ -35,7 +38,8 @@ TEST_P(ReplaceSentControlGroupTable, shouldReplaceTheSeventhFieldAndTheSeparator
 
 // The worked examples: each new group on the line with single blanks (A) and on the line in
 // the template's fixed columns (B). Only the blank before the old group and the group change.
-struct BothLayoutsCase : testing_support::NamedRow {
+struct BothLayoutsCase {
+  const char* name;
   Text group;
   Text inLineA;
   Text inLineB;

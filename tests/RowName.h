@@ -4,14 +4,18 @@
 
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace testing_support {
 
-// The first field of every row of a table of cases: a row is then printed as its name.
-struct NamedRow {
-  const char* name;
-  friend std::ostream& operator<<(std::ostream& os, const NamedRow& row) { return os << row.name; }
-};
+// A row of a table of cases is printed as its name. Each test file brings this into the
+// namespace of its rows (using testing_support::PrintTo), where the test framework looks for
+// a PrintTo of the row's own type; as the more constrained, it is chosen over the framework's.
+template <typename Row>
+requires std::is_convertible_v<decltype(std::declval<const Row&>().name), std::string>
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
 
 // For INSTANTIATE_TEST_SUITE_P, over rows that have a name.
 struct RowName {

@@ -12,6 +12,8 @@ using namespace testing_support;
 
 namespace {
 
+using testing_support::PrintTo;
+
 const std::string kNoContactLine =
     "No line of this file begins with \"QSO:\": it is no Cabrillo log with contacts, so nothing "
     "was changed";
@@ -31,7 +33,8 @@ std::string Utf16(const std::string& text, bool littleEndian) {
 const std::string kLogText =
     "START-OF-LOG: 3.0\r\nCALLSIGN: M0ORY\r\n" + kQso1 + "\r\nEND-OF-LOG:\r\n";
 
-struct WrongFile : testing_support::NamedRow {
+struct WrongFile {
+  const char* name;
   std::string bytes;
   std::string message;
 };
