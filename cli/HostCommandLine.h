@@ -24,7 +24,10 @@ class Utf8Console {
   Utf8Console& operator=(const Utf8Console&) = delete;
 
  private:
+#ifdef _WIN32
+  // The console's output code page before.
   unsigned previous_ = 0;
+#endif
 };
 
 }  // namespace cli
