@@ -3,7 +3,8 @@
 # print the exact command to run and stop.
 
 SHELL := /bin/bash
-# The build folders are the ones CMakePresets.json names.
+# Every build is one of CMakePresets.json's, in the folder it names: dev (build), clang
+# (build-clang), asan (build-asan), windows (build-windows), fuzz (build-fuzz).
 BUILD := build
 JOBS ?= $(shell nproc)
 
@@ -22,10 +23,11 @@ TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils 
 # The version is set once, in CMakeLists.txt; the file names below take it from there.
 VERSION := $(shell sed -n 's/^project.Quillbeck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-CONFIGURE = cmake -S . -B $(1) -G Ninja -DQUILLBECK_WERROR=ON $(2) >/dev/null
+# Configures and builds the preset $(1); $(2) names targets, all of them when empty.
+PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
 
-.PHONY: all build run test test-core test-sanitizers test-windows test-package windows package \
-        fuzz bench deps-build deps-test clean
+.PHONY: all build run test test-core test-clang test-sanitizers test-windows test-package \
+        windows package fuzz bench deps-build deps-test clean
 
 all: build
 
@@ -54,8 +56,7 @@ deps-test:
 	$(call ensure_packages,$(TEST_PACKAGES))
 
 build: deps-build
-	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call PRESET_BUILD,dev)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -64,25 +65,27 @@ run: build
 	fi
 	$(BUILD)/quillbeck
 
-test: deps-test test-core test-sanitizers test-windows test-package fuzz
+# The fast Linux leg first, so that a plain fault fails within a minute; the Wine leg later.
+test: deps-test test-core test-clang test-sanitizers test-windows test-package fuzz
 
-# The builds of the tests are CMakePresets.json's: dev, asan and windows.
 test-core:
-	cmake --preset dev >/dev/null
-	cmake --build --preset dev -j $(JOBS)
+	$(call PRESET_BUILD,dev)
 	ctest --preset dev -j $(JOBS)
 
+# clang warns of what gcc lets pass (an unused private field, missing braces).
+test-clang:
+	$(call PRESET_BUILD,clang)
+	ctest --preset clang -j $(JOBS)
+
 test-sanitizers:
-	cmake --preset asan >/dev/null
-	cmake --build --preset asan -j $(JOBS)
+	$(call PRESET_BUILD,asan)
 	ctest --preset asan -j $(JOBS)
 
 # The core and its tests cross-built for Windows and run under Wine; the Wine prefix lives in
 # the build folder. Wine's server is stopped afterwards so that nothing outlives the run.
 WINDOWS_BUILD = $(BUILD)-windows
 test-windows:
-	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS)
+	$(call PRESET_BUILD,windows)
 	ctest --preset windows -j $(JOBS); \
 	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status
 
@@ -92,8 +95,7 @@ test-windows:
 WINDOWS_ZIP = $(WINDOWS_BUILD)/Quillbeck-$(VERSION)-windows.zip
 windows:
 	$(call ensure_packages,cmake ninja-build googletest $(WINDOWS_PACKAGES))
-	$(call CONFIGURE,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target Quillbeck quillbeck-cli msi
+	$(call PRESET_BUILD,windows,Quillbeck quillbeck-cli msi)
 	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_BUILD)/zip
 	cp $(WINDOWS_BUILD)/README.txt $(WINDOWS_BUILD)/zip/README.txt
 	x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD)/zip/Quillbeck.exe $(WINDOWS_BUILD)/bin/Quillbeck.exe
@@ -106,8 +108,7 @@ windows:
 # The Debian package, from the build of `make test`: build/quillbeck_<version>_amd64.deb.
 package: deps-build
 	$(call ensure_packages,$(PACKAGE_PACKAGES))
-	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call PRESET_BUILD,dev)
 	cd $(BUILD) && rm -f quillbeck_*.deb && cpack >/dev/null && ls quillbeck_*.deb
 
 test-package: package
@@ -116,8 +117,7 @@ test-package: package
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD = $(BUILD)-fuzz
 fuzz:
-	CC=clang CXX=clang++ $(call CONFIGURE,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBECK_FUZZ=ON -DQUILLBECK_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	$(call PRESET_BUILD,fuzz)
 	@for target in Replace Reader Shorten; do \
 	  corpus=$(FUZZ_BUILD)/corpus/$$target; mkdir -p $$corpus; \
 	  case $$target in \
@@ -133,9 +133,8 @@ fuzz:
 
 bench: deps-build
 	$(call ensure_packages,time)
-	$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	cmake --build $(BUILD) -j $(JOBS) --target rewrite-log block-copy quillbeck-cli
+	$(call PRESET_BUILD,dev,rewrite-log block-copy quillbeck-cli)
 	python3 bench/run_bench.py $(BUILD)/bench/rewrite-log
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-windows
+	rm -rf $(BUILD) $(BUILD)-clang $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-windows
