@@ -9,15 +9,30 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "logconv/FileHandle.h"
 #include "logconv/FileName.h"
 #include "logconv/FileSystem.h"
+#include "logconv/FileSystemWindowsSeam.h"
 #include "logconv/WideText.h"
 
 namespace logconv {
 
 namespace {
+
+// Where the calls go while a test watches them; nowhere otherwise.
+std::vector<Text>* watchedCalls = nullptr;
+
+// Notes the call for a test that watches, with the name of the file the handle has open.
+void Note(const char* call, HANDLE file) {
+  if (!watchedCalls) return;
+  wchar_t path[1024] = {};
+  const DWORD length = ::GetFinalPathNameByHandleW(file, path, 1024, FILE_NAME_NORMALIZED);
+  std::wstring name(path, length < 1024 ? length : 0);
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  watchedCalls->push_back(Text(call) + " " + Utf8FromWide(name));
+}
 
 // A name is UTF-8 inside the program and goes to the system in UTF-16, so that every name a
 // user's folders can hold is reachable; the ANSI code page cannot hold most of them. A name
@@ -74,14 +89,13 @@ bool IsFreshPlainFile(HANDLE file) {
   if (::GetFileType(file) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(file, &info)) return false;
-  const DWORD notPlain =
-      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-  return (info.dwFileAttributes & notPlain) == 0 && info.nFileSizeHigh == 0 &&
-         info.nFileSizeLow == 0 && info.nNumberOfLinks == 1;
+  return logconv::IsFreshPlainFile(
+      info.dwFileAttributes, Join(info.nFileSizeHigh, info.nFileSizeLow), info.nNumberOfLinks);
 }
 
 // The file goes when its last handle closes.
 std::int32_t MarkForErasure(HANDLE file) {
+  Note("EraseOnClose", file);
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
   if (::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) {
@@ -151,6 +165,7 @@ class WindowsFileSystem final : public FileSystem {
 
   std::int32_t Truncate(NativeHandle handle) override {
     const LARGE_INTEGER start{};
+    Note("SetEndOfFile", AsHandle(handle));
     if (!::SetFilePointerEx(AsHandle(handle), start, nullptr, FILE_BEGIN) ||
         !::SetEndOfFile(AsHandle(handle))) {
       return LastError();
@@ -171,6 +186,7 @@ class WindowsFileSystem final : public FileSystem {
   std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) override {
     while (size > 0) {
       DWORD written = 0;
+      Note("WriteFile", AsHandle(handle));
       if (!::WriteFile(AsHandle(handle), data, BlockSize(size), &written, nullptr)) {
         return LastError();
       }
@@ -183,6 +199,7 @@ class WindowsFileSystem final : public FileSystem {
 
   // Writes the file's data and its directory entry through to the disk.
   std::int32_t Flush(NativeHandle handle) override {
+    Note("FlushFileBuffers", AsHandle(handle));
     return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
   }
 
@@ -230,6 +247,20 @@ class WindowsFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+bool IsFreshPlainFile(std::uint32_t attributes, std::uint64_t size, std::uint32_t links) {
+  const DWORD notPlain =
+      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  return (attributes & notPlain) == 0 && size == 0 && links == 1;
+}
+
+ScopedSystemCallLog::ScopedSystemCallLog() : previous_(watchedCalls) {
+  watchedCalls = &calls_;
+}
+
+ScopedSystemCallLog::~ScopedSystemCallLog() {
+  watchedCalls = previous_;
+}
 
 std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
   return ::CloseHandle(AsHandle(handle)) ? 0 : LastError();

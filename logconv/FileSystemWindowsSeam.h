@@ -1,0 +1,34 @@
+// Windows only, for tests: the calls the file layer makes to the system to change a file or to
+// make it durable, so that a test can see that each file reaches the disk before the next step
+// relies on it, in the order the calls were made.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "logconv/Text.h"
+
+namespace logconv {
+
+// Whether a work file opened as itself (links and junctions not followed) may be used, from its
+// attributes, size and number of names: a plain file of 0 bytes with one name, no link, no
+// junction, no folder and no device.
+bool IsFreshPlainFile(std::uint32_t attributes, std::uint64_t size, std::uint32_t links);
+
+// While it lives, every WriteFile, SetEndOfFile, FlushFileBuffers and erasure through a handle
+// of the file layer is noted as "<call> <file name>" (the name without its folder), in order.
+class ScopedSystemCallLog {
+ public:
+  ScopedSystemCallLog();
+  ~ScopedSystemCallLog();
+  ScopedSystemCallLog(const ScopedSystemCallLog&) = delete;
+  ScopedSystemCallLog& operator=(const ScopedSystemCallLog&) = delete;
+
+  const std::vector<Text>& Calls() const { return calls_; }
+
+ private:
+  std::vector<Text> calls_;
+  std::vector<Text>* previous_;
+};
+
+}  // namespace logconv
