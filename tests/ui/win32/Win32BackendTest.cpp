@@ -207,6 +207,65 @@ TEST_F(Win32Window, shouldTriggerNothingWithEnterOrEscape) {
   EXPECT_TRUE(form_->Visible());
 }
 
+// Unchecked by the program, the button is unchecked on the screen too; the user's click then
+// checks it and runs OnClick, and a click on a button already checked runs nothing.
+TEST_F(Win32Window, shouldUncheckARadioButtonOnTheScreenSoThatAClickChecksItAgain) {
+  int clicks = 0;
+  form_->RadioButton1->OnClick = [&](ui::TObject*) { ++clicks; };
+  const HWND serial = ui::HwndOf(*form_->RadioButton1);
+  ASSERT_EQ(::SendMessageW(serial, BM_GETCHECK, 0, 0), BST_CHECKED);
+  ClickWithMouse(*form_->RadioButton1);
+  EXPECT_EQ(clicks, 0);
+  form_->RadioButton1->SetChecked(false);
+  EXPECT_EQ(::SendMessageW(serial, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_FALSE(form_->RadioButton1->Checked());
+  ClickWithMouse(*form_->RadioButton1);
+  EXPECT_EQ(::SendMessageW(serial, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(form_->RadioButton1->Checked());
+  EXPECT_EQ(clicks, 1);
+  ClickWithMouse(*form_->RadioButton1);
+  EXPECT_EQ(clicks, 1);
+}
+
+// Tab reaches the group at its checked button only, as the system's dialogs do; the arrow keys
+// move within it.
+TEST_F(Win32Window, shouldMakeOnlyTheCheckedRadioButtonATabStop) {
+  const HWND serial = ui::HwndOf(*form_->RadioButton1);
+  const HWND other = ui::HwndOf(*form_->RadioButton2);
+  const auto tabStop = [](HWND button) {
+    return (::GetWindowLongPtrW(button, GWL_STYLE) & WS_TABSTOP) != 0;
+  };
+  EXPECT_TRUE(tabStop(serial));
+  EXPECT_FALSE(tabStop(other));
+  ClickWithMouse(*form_->RadioButton2);
+  EXPECT_FALSE(tabStop(serial));
+  EXPECT_TRUE(tabStop(other));
+  // From Change, the next stop is the checked choice, and the one after it the text box.
+  const HWND form = ui::HwndOf(*form_);
+  const HWND change = ui::HwndOf(*form_->Button3);
+  EXPECT_EQ(::GetNextDlgTabItem(form, change, FALSE), other);
+  EXPECT_EQ(::GetNextDlgTabItem(form, other, FALSE), ui::HwndOf(*form_->Edit2));
+}
+
+// With the keyboard alone: Tab from Exit onto Change, then Enter. No button is the default and
+// Enter reaches no dialog manager, so nothing is pressed.
+TEST_F(Win32Window, shouldPressNothingWhenEnterFollowsTabOntoChange) {
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  HWND focusAfterTab = nullptr;
+  InTheEventLoop([this, &focusAfterTab] {
+    ::SetFocus(ui::HwndOf(*form_->Button2));
+    PressKey(VK_TAB);
+    RunSoon([&focusAfterTab] {
+      focusAfterTab = ::GetFocus();
+      PressKey(VK_RETURN);
+    });
+  });
+  EXPECT_EQ(focusAfterTab, ui::HwndOf(*form_->Button3));
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(form_->Visible());
+}
+
 TEST_F(Win32Window, shouldShowTheSystemsMessageBoxClosedWithEnter) {
   bool seen = false;
   RunSoon([&seen] {
@@ -216,6 +275,14 @@ TEST_F(Win32Window, shouldShowTheSystemsMessageBoxClosedWithEnter) {
     char text[256] = {};
     ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's text is its static 0xFFFF
     EXPECT_STREQ(text, "No Source File!");
+    // An error, so the stop sign: the box's icon is the system's IDI_HAND (32513), not the
+    // warning IDI_EXCLAMATION (32515).
+    HWND icon = ::GetDlgItem(box, 0x14);         // where Windows puts it
+    if (!icon) icon = ::GetDlgItem(box, 0x440);  // where Wine puts it
+    ASSERT_NE(icon, nullptr);
+    const auto shown = reinterpret_cast<HICON>(::SendMessageW(icon, STM_GETICON, 0, 0));
+    EXPECT_EQ(shown, ::LoadIconW(nullptr, MAKEINTRESOURCEW(32513)));
+    EXPECT_NE(shown, ::LoadIconW(nullptr, MAKEINTRESOURCEW(32515)));
     seen = true;
     ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 1);
     ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYUP, VK_RETURN, 0xC0000001);
@@ -263,6 +330,14 @@ TEST_F(Win32Window, shouldTakeAPathTypedIntoTheSystemsOpenDialog) {
     ASSERT_NE(dialog, nullptr);
     // The file name box of the explorer-style dialog is the combo box cmb13 (0x47C), or the
     // edit box edt1 (0x480) of the older one; either way an edit box takes the keys.
+    // The first filter is chosen as the dialog opens: the file type box (cmb1) shows it.
+    wchar_t filter[64] = {};
+    const HWND types = ::GetDlgItem(dialog, 0x470);
+    const auto chosen = ::SendMessageW(types, CB_GETCURSEL, 0, 0);
+    ::SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(chosen),
+                   reinterpret_cast<LPARAM>(filter));
+    EXPECT_EQ(logconv::Utf8FromWide(filter), "CBR Files (*.CBR)");
+    EXPECT_EQ(chosen, 0);
     HWND name = EditInside(::GetDlgItem(dialog, 0x47C));
     if (!name) name = ::GetDlgItem(dialog, 0x480);
     if (!name) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // so that the test goes on
