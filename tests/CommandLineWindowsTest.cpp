@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "logconv/WideText.h"
 #include "tests/ForeignFolder.h"
@@ -94,12 +95,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, Wildcards,
                                              1,
                                              "a.cbr" + kDone,
                                              "*.txt: No file matches this name. (code 2)\n"},
+                                         // The drive's own current folder, as cmd keeps one
+                                         // for each drive.
+                                         WildcardCase{"driveWithNoFolder",
+                                                      {"--serial", "C:*.cbr"},
+                                                      0,
+                                                      "C:a.cbr" + kDone + "C:B.CBR" + kDone,
+                                                      ""},
                                          WildcardCase{"noWildcardInFolderNames",
                                                       {"--serial", "l*s\\x.cbr"},
                                                       1,
                                                       "",
                                                       "l*s\\x.cbr: Invalid filename. (code 3)\n"}),
                          testing_support::RowName());
+
+// While the program runs, the console reads its text as UTF-8, so that a name with letters
+// outside the console's code page shows right; the console's own code page comes back after.
+TEST(Utf8Console, shouldSwitchTheConsoleToUtf8WhileItLives) {
+  // A console of the test's own, as cmd gives the program one.
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole()) << ::GetLastError();
+  ASSERT_TRUE(::SetConsoleOutputCP(437)) << ::GetLastError();
+  {
+    cli::Utf8Console console;
+    EXPECT_EQ(::GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
+  }
+  EXPECT_EQ(::GetConsoleOutputCP(), 437u);
+  ::FreeConsole();
+}
 
 // The program itself, started as cmd starts it: the whole command line in UTF-16.
 struct Finished {

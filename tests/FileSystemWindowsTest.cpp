@@ -10,7 +10,10 @@
 #include <optional>
 
 #include "logconv/FileSystem.h"
+#include "logconv/HostText.h"
 #include "logconv/LineFile.h"
+#include "logconv/LogRewrite.h"
+#include "logconv/WideText.h"
 #include "tests/ExpectFailure.h"
 #include "tests/ForeignFolder.h"
 #include "tests/RecordingFileSystem.h"
@@ -254,6 +257,18 @@ TEST_F(WindowsFileSystem, shouldRefuseANameThatIsNotUtf8AndCreateNothing) {
   EXPECT_EQ(search, INVALID_HANDLE_VALUE);
   if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
   EXPECT_FALSE(FileIsPresent("log \xE6.cbr"));
+}
+
+// A path the program builds is a Windows path, whatever separators the user typed: the full
+// path of a log dropped or named at start-up, and the work file beside it.
+TEST_F(WindowsFileSystem, shouldBuildPathsWithBackslashesWhateverWasTyped) {
+  wchar_t current[1024] = {};
+  ::GetCurrentDirectoryW(1024, current);
+  const std::string here = logconv::Utf8FromWide(current);
+  EXPECT_EQ(FullPathOf("logs/weekend/log.cbr"), here + "\\logs\\weekend\\log.cbr");
+  EXPECT_EQ(FullPathOf("C:/logs\\weekend/log.cbr"), "C:\\logs\\weekend\\log.cbr");
+  EXPECT_EQ(WorkFilePathFor("C:/logs/weekend/log.cbr"), "C:\\logs\\weekend\\temp.txt");
+  EXPECT_EQ(WorkFilePathFor("logs/log.cbr"), "logs\\temp.txt");
 }
 
 }  // namespace
