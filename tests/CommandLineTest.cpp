@@ -85,6 +85,15 @@ TEST(CommandLine, shouldTakeALogNamedLikeAnOptionAfterTheDoubleDash) {
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "--odd.cbr: All sent control groups changed!\n");
   EXPECT_NE(ReadBytes("--odd.cbr").find("N0CALL 599 KR N1CALL"), std::string::npos);
+  // A lone "-" is no option, before the double dash or after it.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--serial", "-"}, {"--serial", "--", "-"}}) {
+    WriteBytes("-", kLog);
+    const CliRun dash = RunCli(arguments);
+    EXPECT_EQ(dash.code, 0) << dash.err;
+    EXPECT_EQ(dash.out, "-: All sent control groups changed!\n");
+    EXPECT_EQ(WithTimeAsT(ReadBytes("-")), kRewritten);
+  }
 }
 
 // As the window after choosing each log: the work file beside the log, and the current

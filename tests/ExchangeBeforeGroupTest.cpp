@@ -54,6 +54,13 @@ TEST_F(ExchangeBeforeGroup, shouldShowTheSeventhFieldReadablyAndShort) {
   ExpectRefusedForSerials(
       "QSO: 1 CW 2003-01-01 0000 N0CALL TREY " + std::string(30, 'X') + " N1CALL BOB NH\r\n",
       SerialRefusal(1, std::string(24, 'X') + "..."));
+  // Exactly as long as may be shown: whole, with nothing added; one more, and it is cut.
+  const std::string longest = "ABCDEFGHIJKLMNOPQRSTUVWX";
+  ExpectRefusedForSerials("QSO: 1 CW 2003-01-01 0000 N0CALL TREY " + longest + " N1CALL BOB NH\r\n",
+                          SerialRefusal(1, longest));
+  ExpectRefusedForSerials(
+      "QSO: 1 CW 2003-01-01 0000 N0CALL TREY " + longest + "Y N1CALL BOB NH\r\n",
+      SerialRefusal(1, longest + "..."));
 }
 
 // The operator fixing a state or a section means the seventh field, and gets it.

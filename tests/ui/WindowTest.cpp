@@ -164,6 +164,16 @@ TEST_F(Window, shouldUncheckARadioButtonWithoutRunningAnything) {
   EXPECT_FALSE(form_->RadioButton1->Checked());
 }
 
+// A text without a letter (a zone number, a blank first) is a change of the text all the
+// same: typing it chooses "other".
+TEST_F(Window, shouldChooseOtherForATypedTextWithoutALetter) {
+  ASSERT_TRUE(form_->RadioButton1->Checked());
+  TypeKeys(*form_->Edit2, " 14");
+  EXPECT_EQ(form_->Edit2->Text(), " 14");
+  EXPECT_TRUE(form_->RadioButton2->Checked());
+  EXPECT_FALSE(form_->RadioButton1->Checked());
+}
+
 TEST_F(Window, shouldHoldLettersTypedInUpperCase) {
   TypeKeys(*form_->Edit2, "sp9 ab");
   EXPECT_EQ(form_->Edit2->Text(), "SP9 AB");
