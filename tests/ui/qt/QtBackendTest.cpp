@@ -20,10 +20,12 @@
 #include <memory>
 
 #include "logconv/InOutError.h"
+#include "tests/ForeignFolder.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
+#include "ui/Shell.h"
 #include "ui/Unit1.h"
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtFonts.h"
@@ -127,8 +129,64 @@ TEST_F(QtWindow, shouldUpperCaseEveryLetterTypedAndKeepTheCursor) {
   QTest::keyClicks(Edit2(), "x");
   EXPECT_EQ(Edit2()->text(), QString::fromUtf8("SPX\u017b AB"));
   EXPECT_EQ(Edit2()->cursorPosition(), 3);
-  // The window is handed the locale's bytes.
-  EXPECT_EQ(form_->Edit2->Text(), ui::FromQt(QString::fromUtf8("SPX\u017b AB")));
+  // The window is handed the text as UTF-8 bytes, the system's own form of it.
+  EXPECT_EQ(form_->Edit2->Text(), "SPX\xC5\xBB AB");
+}
+
+// A log in a folder named in letters outside Latin-1, however it is chosen: the box, its
+// description and the hint hold the path's very bytes, and Change rewrites that log. A letter
+// typed beside "other" reaches the log as its UTF-8 bytes.
+TEST_F(QtWindow, shouldShowAndRewriteALogInAFolderNamedOutsideLatin1) {
+  TempFolder folder;
+  MakeFolder(kForeignFolder);
+  const std::string log = folder.Path() + "/" + kForeignFolder + "/log.cbr";
+  const std::string contact = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n";
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  const auto expectChosen = [&](ui::TForm1& form, const char* route) {
+    SCOPED_TRACE(route);
+    EXPECT_EQ(form.Edit1->Hint(), log);
+    const std::string shown =
+        ui::FromQt(static_cast<QLineEdit*>(ui::WidgetOf(*form.Edit1))->text());
+    EXPECT_EQ(shown, form.Edit1->Text());
+    const std::string end = "/" + kForeignFolder + "/log.cbr";
+    EXPECT_TRUE(shown.size() >= end.size() &&
+                shown.compare(shown.size() - end.size(), end.size(), end) == 0)
+        << shown;
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(ui::WidgetOf(*form.Edit1));
+    EXPECT_EQ(box->text(QAccessible::Description).toUtf8().toStdString(), log);
+  };
+  const auto expectRewritten = [&](ui::TForm1& form, const char* group) {
+    WriteBytes(log, contact);
+    dialogs.messages.clear();
+    QTest::mouseClick(ui::WidgetOf(*form.Button3), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "All sent control groups changed!");
+    EXPECT_NE(ReadBytes(log).find(std::string("N0CALL 599 ") + group + " N1CALL"),
+              std::string::npos)
+        << ReadBytes(log);
+  };
+  WriteBytes(log, contact);
+
+  dialogs.fileAnswers = {log};
+  QTest::mouseClick(ui::WidgetOf(*form_->Button1), Qt::LeftButton);
+  expectChosen(*form_, "chosen");
+  expectRewritten(*form_, "   1");
+
+  form_->ChooseSource("");
+  EXPECT_TRUE(DropOnto(*form_, {log}));
+  expectChosen(*form_, "dropped");
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\u017c"));
+  Edit2()->setFocus();
+  QApplication::sendEvent(Edit2(), &letter);
+  ASSERT_TRUE(form_->RadioButton2->Checked());
+  expectRewritten(*form_, "\xC5\xBB");
+
+  auto started = ui::CreateQuillbeckForm({log});
+  auto* started1 = dynamic_cast<ui::TForm1*>(started.get());
+  ASSERT_NE(started1, nullptr);
+  expectChosen(*started1, "named at start-up");
+  expectRewritten(*started1, "   1");
 }
 
 TEST_F(QtWindow, shouldTriggerNothingWithEnterOrEscape) {
