@@ -420,6 +420,26 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
   EXPECT_TRUE(form1->Edit1->ShowHint());
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.Path()));
 
+  // A name given relative to the folder current at start-up is held in full, so that it
+  // names the same log whatever becomes current later.
+  std::filesystem::current_path(folder.Path());
+  auto relative = ui::CreateQuillbeckForm({"log.cbr"});
+  auto* relative1 = dynamic_cast<ui::TForm1*>(relative.get());
+  ASSERT_NE(relative1, nullptr);
+  const std::string full = folder.Path() + display::HostPathSeparator() + "log.cbr";
+  EXPECT_EQ(relative1->OpenDialog1->FileName, full);
+  EXPECT_EQ(relative1->Edit1->Hint(), full);
+  std::filesystem::current_path(elsewhere.Path());
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  relative1->Show();
+  ASSERT_TRUE(WaitUntilShown(*relative1));
+  ClickWithMouse(*relative1->Button3);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "All sent control groups changed!");
+  EXPECT_NE(ReadBytes(log), kQso);
+  EXPECT_FALSE(Exists("log.cbr"));
+
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"--serial"}}) {
     auto plain = ui::CreateQuillbeckForm(arguments);
