@@ -197,10 +197,22 @@ std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd) {
   return ErrorOfPath(errno, place.name);
 }
 
+// The steps a test has put in at each moment of the work file's opening.
+std::function<void(const Text&)>& WorkFileStep(WorkFileMoment moment) {
+  static std::function<void(const Text&)> steps[3];
+  return steps[static_cast<int>(moment)];
+}
+
+void RunWorkFileStep(WorkFileMoment moment, const Text& name) {
+  if (const auto& step = WorkFileStep(moment)) step(name);
+}
+
 // A new work file's name must be on the disk before the rewrite relies on the file.
 std::int32_t FlushFolder(const WorkFilePlace& place) {
-  return FlushOpenFolder(
-      FileHandle(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+  const FileHandle folder(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::int32_t error = FlushOpenFolder(folder);
+  if (error == 0 && folder) RunWorkFileStep(WorkFileMoment::kFolderFlushed, place.name);
+  return error;
 }
 
 // An entry that is there and is neither a plain file nor a folder: a link (dangling or not),
@@ -238,16 +250,6 @@ int OpenCreatingOrExisting(const WorkFilePlace& place, bool& created) {
   }
   errno = EEXIST;
   return -1;
-}
-
-// The steps a test has put in at each moment of the work file's opening.
-std::function<void(const Text&)>& WorkFileStep(WorkFileMoment moment) {
-  static std::function<void(const Text&)> steps[2];
-  return steps[static_cast<int>(moment)];
-}
-
-void RunWorkFileStep(WorkFileMoment moment, const Text& name) {
-  if (const auto& step = WorkFileStep(moment)) step(name);
 }
 
 // Locks the opened work file and makes sure it is one to write into: a plain file of 0

@@ -1,7 +1,7 @@
 // POSIX only, for tests: ways in where another program could act while the work file is being
 // opened: between the look at its name and its opening (a link or a pipe put in its place),
 // and between its opening and its lock (another run that held it erasing it), so that the
-// open's own refusal can be seen.
+// open's own refusal can be seen; and the moment a new work file's name is on the disk.
 #pragma once
 
 #include <functional>
@@ -12,8 +12,9 @@ namespace logconv {
 
 // Where in the work file's opening a step runs.
 enum class WorkFileMoment {
-  kBeforeOpen,  // after the look at its name, before it is opened
-  kBeforeLock,  // after it is opened, before it is locked
+  kBeforeOpen,     // after the look at its name, before it is opened
+  kBeforeLock,     // after it is opened, before it is locked
+  kFolderFlushed,  // a work file made by this opening: its folder has just been flushed
 };
 
 // Runs step (given the work file's name) at that moment of every opening while it lives.
