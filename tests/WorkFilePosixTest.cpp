@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "logconv/FileSystemPosixSeam.h"
 #include "logconv/LogRewrite.h"
@@ -160,6 +161,28 @@ TEST_F(SpecialEntries, shouldFollowALinkGivenAsTheLog) {
   ChangeControlGroups("current.cbr", kSerial, "");
   EXPECT_EQ(WithTimeAsT(ReadBytes("run/log.cbr")), kRewritten);
   EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// A new work file's name is on the disk before anything is written into it: a power cut after
+// the log has been cut short then still finds "temp.txt". One that was there already, empty,
+// had its name on the disk before.
+TEST_F(RewriteFailure, shouldFlushTheFolderOfANewWorkFileBeforeWritingIntoIt) {
+  std::vector<std::string> flushed;
+  const ScopedWorkFileStep watch(WorkFileMoment::kFolderFlushed, [&](const std::string& name) {
+    EXPECT_EQ(ReadBytes("temp.txt"), "");
+    EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+    flushed.push_back(name);
+  });
+  ChangeControlGroups("log.cbr", kSerial, "");
+  EXPECT_EQ(flushed, std::vector<std::string>{"temp.txt"});
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+
+  WriteBytes("log.cbr", kLog);
+  WriteBytes("temp.txt", "");
+  flushed.clear();
+  ChangeControlGroups("log.cbr", kSerial, "");
+  EXPECT_TRUE(flushed.empty());
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 }
 
 }  // namespace
