@@ -39,6 +39,8 @@ class Window : public ShownWindow {
 
 TEST_F(Window, shouldStartWithSerialNumberCheckedAndEverythingEmpty) {
   EXPECT_EQ(form_->Caption(), "Quillbeck");
+  // The label beside the source box names it, for every backend's screen readers.
+  EXPECT_EQ(form_->Edit1->AccessibleName(), "Source file");
   EXPECT_EQ(ui::Application().HintDisplayTime(), 4000);
   EXPECT_TRUE(form_->RadioButton1->Checked());
   EXPECT_FALSE(form_->RadioButton2->Checked());
@@ -345,6 +347,33 @@ TEST_F(Window, shouldChooseOneLogDroppedOnTheWindow) {
   EXPECT_NE(ReadBytes(log), kQso);
   EXPECT_FALSE(Exists(folder / "temp.txt"));
   EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// Only a form that handles drops takes them: without a handler, a dropped log chooses
+// nothing and nothing fails.
+TEST_F(Window, shouldTakeNoDropWithoutAHandler) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kQso);
+  form_->OnDropFile = nullptr;
+  DropOnto(*form_, {folder / "log.cbr"});
+  EXPECT_EQ(form_->Edit1->Text(), "");
+  EXPECT_EQ(form_->OpenDialog1->FileName, "");
+  EXPECT_TRUE(dialogs_.messages.empty()) << LastMessage();
+}
+
+// A hint is shown only where ShowHint is on: the box's whole path is there to be read only
+// once a log is chosen.
+TEST_F(Window, shouldShowAHintOnlyWhereShowHintIsOn) {
+  form_->Edit1->SetHint("/logs/contest.cbr");
+  form_->Edit1->SetShowHint(false);
+  RestThePointerOn(*form_->Edit1);
+  EXPECT_FALSE(WaitUntil(TooltipVisible, 1500));
+  form_->Edit1->SetShowHint(true);
+  HideTooltip();
+  RestThePointerOn(*form_->Button1);
+  RestThePointerOn(*form_->Edit1);
+  ASSERT_TRUE(WaitUntil(TooltipVisible, 3000));
+  EXPECT_EQ(TooltipText(), "/logs/contest.cbr");
 }
 
 TEST_F(Window, shouldEndTheEventLoopOnExitAndOnTheCloseBox) {

@@ -104,6 +104,8 @@ TEST_F(QtWindow, shouldNameEveryControlForAssistiveTechnology) {
   }
   QAccessibleInterface* source = QAccessible::queryAccessibleInterface(ui::WidgetOf(*form_->Edit1));
   EXPECT_EQ(source->text(QAccessible::Description).toStdString(), "/logs/the weekend/contest.cbr");
+  // Named by the toolkit itself, not only found by the bridge through the label's buddy.
+  EXPECT_EQ(ui::WidgetOf(*form_->Edit1)->accessibleName().toStdString(), "Source file");
   const auto labels = source->relations(QAccessible::Label);
   ASSERT_EQ(labels.size(), 1);
   EXPECT_EQ(labels[0].first->object(), ui::WidgetOf(*form_->Label2));
