@@ -277,6 +277,16 @@ TEST_F(Window, shouldReportAFailedRewriteAndStayUsable) {
   EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::mkError);
   EXPECT_EQ(LastMessage(), "Quillbeck: I/O error 104.");
 
+  // A log in a folder that is not there (gone since it was chosen, say): the dialog cannot
+  // enter it, and Change says what the rewrite met.
+  dialogs_.fileAnswers = {folder / "gone/log.cbr"};
+  ClickWithMouse(*form_->Button1);
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_EQ(dialogs_.messages[1].kind, MessageKind::mkError);
+  EXPECT_EQ(LastMessage(), "Quillbeck: I/O error 104.");
+  dialogs_.messages.pop_back();
+
   // A work file that holds data stops the rewrite before anything is touched.
   WriteBytes("log.cbr", kQso);
   WriteBytes("temp.txt", "an operator's notes");
