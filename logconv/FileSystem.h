@@ -49,6 +49,10 @@ class FileSystem {
   // on the file is checked first (32), then what the opened file is, so nothing can be
   // swapped in between.
   virtual std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) = 0;
+  // The same for a file that may hold data, which stays as it is until it is truncated: for a
+  // file that is to be replaced, such as a backup. An entry that has other names, or is a
+  // folder, a link, a pipe, a device or a socket, is refused with 80 and left as it was.
+  virtual std::int32_t OpenReplace(const Text& name, NativeHandle& handle, bool& created) = 0;
   // Reads at most size bytes; got is 0 at the end of the file.
   virtual std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
                             std::size_t& got) = 0;

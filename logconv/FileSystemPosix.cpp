@@ -254,7 +254,7 @@ int OpenCreatingOrExisting(const WorkFilePlace& place, bool& created) {
 
 // Locks the opened work file and makes sure it is one to write into: a plain file of 0
 // bytes whose only name is the one it was opened by.
-std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool created) {
+std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool created, bool mayHoldData) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return kErrorFileExists;
@@ -268,7 +268,7 @@ std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool created)
   // writing here would write into a file nobody can find. That run was first; this one waits
   // its turn as for any file in use.
   if (info.st_nlink == 0) return kErrorSharingViolation;
-  if (info.st_size != 0 || info.st_nlink != 1) return kErrorFileExists;
+  if ((info.st_size != 0 && !mayHoldData) || info.st_nlink != 1) return kErrorFileExists;
   if (const auto named = NamesOpenFile(place, fd)) {
     return named == kErrorFileInvalid || named == kErrorFileNotFound ? kErrorSharingViolation
                                                                      : named;
@@ -280,7 +280,7 @@ std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool created)
 }
 
 std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFilePlace& place,
-                                 bool& createdOut) {
+                                 bool& createdOut, bool mayHoldData) {
   if (HoldsNul(name)) return kErrorInvalidName;
   if (const auto error = OpenPlace(name, place)) return error;
   // What is plainly not a file to write into is not even opened: opening a device can do
@@ -298,7 +298,7 @@ std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFileP
     return ErrorOfPath(error, name);
   }
   FileHandle file(fd);
-  const std::int32_t error = CheckFreshAndHold(place, fd, created);
+  const std::int32_t error = CheckFreshAndHold(place, fd, created, mayHoldData);
   // A file made here and failed on goes again, unless another run holds it by now (32): then
   // it is that run's work file, not this one's.
   if (error && created && error != kErrorSharingViolation) {
@@ -357,13 +357,11 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
-    FileHandle file;
-    WorkFilePlace place;
-    const auto error = OpenFreshForWriting(name, file, place, created);
-    if (error) return error;
-    handle = file.Release();
-    places_[handle] = std::move(place);
-    return 0;
+    return OpenHeld(name, handle, created, /*mayHoldData=*/false);
+  }
+
+  std::int32_t OpenReplace(const Text& name, NativeHandle& handle, bool& created) override {
+    return OpenHeld(name, handle, created, /*mayHoldData=*/true);
   }
 
   std::int32_t Truncate(NativeHandle handle) override {
@@ -457,6 +455,16 @@ class PosixFileSystem final : public FileSystem {
   }
 
  private:
+  std::int32_t OpenHeld(const Text& name, NativeHandle& handle, bool& created, bool mayHoldData) {
+    FileHandle file;
+    WorkFilePlace place;
+    const auto error = OpenFreshForWriting(name, file, place, created, mayHoldData);
+    if (error) return error;
+    handle = file.Release();
+    places_[handle] = std::move(place);
+    return 0;
+  }
+
   // A work file is looked for in the folder it was made in; any other file in the folder its
   // name names now, opened into byName.
   std::int32_t PlaceOf(const Text& name, NativeHandle handle, WorkFilePlace& byName,

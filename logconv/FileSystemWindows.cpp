@@ -83,14 +83,15 @@ std::int32_t OpenExistingOnDisk(const Text& name, DWORD access, NativeHandle& ha
   return 0;
 }
 
-// What the opened work file must be: a plain file of 0 bytes with no other name. A link or
-// junction is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and refused here.
-bool IsFreshPlainFile(HANDLE file) {
+// What an opened file to hold must be: a plain file with no other name, of 0 bytes unless it
+// may hold data. A link or junction is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and
+// refused here.
+bool IsPlainFileToHold(HANDLE file, bool mayHoldData) {
   if (::GetFileType(file) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(file, &info)) return false;
-  return logconv::IsFreshPlainFile(
-      info.dwFileAttributes, Join(info.nFileSizeHigh, info.nFileSizeLow), info.nNumberOfLinks);
+  const std::uint64_t size = mayHoldData ? 0 : Join(info.nFileSizeHigh, info.nFileSizeLow);
+  return logconv::IsFreshPlainFile(info.dwFileAttributes, size, info.nNumberOfLinks);
 }
 
 // The file goes when its last handle closes.
@@ -130,21 +131,11 @@ class WindowsFileSystem final : public FileSystem {
   // pass, and DELETE lets the run erase this very file through its handle at the end; while
   // the handle is open nobody else may write, rename or erase the file.
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
-    const auto wide = SystemName(name);
-    if (!wide) return ERROR_INVALID_NAME;
-    FileHandle file(reinterpret_cast<NativeHandle>(::CreateFileW(
-        wide->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
-    if (!file) return LastError();
-    const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
-    if (!IsFreshPlainFile(AsHandle(file.Get()))) {
-      // One made just now and found wanting goes again with its handle.
-      if (!existed) (void)MarkForErasure(AsHandle(file.Get()));
-      return ERROR_FILE_EXISTS;
-    }
-    handle = file.Release();
-    created = !existed;
-    return 0;
+    return OpenHeld(name, handle, created, /*mayHoldData=*/false);
+  }
+
+  std::int32_t OpenReplace(const Text& name, NativeHandle& handle, bool& created) override {
+    return OpenHeld(name, handle, created, /*mayHoldData=*/true);
   }
 
   std::int32_t Rewind(NativeHandle handle) override {
@@ -232,6 +223,34 @@ class WindowsFileSystem final : public FileSystem {
   // put another file in its place.
   std::int32_t EraseOpen(const Text&, NativeHandle handle) override {
     return MarkForErasure(AsHandle(handle));
+  }
+
+  // A file this run holds from here on, opened as itself (a link or a junction is not
+  // followed), shared with readers only, with DELETE access so that it can be erased through
+  // its handle.
+  static std::int32_t OpenHeld(const Text& name, NativeHandle& handle, bool& created,
+                               bool mayHoldData) {
+    const auto wide = SystemName(name);
+    if (!wide) return ERROR_INVALID_NAME;
+    // A folder of that name cannot be opened as a file: it is no file to write into.
+    const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+    if (mayHoldData && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return ERROR_FILE_EXISTS;
+    }
+    FileHandle file(reinterpret_cast<NativeHandle>(::CreateFileW(
+        wide->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+    if (!file) return LastError();
+    const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!IsPlainFileToHold(AsHandle(file.Get()), mayHoldData)) {
+      // One made just now and found wanting goes again with its handle.
+      if (!existed) (void)MarkForErasure(AsHandle(file.Get()));
+      return ERROR_FILE_EXISTS;
+    }
+    handle = file.Release();
+    created = !existed;
+    return 0;
   }
 
   // The system's own search decides, wildcards and all: the first entry it finds counts.

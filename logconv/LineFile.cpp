@@ -80,6 +80,13 @@ void LineFile::OpenWriteFresh() {
   });
 }
 
+void LineFile::OpenReplace() {
+  created_ = false;
+  OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
+    return system.OpenReplace(name_, handle, created_);
+  });
+}
+
 void LineFile::RequireOpen() const {
   if (state_ != State::kReading && state_ != State::kWriting) throw EInOutError(kFileNotOpen);
 }
@@ -204,6 +211,15 @@ void LineFile::CopyLinesTo(LineFile& target) {
     skipLf = *stop == kCr;
   }
   if (lineOpen) target.Append("\r\n", 2);
+}
+
+void LineFile::CopyBytesTo(LineFile& target) {
+  RequireReading();
+  target.RequireWriting();
+  while (FillIfEmpty()) {
+    target.Append(buffer_.get() + next_, filled_ - next_);
+    next_ = filled_;
+  }
 }
 
 void LineFile::Append(const char* data, std::size_t size, Case letters) {

@@ -34,10 +34,16 @@ class LineFile {
   // Opens for writing a file that is new or empty, and refuses with 80 any other entry of
   // that name (data, a link, a pipe, a device), which stays as it was.
   void OpenWriteFresh();
+  // Opens for writing a file that is new or a plain file with one name, and leaves its bytes
+  // as they are until Truncate; any other entry of that name is refused with 80.
+  void OpenReplace();
   // Opens an existing file for writing and leaves its bytes as they are, so that the caller
   // can look at Identity before Truncate.
   void OpenRewrite();
-  // Whether the last OpenWriteFresh made the file, rather than taking an empty one.
+  // The name it was bound to.
+  const Text& Name() const { return name_; }
+  // Whether the last OpenWriteFresh or OpenReplace made the file, rather than taking one that
+  // was there.
   bool CreatedByOpen() const { return created_; }
   // Which file is open, with its size and modification time now.
   FileIdentity Identity();
@@ -57,6 +63,9 @@ class LineFile {
   // ReadLine and WriteLine line by line would, up to a Ctrl-Z or the end, at least one line;
   // but lines that already end in CR LF go over as they stand, without being split.
   void CopyLinesTo(LineFile& target);
+  // Copies the rest of the file, every byte as it stands (line ends, Ctrl-Z and what follows
+  // it), to target, open for writing.
+  void CopyBytesTo(LineFile& target);
   // Cuts the file open for writing back to 0 bytes; it stays open.
   void Truncate();
   // Hands over what is buffered and makes it durable; the file stays open for writing.

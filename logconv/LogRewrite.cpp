@@ -2,10 +2,13 @@
 #include "logconv/LogRewrite.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "logconv/ByteScan.h"
@@ -45,15 +48,81 @@ Text WorkFileExistsMessage() {
          "may hold the whole log of an interrupted run: look at it, move it away, and try again";
 }
 
-// Opens the work file for the first pass, refusing one that may hold somebody's data.
-void OpenWorkFile(LineFile& work) {
-  try {
-    work.OpenWriteFresh();
-  } catch (const EInOutError& failure) {
-    if (failure.ErrorCode() != kErrorFileExists) throw;
-    throw EInOutError(kErrorFileExists, WorkFileExistsMessage());
+// Opens the work file for the first pass, refusing one that may hold somebody's data. While
+// another program holds it, tries again for up to waitMilliseconds.
+void OpenWorkFile(LineFile& work, int waitMilliseconds) {
+  const auto giveUp =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+  for (;;) {
+    try {
+      work.OpenWriteFresh();
+      return;
+    } catch (const EInOutError& failure) {
+      if (failure.ErrorCode() == kErrorSharingViolation &&
+          std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
+      if (failure.ErrorCode() != kErrorFileExists) throw;
+      throw EInOutError(kErrorFileExists, WorkFileExistsMessage());
+    }
   }
 }
+
+// Opens the file that keeps the log's old bytes, refusing any entry of that name that is no
+// plain file before anything is touched.
+void OpenBackup(LineFile& backup) {
+  try {
+    backup.OpenReplace();
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() != kErrorFileExists) throw;
+    throw EInOutError(kErrorFileExists,
+                      "The backup \"" + backup.Name() +
+                          "\" is a link, a folder or a device, or has a second name, so "
+                          "nothing was changed: move it away, or name another backup");
+  }
+}
+
+// The old seventh fields of a log that is checked: how often each value stands there, up to
+// kMostGroupsCounted different values.
+class GroupTally {
+ public:
+  void Count(std::string_view group) {
+    if (contacts_++ == 0) first_ = group;
+    last_ = group;
+    const auto found = counts_.find(Text(group));
+    if (found != counts_.end()) {
+      ++found->second;
+    } else if (static_cast<std::int64_t>(counts_.size()) < kMostGroupsCounted) {
+      counts_.emplace(group, 1);
+    } else {
+      capped_ = true;
+    }
+  }
+  void Into(LogSummary& summary) const {
+    summary.differentGroups = static_cast<std::int64_t>(counts_.size());
+    summary.moreGroupsThanCounted = capped_;
+    summary.firstGroup = first_;
+    summary.lastGroup = last_;
+    std::vector<std::pair<Text, std::int64_t>> all(counts_.begin(), counts_.end());
+    const std::size_t shown = std::min<std::size_t>(all.size(), 3);
+    // Commonest first; among equals, in the order of the text, so that the line is the same
+    // on every run.
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shown), all.end(),
+                      [](const auto& a, const auto& b) {
+                        return a.second != b.second ? a.second > b.second : a.first < b.first;
+                      });
+    all.resize(shown);
+    summary.commonestGroups = std::move(all);
+  }
+
+ private:
+  std::unordered_map<Text, std::int64_t> counts_;
+  std::int64_t contacts_ = 0;
+  bool capped_ = false;
+  Text first_;
+  Text last_;
+};
 
 Text OneFieldExchangeMessage(std::int64_t lineNumber) {
   return "Line " + std::to_string(lineNumber) +
@@ -124,16 +193,16 @@ Text ExchangeBeforeGroupMessage(std::int64_t lineNumber, std::string_view group)
 // the log does: one this run made goes, one it found empty is empty again. Whatever that
 // cleanup meets, the refusal is what the operator is told.
 // refused tells the caller that the work file has been seen to.
-[[noreturn]] void RefuseLog(LineFile& log, LineFile& work, Text message, bool& refused) {
+[[noreturn]] void RefuseLog(LineFile& log, LineFile* work, Text message, bool& refused) {
   try {
     log.Close();
   } catch (const EInOutError&) {
   }
   try {
-    if (work.CreatedByOpen()) {
-      work.EraseFile();
-    } else {
-      work.Abandon();
+    if (work && work->CreatedByOpen()) {
+      work->EraseFile();
+    } else if (work) {
+      work->Abandon();
     }
   } catch (const EInOutError&) {
   }
@@ -160,10 +229,12 @@ Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupM
 }
 
 // Reads the whole log into the work file, converted; the log is closed at the end, the work
-// file stays open for the second pass.
-void CopyLogToWorkFile(LineFile& log, LineFile& work, ControlGroupMode mode, const Text& fixedText,
-                       bool& refused) {
-  SerialNumberText serial;
+// file stays open for the second pass. Without a work file (a check) nothing is written, and
+// tally counts the old groups.
+void CopyLogToWorkFile(LineFile& log, LineFile* work, const RewriteOptions& options,
+                       GroupTally* tally, LogSummary& summary, bool& refused) {
+  SerialNumberText serial(options.firstSerial);
+  const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
   // The first bytes of the file, to say why a file without contact lines is refused.
@@ -175,21 +246,27 @@ void CopyLogToWorkFile(LineFile& log, LineFile& work, ControlGroupMode mode, con
     if (lineNumber == 1) head = line.substr(0, 16);
     if (IsQsoLine(line)) {
       const ContactFields fields = FindContactFields(line);
-      if (Text reason = ReasonToRefuse(line, fields, mode, lineNumber); !reason.empty()) {
+      if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
         RefuseLog(log, work, std::move(reason), refused);
       }
+      if (tally) tally->Count(SentControlGroupOf(line, fields));
+      ++summary.contactLines;
       if (soapboxPending) {
-        work.WriteLine(kSoapboxPrefix + LocalTimeText());
+        if (work) work->WriteLine(kSoapboxPrefix + LocalTimeText());
         soapboxPending = false;
       }
-      const Text& group = mode == ControlGroupMode::cgSerialNumber ? serial.Next() : fixedText;
+      const Text& group = serials ? serial.Next() : options.fixedText;
       ReplaceSentControlGroup(line, fields, group);
     }
     // Upper-cased after the replacement, so that a new group given in lower case is too.
-    work.WriteLineUpperCased(line);
+    if (work) work->WriteLineUpperCased(line);
   } while (!log.AtEnd());
   if (soapboxPending) RefuseLog(log, work, NoContactLineMessage(head), refused);
   log.Close();
+  if (serials) {
+    summary.firstSerial = options.firstSerial;
+    summary.lastSerial = options.firstSerial + summary.contactLines - 1;
+  }
 }
 
 Text LogChangedMessage() {
@@ -248,48 +325,102 @@ void CopyWorkFileToLog(LineFile& work, LineFile& log) {
 
 }  // namespace
 
-void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
-                         std::size_t blockSize) {
-  if (mode == ControlGroupMode::cgOther && BreaksLines(fixedText)) {
-    throw EInOutError(kErrorInvalidParameter, kFixedTextBreaksLinesMessage);
-  }
-  LineFile log(blockSize);
-  LineFile work(blockSize);
+namespace {
 
+// A missing log is reported by the first read, as a file that is not open for reading; it
+// needs no work file for that, and its folder (which may be missing too) is not touched.
+void OpenLogToRead(LineFile& log, const Text& sourcePath) {
   log.Bind(sourcePath);
-  // A missing log is reported by the first read, as a file that is not open for reading; it
-  // needs no work file for that, and its folder (which may be missing too) is not touched.
   if (!FileIsPresent(sourcePath)) log.ReadLine();
   log.OpenRead();
+}
+
+void RequireFixedTextKeepsTheLines(const RewriteOptions& options) {
+  if (options.mode == ControlGroupMode::cgOther && BreaksLines(options.fixedText)) {
+    throw EInOutError(kErrorInvalidParameter, kFixedTextBreaksLinesMessage);
+  }
+}
+
+// The log's old bytes, as the first pass read them, go to the backup and onto the disk.
+void KeepOldBytes(const Text& sourcePath, const FileIdentity& read, LineFile& backup,
+                  std::size_t blockSize) {
+  LineFile original(blockSize);
+  original.Bind(sourcePath);
+  original.OpenRead();
+  if (original.Identity() != read) throw EInOutError(kErrorSharingViolation, LogChangedMessage());
+  backup.Truncate();
+  original.CopyBytesTo(backup);
+  backup.Flush();
+  original.Close();
+}
+
+void EraseQuietly(LineFile& file) {
+  try {
+    file.EraseFile();
+  } catch (const EInOutError&) {
+  }
+}
+
+}  // namespace
+
+LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options) {
+  RequireFixedTextKeepsTheLines(options);
+  LineFile log(options.blockSize);
+  OpenLogToRead(log, sourcePath);
+  LogSummary summary;
+  GroupTally tally;
+  bool refused = false;
+  CopyLogToWorkFile(log, nullptr, options, &tally, summary, refused);
+  tally.Into(summary);
+  return summary;
+}
+
+LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
+  RequireFixedTextKeepsTheLines(options);
+  LineFile log(options.blockSize);
+  LineFile work(options.blockSize);
+  LineFile backup(options.blockSize);
+
+  OpenLogToRead(log, sourcePath);
   const FileIdentity read = log.Identity();
+  if (!options.backupPath.empty()) {
+    backup.Bind(options.backupPath);
+    OpenBackup(backup);
+  }
   work.Bind(WorkFilePathFor(sourcePath));
   // Never over a "temp.txt" that holds data: it may be the only whole copy of a log. The work
   // file stays open, and held, from here to its erasure, so that no other run can take it and
   // the second pass reads back the very file the first pass wrote.
-  OpenWorkFile(work);
+  try {
+    OpenWorkFile(work, options.workFileWaitMilliseconds);
+  } catch (...) {
+    if (backup.CreatedByOpen()) EraseQuietly(backup);
+    throw;
+  }
 
+  LogSummary summary;
   bool refused = false;
   try {
-    CopyLogToWorkFile(log, work, mode, fixedText, refused);
+    CopyLogToWorkFile(log, &work, options, nullptr, summary, refused);
     work.RewindForReading();
-    // The log is cut short only while the whole new one can be found by its name.
+    // The log is cut short only while the whole new one can be found by its name, and the
+    // old one is in the backup where one is asked for.
     RequireWorkFileStillNamed(work);
+    if (!options.backupPath.empty()) KeepOldBytes(sourcePath, read, backup, options.blockSize);
     log.OpenRewrite();
     // The log the first pass read, as it read it: not a file saved in its place, nor one that
     // another program has added to meanwhile.
     if (log.Identity() != read) {
       throw EInOutError(kErrorSharingViolation, LogChangedMessage());
     }
+    if (!options.backupPath.empty()) backup.Close();
   } catch (...) {
     // The log is still whole, so the work file is nobody's copy of anything: left behind, it
     // would only stop the next run. Should it not go, the first failure is still the one told.
-    // A refusal has put the work file back as it found it already.
-    if (!refused) {
-      try {
-        work.EraseFile();
-      } catch (const EInOutError&) {
-      }
-    }
+    // A refusal has put the work file back as it found it already. A backup made by this run
+    // holds nothing the log does not.
+    if (!refused) EraseQuietly(work);
+    if (backup.CreatedByOpen()) EraseQuietly(backup);
     throw;
   }
   // From the truncation of the log on, the complete new content is in the work file only.
@@ -303,6 +434,16 @@ void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Te
   } catch (const EInOutError& failure) {
     throw EInOutError(failure.ErrorCode(), WorkFileLeftMessage(failure));
   }
+  return summary;
+}
+
+void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
+                         std::size_t blockSize) {
+  RewriteOptions options;
+  options.mode = mode;
+  options.fixedText = fixedText;
+  options.blockSize = blockSize;
+  (void)RewriteLog(sourcePath, options);
 }
 
 }  // namespace logconv

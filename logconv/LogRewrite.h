@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
@@ -27,16 +30,59 @@ inline constexpr char kSoapboxPrefix[] = "SOAPBOX: Sent control group change by 
 // The local date and time now, as 'YYYY-MM-DD HH:MM:SS'.
 Text LocalTimeText();
 
+// How a log is rewritten. The window asks for the mode and the text only.
+struct RewriteOptions {
+  ControlGroupMode mode = ControlGroupMode::cgSerialNumber;
+  Text fixedText;
+  // Both files are read and written in blocks of this many bytes.
+  std::size_t blockSize = LineFile::kBufferSize;
+  // The serial number of the first contact line, 1 to kLargestFirstSerial.
+  std::int64_t firstSerial = 1;
+  // Where the log's old bytes are kept, whole and on the disk, before the log is cut short;
+  // empty for nowhere. A plain file of that name is replaced; any other entry refuses the run
+  // with 80 before anything is touched.
+  Text backupPath;
+  // How long a run waits while another program holds the work file, before it gives up
+  // with 32.
+  int workFileWaitMilliseconds = 0;
+};
+
+inline constexpr std::int64_t kLargestFirstSerial = 999999999;
+
+// What the first pass found in a log: what its rewrite did, or would do.
+struct LogSummary {
+  std::int64_t contactLines = 0;
+  // The serial numbers written, for the serial mode (0 and 0 when there were none).
+  std::int64_t firstSerial = 0;
+  std::int64_t lastSerial = 0;
+  // What the seventh fields held before, counted for a check only: how many different values
+  // (up to kMostGroupsCounted), the commonest with their counts, commonest first (at most
+  // three), and the first and the last as they stood.
+  std::int64_t differentGroups = 0;
+  bool moreGroupsThanCounted = false;
+  std::vector<std::pair<Text, std::int64_t>> commonestGroups;
+  Text firstGroup;
+  Text lastGroup;
+};
+
+inline constexpr std::int64_t kMostGroupsCounted = 100000;
+
 // Copies the log, converted, to the work file, then copies the work file back over the log
 // and erases it. Every copied line is upper-cased; each contact line gets its new sent
-// control group, and the first one is preceded by the soapbox line. Both files are read and
-// written in blocks of blockSize bytes.
+// control group, and the first one is preceded by the soapbox line.
 // Throws the EInOutError of the first file operation that fails, and both files are closed.
 // A log that the rewrite would damage is refused with 13 before it is touched. The work file
 // is held from its creation to its erasure, and the log is cut short only while it is the
 // very file the first pass read, unchanged (else 32). Until the log is cut short, a failure
 // leaves it whole and erases the work file this run wrote; after that, the work file is
 // kept, as it holds the only whole copy, and the message says so.
+LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options);
+
+// Reads the log as RewriteLog's first pass does and says what it would do, or throws what it
+// would refuse the log with; no file is written or made.
+LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options);
+
+// RewriteLog with the mode and the text, as the window asks for it.
 void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
                          std::size_t blockSize = LineFile::kBufferSize);
 

@@ -189,7 +189,9 @@ bool IsQsoLine(const Text& line) {
          std::memcmp(line.data(), kQsoKeyword, kKeywordLength) == 0;
 }
 
-SerialNumberText::SerialNumberText() : text_("    0") {}
+SerialNumberText::SerialNumberText(std::int64_t first) : text_(std::to_string(first - 1)) {
+  if (text_.size() < 5) text_.insert(0, 5 - text_.size(), ' ');
+}
 
 const Text& SerialNumberText::Next() {
   // Decimal addition on the text itself: nines roll over to zeros until a digit or a blank

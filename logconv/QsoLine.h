@@ -18,11 +18,12 @@ enum class ControlGroupMode {
 // Whether the line begins with exactly "QSO:" (case counts).
 bool IsQsoLine(const Text& line);
 
-// The serial numbers 1, 2, 3, ... one after another, each right-aligned in five characters (a
-// longer one written whole), each made from the one before without converting a number.
+// The serial numbers first, first + 1, ... one after another (1, 2, 3 ... unless told), each
+// right-aligned in five characters (a longer one written whole), each made from the one before
+// without converting a number. first is at least 1.
 class SerialNumberText {
  public:
-  SerialNumberText();
+  explicit SerialNumberText(std::int64_t first = 1);
   // The next number; the text stays valid until the next call.
   const Text& Next();
 
