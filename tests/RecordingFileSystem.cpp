@@ -43,6 +43,12 @@ std::int32_t RecordingFileSystem::OpenWriteFresh(const logconv::Text& name,
                 [&] { return host_.OpenWriteFresh(name, handle, created); });
 }
 
+std::int32_t RecordingFileSystem::OpenReplace(const logconv::Text& name,
+                                              logconv::NativeHandle& handle, bool& created) {
+  return Opened("OpenReplace", name, handle,
+                [&] { return host_.OpenReplace(name, handle, created); });
+}
+
 std::int32_t RecordingFileSystem::Truncate(logconv::NativeHandle handle) {
   if (const auto code = Enter("Truncate " + names_[handle])) return code;
   return host_.Truncate(handle);

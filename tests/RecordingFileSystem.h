@@ -14,9 +14,9 @@ namespace testing_support {
 class RecordingFileSystem final : public logconv::FileSystem {
  public:
   // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "OpenRewrite log.cbr",
-  // "OpenWriteFresh temp.txt", "Read", "Write", "Truncate", "Rewind", "Identify", "Flush",
-  // "Close", "Names temp.txt", "Erase temp.txt" (by name or through the open file alike);
-  // for the calls on a handle the name of the file opened on that handle is added
+  // "OpenWriteFresh temp.txt", "OpenReplace log.cbr.bak", "Read", "Write", "Truncate", "Rewind",
+  // "Identify", "Flush", "Close", "Names temp.txt", "Erase temp.txt" (by name or through the open
+  // file alike); for the calls on a handle the name of the file opened on that handle is added
   // ("Write temp.txt").
   std::vector<std::string> calls;
   // Largest number of bytes asked for by one Read.
@@ -35,6 +35,8 @@ class RecordingFileSystem final : public logconv::FileSystem {
   std::int32_t OpenRewrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenWriteFresh(const logconv::Text& name, logconv::NativeHandle& handle,
                               bool& created) override;
+  std::int32_t OpenReplace(const logconv::Text& name, logconv::NativeHandle& handle,
+                           bool& created) override;
   std::int32_t Truncate(logconv::NativeHandle handle) override;
   std::int32_t Rewind(logconv::NativeHandle handle) override;
   std::int32_t Identify(logconv::NativeHandle handle, logconv::FileIdentity& identity) override;
