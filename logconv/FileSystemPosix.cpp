@@ -295,6 +295,8 @@ std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFileP
     if ((error == ELOOP || error == ENXIO || error == EEXIST) && IsSpecialEntry(place)) {
       return kErrorFileExists;
     }
+    // A folder where a file to replace is wanted is no file to replace either.
+    if (error == EISDIR && mayHoldData) return kErrorFileExists;
     return ErrorOfPath(error, name);
   }
   FileHandle file(fd);
