@@ -1,0 +1,235 @@
+// What quillbeck-cli asks of the rewrite beyond the window: a first serial number, a summary of
+// what was done, a check that touches nothing, a backup of the old log, and a wait for the
+// work file while another run holds it.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <thread>
+
+#include "logconv/LogRewrite.h"
+#include "tests/FolderSnapshot.h"
+#include "tests/OtherProgram.h"
+#include "tests/RecordingFileSystem.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace logconv;
+using namespace testing_support;
+
+namespace {
+
+class RewriteOptionsTest : public RewriteFailure {
+ protected:
+  static RewriteOptions Serials(std::int64_t first = 1) {
+    RewriteOptions options;
+    options.firstSerial = first;
+    options.blockSize = 64 * 1024;
+    return options;
+  }
+  static RewriteOptions Text(const std::string& text) {
+    RewriteOptions options;
+    options.mode = kOther;
+    options.fixedText = text;
+    return options;
+  }
+};
+
+// Serial numbers from any start, in five columns and whole beyond them.
+TEST_F(RewriteOptionsTest, shouldNumberFromTheFirstSerialAskedFor) {
+  struct Row {
+    std::int64_t first;
+    const char* firstGroup;
+    const char* secondGroup;
+  };
+  const Row rows[] = {{1, "    1", "    2"},
+                      {1418, " 1418", " 1419"},
+                      {99999, "99999", " 100000"},
+                      {999999999, " 999999999", " 1000000000"}};
+  for (const auto& row : rows) {
+    WriteBytes("log.cbr", kLog);
+    const LogSummary summary = RewriteLog("log.cbr", Serials(row.first));
+    EXPECT_EQ(summary.contactLines, 2);
+    EXPECT_EQ(summary.firstSerial, row.first);
+    EXPECT_EQ(summary.lastSerial, row.first + 1);
+    const std::string log = ReadBytes("log.cbr");
+    EXPECT_NE(log.find(std::string("N0CALL 599") + (row.firstGroup[0] == ' ' ? "" : " ") +
+                       row.firstGroup + " N1CALL"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(std::string("N0CALL 599") + (row.secondGroup[0] == ' ' ? "" : " ") +
+                       row.secondGroup + " N2CALL"),
+              std::string::npos)
+        << log;
+  }
+}
+
+TEST_F(RewriteOptionsTest, shouldSayHowManyContactLinesItRewrote) {
+  WriteBytes("log.cbr", "START-OF-LOG: 3.0\r\n" + LogOfContacts(1417) + "END-OF-LOG:\r\n");
+  const LogSummary serials = RewriteLog("log.cbr", Serials());
+  EXPECT_EQ(serials.contactLines, 1417);
+  EXPECT_EQ(serials.firstSerial, 1);
+  EXPECT_EQ(serials.lastSerial, 1417);
+  const LogSummary text = RewriteLog("log.cbr", Text("kr"));
+  EXPECT_EQ(text.contactLines, 1417);
+  EXPECT_EQ(text.lastSerial, 0);
+}
+
+// A check reads the log as the first pass does and touches nothing: no work file, not even
+// an empty one, and the log's bytes and times as they were.
+TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
+  std::string log = "START-OF-LOG: 3.0\r\n";
+  for (int i = 0; i < 3; ++i) log += kQso1 + "\r\n";  // group 001
+  log += "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 33 N1CALL 599 002\r\n";
+  log += "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 33 N1CALL 599 002\r\n";
+  log += "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 7 N1CALL 599 002\r\n";
+  WriteBytes("log.cbr", log);
+  RecordingFileSystem recorder;
+  const FolderSnapshot before(".");
+  LogSummary summary;
+  {
+    ScopedFileSystem scoped(recorder);
+    summary = CheckLog("log.cbr", Serials(10));
+  }
+  EXPECT_EQ(FolderSnapshot("."), before);
+  for (const std::string& call : recorder.calls) {
+    EXPECT_TRUE(call.rfind("OpenRead ", 0) == 0 || call.rfind("Read", 0) == 0 ||
+                call.rfind("Close", 0) == 0 || call.rfind("Identify", 0) == 0 ||
+                call.rfind("IsPresent", 0) == 0)
+        << call;
+  }
+  EXPECT_EQ(summary.contactLines, 6);
+  EXPECT_EQ(summary.firstSerial, 10);
+  EXPECT_EQ(summary.lastSerial, 15);
+  EXPECT_EQ(summary.differentGroups, 3);
+  EXPECT_FALSE(summary.moreGroupsThanCounted);
+  EXPECT_EQ(summary.firstGroup, "001");
+  EXPECT_EQ(summary.lastGroup, "7");
+  const std::vector<std::pair<std::string, std::int64_t>> commonest = {
+      {"001", 3}, {"33", 2}, {"7", 1}};
+  EXPECT_EQ(summary.commonestGroups, commonest);
+}
+
+// What a check refuses, the run refuses: the same code and the same words.
+TEST_F(RewriteOptionsTest, shouldRefuseInACheckWhatARunRefuses) {
+  const std::string vhf = "START-OF-LOG: 3.0\r\n" + kVhfLine + "\r\n";
+  for (const std::string& log : {vhf, std::string("Dear Sir,\r\n")}) {
+    WriteBytes("log.cbr", log);
+    Failure checked{0, ""};
+    try {
+      (void)CheckLog("log.cbr", Serials());
+    } catch (const EInOutError& failure) {
+      checked = {failure.ErrorCode(), failure.Message()};
+    }
+    EXPECT_FALSE(Exists("temp.txt"));
+    const Failure run = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(checked.code, run.code);
+    EXPECT_EQ(checked.message, run.message);
+    EXPECT_EQ(ReadBytes("log.cbr"), log);
+  }
+  RemoveFile("log.cbr");
+  try {
+    (void)CheckLog("log.cbr", Serials());
+    ADD_FAILURE() << "a missing log was checked";
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(failure.ErrorCode(), 104);
+  }
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// The old log's bytes, every one as it stood (LF line ends, a Ctrl-Z and what follows it),
+// go to the backup before the log is cut short; a plain file of that name is replaced.
+TEST_F(RewriteOptionsTest, shouldKeepTheOldBytesInTheBackup) {
+  const std::string old = "START-OF-LOG: 3.0\n" + kQso1 + "\nEND-OF-LOG:\n\x1A tail";
+  for (const bool wasThere : {false, true}) {
+    WriteBytes("log.cbr", old);
+    if (wasThere) WriteBytes("log.cbr.bak", "an older backup, longer than the log itself......");
+    RewriteOptions options = Serials();
+    options.backupPath = "log.cbr.bak";
+    RecordingFileSystem recorder;
+    {
+      ScopedFileSystem scoped(recorder);
+      (void)RewriteLog("log.cbr", options);
+    }
+    EXPECT_EQ(ReadBytes("log.cbr.bak"), old);
+    EXPECT_NE(ReadBytes("log.cbr"), old);
+    EXPECT_FALSE(Exists("temp.txt"));
+    // On the disk before the log is cut short.
+    const auto& calls = recorder.calls;
+    const auto at = [&](const std::string& call) {
+      return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    EXPECT_LT(at("Flush log.cbr.bak"), at("Truncate log.cbr"));
+    EXPECT_LT(at("Truncate log.cbr"), static_cast<std::ptrdiff_t>(calls.size()));
+  }
+}
+
+// A backup name that is a folder or a link is refused before anything is touched; a backup
+// this run made goes again when the log is refused.
+TEST_F(RewriteOptionsTest, shouldRefuseABackupPlaceThatIsNoPlainFile) {
+  MakeFolder("log.cbr.bak");
+  RewriteOptions options = Serials();
+  options.backupPath = "log.cbr.bak";
+  const FolderSnapshot before(".");
+  try {
+    (void)RewriteLog("log.cbr", options);
+    ADD_FAILURE() << "a folder was taken as the backup";
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(failure.ErrorCode(), 80);
+    EXPECT_EQ(failure.Message(),
+              "The backup \"log.cbr.bak\" is a link, a folder or a device, or has a second name, "
+              "so nothing was changed: move it away, or name another backup");
+  }
+  EXPECT_EQ(FolderSnapshot("."), before);
+#ifndef _WIN32
+  // A link is not followed: what it points to keeps its bytes.
+  WriteBytes("notes.txt", "an operator's notes");
+  ASSERT_EQ(::symlink("notes.txt", "linked.bak"), 0);
+  options.backupPath = "linked.bak";
+  try {
+    (void)RewriteLog("log.cbr", options);
+    ADD_FAILURE() << "a link was taken as the backup";
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(failure.ErrorCode(), 80);
+  }
+  EXPECT_EQ(ReadBytes("notes.txt"), "an operator's notes");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_FALSE(Exists("temp.txt"));
+#endif
+
+  WriteBytes("vhf.cbr", kVhfLine + "\r\n");
+  options.backupPath = "vhf.cbr.bak";
+  try {
+    (void)RewriteLog("vhf.cbr", options);
+    ADD_FAILURE() << "a VHF log was rewritten";
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(failure.ErrorCode(), 13);
+  }
+  EXPECT_FALSE(Exists("vhf.cbr.bak"));
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// While another run holds the work file, a run that may wait takes its turn once it is
+// free; one that may not says 32 at once, as the window does.
+TEST_F(RewriteOptionsTest, shouldWaitForTheWorkFileOnlyWhenAskedTo) {
+  WriteBytes("temp.txt", "");
+  {
+    LockHolder holder("temp.txt", /*exclusive=*/true);
+    EXPECT_EQ(RunExpectingFailure("log.cbr").code, 32);
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  RewriteOptions options = Serials();
+  options.workFileWaitMilliseconds = 10000;
+  auto holder = std::make_unique<LockHolder>("temp.txt", /*exclusive=*/true);
+  std::thread release([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.reset();
+  });
+  (void)RewriteLog("log.cbr", options);
+  release.join();
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+}
+
+}  // namespace
