@@ -1,50 +1,121 @@
 // The command line of quillbeck-cli: what it asks for, read from its arguments.
 #include "cli/CommandLine.h"
 
+#include <charconv>
+#include <optional>
+
+#include "logconv/LogRewrite.h"
+
 namespace cli {
 
 namespace {
+
 CommandLine UsageError(logconv::Text error) {
   CommandLine line;
   line.action = CommandLine::Action::kUsageError;
   line.error = std::move(error);
   return line;
 }
+
+// A whole number from 1 to the largest first serial, written in digits alone.
+std::optional<std::int64_t> FirstSerialOf(const logconv::Text& text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, failed] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text[0] == '+' || text[0] == '-' || failed != std::errc() || stop != end ||
+      value < 1 || value > logconv::kLargestFirstSerial) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The arguments one at a time, with the value an option takes: after "=" in the same
+// argument, or else the next argument.
+class Arguments {
+ public:
+  explicit Arguments(const std::vector<logconv::Text>& all) : all_(all) {}
+  bool Next() { return ++at_ < all_.size(); }
+  const logconv::Text& Current() const { return all_[at_]; }
+  // The option's name, without any "=VALUE".
+  logconv::Text Name() const { return Current().substr(0, Current().find('=')); }
+  bool HasInlineValue() const { return Current().find('=') != logconv::Text::npos; }
+  // The option's value; nothing when there is none to take.
+  std::optional<logconv::Text> Value() {
+    if (HasInlineValue()) return Current().substr(Current().find('=') + 1);
+    if (at_ + 1 == all_.size()) return std::nullopt;
+    return all_[++at_];
+  }
+
+ private:
+  const std::vector<logconv::Text>& all_;
+  std::size_t at_ = static_cast<std::size_t>(-1);
+};
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
   CommandLine line;
   bool serial = false;
   bool text = false;
+  bool first = false;
+  bool check = false;
   bool onlyLogs = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const logconv::Text& argument = arguments[i];
-    if (argument.empty()) {
-      return UsageError("an empty name names no log");
-    } else if (onlyLogs || argument[0] != '-' || argument == "-") {
+  Arguments next(arguments);
+  while (next.Next()) {
+    const logconv::Text& argument = next.Current();
+    if (argument.empty()) return UsageError("an empty name names no log");
+    if (onlyLogs || argument[0] != '-') {
       line.logs.push_back(argument);
-    } else if (argument == "--") {
+      continue;
+    }
+    if (argument == kStandardStreams) {
+      line.logs.push_back(argument);
+      line.standardStreams = true;
+      continue;
+    }
+    const logconv::Text name = argument.rfind("--", 0) == 0 ? next.Name() : argument;
+    const bool valueGiven = name != argument;
+    if (argument == "--") {
       onlyLogs = true;
-    } else if (argument == "--help") {
+    } else if (argument == "--help" || argument == "-h") {
       line.action = CommandLine::Action::kHelp;
       return line;
-    } else if (argument == "--version") {
+    } else if (argument == "--version" || argument == "-V") {
       line.action = CommandLine::Action::kVersion;
       return line;
     } else if (argument == "--serial") {
       serial = true;
-    } else if (argument == "--text") {
-      if (i + 1 == arguments.size()) return UsageError("--text needs the text to write");
+    } else if (argument == "--check") {
+      check = true;
+    } else if (name == "--text") {
+      const auto value = next.Value();
+      if (!value) return UsageError("--text needs the text to write");
       text = true;
-      line.fixedText = arguments[++i];
+      line.fixedText = *value;
+    } else if (name == "--first") {
+      const auto value = next.Value();
+      const auto number = value ? FirstSerialOf(*value) : std::nullopt;
+      if (!number) return UsageError("--first needs a whole number from 1 to 999999999");
+      first = true;
+      line.firstSerial = *number;
+    } else if (name == "--backup") {
+      line.backupSuffix = valueGiven ? next.Value().value_or("") : ".bak";
+      if (line.backupSuffix.empty()) return UsageError("--backup= needs a suffix for the backup");
     } else {
       return UsageError("unknown option '" + argument + "'");
     }
   }
   if (serial && text) return UsageError("--serial and --text cannot be given together");
   if (!serial && !text) return UsageError("choose --serial or --text TEXT");
+  if (first && !serial) return UsageError("--first goes with --serial");
   if (line.logs.empty()) return UsageError("no log given");
-  line.action = CommandLine::Action::kRewrite;
+  if (line.standardStreams && line.logs.size() > 1) {
+    return UsageError("- (the standard input) must be the only log");
+  }
+  if (line.standardStreams && !line.backupSuffix.empty()) {
+    return UsageError("the standard input has no backup: it is never changed");
+  }
+  line.action = check ? CommandLine::Action::kCheck : CommandLine::Action::kRewrite;
   line.mode =
       serial ? logconv::ControlGroupMode::cgSerialNumber : logconv::ControlGroupMode::cgOther;
   return line;

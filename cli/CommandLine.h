@@ -1,6 +1,7 @@
 // The command line of quillbeck-cli: what it asks for, read from its arguments.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "logconv/QsoLine.h"
@@ -8,19 +9,29 @@
 
 namespace cli {
 
+// The name that stands for the standard input (and the standard output) as the log.
+inline constexpr char kStandardStreams[] = "-";
+
 struct CommandLine {
-  enum class Action { kRewrite, kHelp, kVersion, kUsageError };
+  enum class Action { kRewrite, kCheck, kHelp, kVersion, kUsageError };
   Action action = Action::kUsageError;
   logconv::ControlGroupMode mode = logconv::ControlGroupMode::cgSerialNumber;
   logconv::Text fixedText;
-  // In the order given; a log given twice is rewritten twice.
+  std::int64_t firstSerial = 1;
+  // Where each log's old bytes are kept: the log's name followed by this; empty for nowhere.
+  logconv::Text backupSuffix;
+  // In the order given; a log given twice is rewritten twice. "-" before "--" is the standard
+  // input, and then the only log.
   std::vector<logconv::Text> logs;
+  bool standardStreams = false;
   // What is wrong with the command line, for kUsageError.
   logconv::Text error;
 };
 
-// Reads the arguments after the program's name: (--serial | --text TEXT) [--] LOG..., or
-// --help, or --version. Everything after "--" is a log, however it is named.
+// Reads the arguments after the program's name:
+//   (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]] [--] LOG...
+// or -h/--help, or -V/--version. An option's value may follow it as the next argument or after
+// "=". Everything after "--" is a log, however it is named.
 CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments);
 
 }  // namespace cli

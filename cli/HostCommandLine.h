@@ -2,6 +2,7 @@
 // one implementation per platform.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "logconv/Text.h"
@@ -13,6 +14,24 @@ namespace cli {
 // order; a pattern that matches nothing names no log. Elsewhere the shell has expanded them
 // already, and the argument is the one log's name.
 std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument);
+
+// While it lives, this run has its turn on the folder's work file among the quillbeck-cli runs
+// of this machine: it waits, for as long as it takes, until no other run has it. A folder that
+// cannot be opened is nobody's to wait for, and the rewrite then meets what is wrong with it.
+class FolderTurn {
+ public:
+  explicit FolderTurn(const logconv::Text& folder);
+  ~FolderTurn();
+  FolderTurn(const FolderTurn&) = delete;
+  FolderTurn& operator=(const FolderTurn&) = delete;
+
+ private:
+  // A descriptor of the folder (POSIX) or a named mutex (Windows); -1 for none.
+  std::intptr_t held_ = -1;
+};
+
+// The standard input and output carry a log's very bytes: no line end is translated.
+void UseBinaryStandardStreams();
 
 // While it lives, the console shows the program's UTF-8 text as it is (on Windows, whose
 // console would read it in another code page); the console's own setting comes back after.

@@ -7,7 +7,12 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "logconv/WideText.h"
@@ -78,6 +83,45 @@ std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument) {
   std::vector<logconv::Text> logs;
   for (const std::wstring& name : names) logs.push_back(logconv::Utf8FromWide(folder + name));
   return logs;
+}
+
+// A mutex named after the folder's identity (its volume and its file index), so that every
+// name of the folder (another case, a short name, another drive letter) meets the same one.
+// The system hands it on when a run ends without giving it up.
+FolderTurn::FolderTurn(const logconv::Text& folder) {
+  const auto wide = logconv::WideFromUtf8(folder.empty() ? "." : folder);
+  if (!wide) return;
+  const HANDLE opened =
+      ::CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL known = ::GetFileInformationByHandle(opened, &info);
+  ::CloseHandle(opened);
+  if (!known) return;
+  wchar_t name[96];
+  ::swprintf(name, 96, L"Local\\Quillbeck-folder-%08lx-%08lx%08lx", info.dwVolumeSerialNumber,
+             info.nFileIndexHigh, info.nFileIndexLow);
+  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name);
+  if (!mutex) return;
+  const DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    ::CloseHandle(mutex);
+    return;
+  }
+  held_ = reinterpret_cast<std::intptr_t>(mutex);
+}
+
+FolderTurn::~FolderTurn() {
+  if (held_ == -1) return;
+  const HANDLE mutex = reinterpret_cast<HANDLE>(held_);
+  ::ReleaseMutex(mutex);
+  ::CloseHandle(mutex);
+}
+
+void UseBinaryStandardStreams() {
+  (void)::_setmode(::_fileno(stdin), _O_BINARY);
+  (void)::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
 Utf8Console::Utf8Console() : previous_(::GetConsoleOutputCP()) {

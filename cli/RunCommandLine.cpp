@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -14,25 +17,36 @@
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
+#include "logconv/MemoryFileSystem.h"
 
 namespace cli {
 
 namespace {
 
-constexpr char kUsage[] = "usage: quillbeck-cli (--serial | --text TEXT) [--] LOG...\n";
+constexpr char kUsage[] =
+    "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
+    "                     [--] LOG...\n";
 constexpr char kHelp[] =
     "Rewrites the sent control group of every contact line of each Cabrillo LOG in place,\n"
     "as the Quillbeck window does: a running serial number, or one fixed text.\n"
     "\n"
-    "  --serial     1, 2, 3 ... right-aligned in five columns\n"
-    "  --text TEXT  TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
-    "  --           everything after it is a log, however it is named\n"
-    "  --help       this text\n"
-    "  --version    the version\n"
+    "  --serial           1, 2, 3 ... right-aligned in five columns\n"
+    "  --first N          the first serial number (1 to 999999999; 1 unless given)\n"
+    "  --text TEXT        TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
+    "  --check            say what a run would do, and change nothing\n"
+    "  --backup[=SUFFIX]  keep the old log as LOG.bak (or LOG followed by SUFFIX)\n"
+    "  --                 everything after it is a log, however it is named\n"
+    "  -h, --help         this text\n"
+    "  -V, --version      the version\n"
+    "  --text=TEXT and --first=N may be written so too.\n"
     "\n"
+    "LOG - reads the log from the standard input and writes the new log to the standard\n"
+    "output; nothing is written when it is refused.\n"
     "Every line comes back in upper case, with one SOAPBOX line before the first contact line.\n"
-    "The work file temp.txt is made in each log's own folder and erased afterwards.\n"
-    "Exit code: 0 when every log was rewritten, 1 when any failed, 2 for a usage error.\n";
+    "The work file temp.txt is made in each log's own folder and erased afterwards; runs at\n"
+    "once on logs of one folder take turns on it.\n"
+    "Exit code: 0 when every log was rewritten (or, with --check, would be), 1 when any failed\n"
+    "or would be refused, 2 for a usage error.\n";
 
 // Scripts rewrite many logs at once, and the window's 128-byte blocks would make as many
 // system calls as a log has lines; 64 KiB blocks move a whole log in a few. The bytes, the
@@ -74,29 +88,161 @@ std::vector<ResolvedLog> ResolveAll(const std::vector<logconv::Text>& arguments)
 
 // A log whose folder may not be entered cannot even be looked at: that is access denied, not
 // a log that is not there; and a log in a folder that is not there is in no folder at all.
+// A log that is not there, or a folder named as a log, is said in the words of a command line
+// (the window, which never meets either from its dialog, says 104 and 5).
 void RequireReachable(const logconv::Text& full) {
   const std::filesystem::path path = logconv::PathOf(full);
   std::error_code failed;
-  (void)std::filesystem::status(path, failed);
+  const std::filesystem::file_status status = std::filesystem::status(path, failed);
   if (failed == std::errc::permission_denied) {
     throw logconv::EInOutError(logconv::kErrorAccessDenied);
   }
   if (!std::filesystem::is_directory(path.parent_path(), failed)) {
     throw logconv::EInOutError(logconv::kErrorPathNotFound);
   }
+  if (status.type() == std::filesystem::file_type::not_found) {
+    throw logconv::EInOutError(logconv::kErrorFileNotFound, "File not found");
+  }
+  if (status.type() == std::filesystem::file_type::directory) {
+    throw logconv::EInOutError(logconv::kErrorAccessDenied, "This is a folder, not a log");
+  }
 }
 
-void RewriteOne(const ResolvedLog& log, const CommandLine& line) {
+// How long a run waits for a work file held by something other than a run of this program:
+// the window, or another program that opened temp.txt.
+constexpr int kForeignHolderWaitMilliseconds = 5000;
+
+logconv::RewriteOptions OptionsFor(const CommandLine& line) {
+  logconv::RewriteOptions options;
+  options.mode = line.mode;
+  // The text comes from the system as a name would; the log holds it in its own encoding.
+  options.fixedText = logconv::InLogEncoding(line.fixedText);
+  options.blockSize = kBlockSize;
+  options.firstSerial = line.firstSerial;
+  options.workFileWaitMilliseconds = kForeignHolderWaitMilliseconds;
+  return options;
+}
+
+// The group as a report line shows it: one line, and not a kilobyte long.
+std::string GroupShown(const logconv::Text& group) {
+  constexpr std::size_t kLongest = 24;
+  std::string shown = display::NameOnOneLine(group.substr(0, kLongest));
+  if (group.size() > kLongest) shown += "...";
+  return "\"" + shown + "\"";
+}
+
+std::string Plural(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "(1417 contact lines, serials 1 to 1417)" or "(1417 contact lines, "KR")".
+std::string WhatWasWritten(const logconv::LogSummary& summary, const CommandLine& line) {
+  std::string written = Plural(summary.contactLines, "contact line", "contact lines") + ", ";
+  if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
+    written += summary.contactLines == 1 ? "serial " + std::to_string(summary.firstSerial)
+                                         : "serials " + std::to_string(summary.firstSerial) +
+                                               " to " + std::to_string(summary.lastSerial);
+  } else {
+    written += GroupShown(logconv::UpperAscii(line.fixedText));
+  }
+  return written;
+}
+
+// What the seventh fields hold now, in a few words.
+std::string WhatTheGroupsHold(const logconv::LogSummary& summary) {
+  std::string held = "the seventh field now holds ";
+  if (summary.differentGroups == 1 && !summary.moreGroupsThanCounted) {
+    return held + GroupShown(summary.firstGroup) +
+           (summary.contactLines == 1 ? " on its one line" : " on every line");
+  }
+  const bool allDifferent = summary.differentGroups == summary.contactLines;
+  if (summary.moreGroupsThanCounted || allDifferent) {
+    held += summary.moreGroupsThanCounted
+                ? "more than " + std::to_string(logconv::kMostGroupsCounted) + " different values"
+                : std::to_string(summary.differentGroups) + " different values";
+    return held + ", " + GroupShown(summary.firstGroup) + " to " + GroupShown(summary.lastGroup);
+  }
+  held += std::to_string(summary.differentGroups) + " different values, ";
+  if (summary.differentGroups > 3) held += "the commonest ";
+  for (std::size_t i = 0; i < summary.commonestGroups.size(); ++i) {
+    const auto& [group, count] = summary.commonestGroups[i];
+    if (i > 0) held += ", ";
+    held += GroupShown(group) + " on " + std::to_string(count);
+    if (i == 0) held += count == 1 ? " line" : " lines";
+  }
+  return held;
+}
+
+// The one line of a check: what is there and what a run would write.
+std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& line) {
+  std::string report = Plural(summary.contactLines, "contact line", "contact lines") + "; " +
+                       WhatTheGroupsHold(summary) + "; ";
+  if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
+    report += "--serial would write " + std::to_string(summary.firstSerial);
+    if (summary.contactLines > 1) report += " to " + std::to_string(summary.lastSerial);
+  } else {
+    report += "--text would write " + GroupShown(logconv::UpperAscii(line.fixedText));
+  }
+  return report;
+}
+
+// Rewrites or checks one log; answers its report line.
+std::string DoOne(const ResolvedLog& log, const CommandLine& line) {
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   RequireReachable(log.full);
-  // The text comes from the system as a name would; the log holds it in its own encoding.
-  logconv::ChangeControlGroups(log.full, line.mode, logconv::InLogEncoding(line.fixedText),
-                               kBlockSize);
+  logconv::RewriteOptions options = OptionsFor(line);
+  if (line.action == CommandLine::Action::kCheck) {
+    return CheckReport(logconv::CheckLog(log.full, options), line);
+  }
+  if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
+  // Runs side by side on logs of one folder take turns on its work file.
+  const FolderTurn turn(logconv::TextOf(logconv::PathOf(log.full).parent_path()));
+  const logconv::LogSummary summary = logconv::RewriteLog(log.full, options);
+  return "All sent control groups changed! (" + WhatWasWritten(summary, line) + ")";
+}
+
+// The log from the standard input, rewritten in memory as a file would be, to the standard
+// output; nothing goes out unless the whole rewrite worked.
+int RewriteStandardStreams(const CommandLine& line, std::istream& in, std::ostream& out,
+                           std::ostream& err) {
+  UseBinaryStandardStreams();
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  logconv::MemoryFileSystem memory;
+  memory.Put(kStandardStreams, log);
+  logconv::RewriteOptions options = OptionsFor(line);
+  options.workFileWaitMilliseconds = 0;
+  try {
+    const logconv::ScopedFileSystem scoped(memory);
+    if (line.action == CommandLine::Action::kCheck) {
+      const logconv::LogSummary summary = logconv::CheckLog(kStandardStreams, options);
+      out << "-: " << CheckReport(summary, line) << "\n" << std::flush;
+    } else {
+      (void)logconv::RewriteLog(kStandardStreams, options);
+      const std::string rewritten = memory.Bytes(kStandardStreams);
+      out.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
+      out.flush();
+    }
+  } catch (const logconv::EInOutError& failure) {
+    err << "-: " << display::FailureReportText(failure.Message()) << " (code "
+        << failure.ErrorCode() << ")\n"
+        << std::flush;
+    return 1;
+  }
+  if (!out) {
+    err << "quillbeck-cli: the log could not be written to standard output\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
+                   std::ostream& err) {
+  return RunCommandLine(arguments, std::cin, out, err);
+}
+
+int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
                    std::ostream& err) {
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.action) {
@@ -110,8 +256,10 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
       err << "quillbeck-cli: " << line.error << "\n" << kUsage;
       return 2;
     case CommandLine::Action::kRewrite:
+    case CommandLine::Action::kCheck:
       break;
   }
+  if (line.standardStreams) return RewriteStandardStreams(line, in, out, err);
   // Every name is made full before the first log is rewritten, so that each relative name
   // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
@@ -124,8 +272,8 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& ou
     logconv::Text message;
     const std::string name = display::NameOnOneLine(log.given);
     try {
-      RewriteOne(log, line);
-      out << name << ": All sent control groups changed!\n" << std::flush;
+      const std::string report = DoOne(log, line);
+      out << name << ": " << report << "\n" << std::flush;
       continue;
     } catch (const logconv::EInOutError& failure) {
       code = failure.ErrorCode();

@@ -1,6 +1,7 @@
 // What quillbeck-cli does with its command line.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <vector>
 
@@ -10,9 +11,13 @@ namespace cli {
 
 // Rewrites each log as the window would after choosing it: the work file in that log's own
 // folder, whatever the current directory, which is as it was again afterwards. One line per
-// rewritten log goes to out; each failure, with the window's words and its code, to err.
+// rewritten (or, with --check, checked) log goes to out, saying what was done; each failure,
+// with its message and its code, to err. The log "-" is read from in and written to out.
 // Answers the exit code: 0 when every log was rewritten, 1 when any failed (the others are
 // still done), 2 for a command line that asks for nothing sensible.
+int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
+                   std::ostream& err);
+// The same with the standard input as in.
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
                    std::ostream& err);
 
