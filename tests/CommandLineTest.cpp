@@ -29,14 +29,19 @@ struct CliRun {
   std::string err;
 };
 
-CliRun RunCli(const std::vector<std::string>& arguments) {
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int code = cli::RunCommandLine(arguments, out, err);
+  const int code = cli::RunCommandLine(arguments, in, out, err);
   return {code, out.str(), err.str()};
 }
 
-const std::string kUsage = "usage: quillbeck-cli (--serial | --text TEXT) [--] LOG...\n";
+const std::string kUsage =
+    "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
+    "                     [--] LOG...\n";
+// What a run says of kLog, rewritten with serial numbers.
+const std::string kDone = ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";
 
 TEST(CommandLine, shouldRefuseACommandLineThatAsksForNothingSensible) {
   struct Case {
@@ -83,17 +88,14 @@ TEST(CommandLine, shouldTakeALogNamedLikeAnOptionAfterTheDoubleDash) {
   WriteBytes("--odd.cbr", kLog);
   const CliRun run = RunCli({"--text", "kr", "--", "--odd.cbr"});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "--odd.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(run.out, "--odd.cbr: All sent control groups changed! (2 contact lines, \"KR\")\n");
   EXPECT_NE(ReadBytes("--odd.cbr").find("N0CALL 599 KR N1CALL"), std::string::npos);
-  // A lone "-" is no option, before the double dash or after it.
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--serial", "-"}, {"--serial", "--", "-"}}) {
-    WriteBytes("-", kLog);
-    const CliRun dash = RunCli(arguments);
-    EXPECT_EQ(dash.code, 0) << dash.err;
-    EXPECT_EQ(dash.out, "-: All sent control groups changed!\n");
-    EXPECT_EQ(WithTimeAsT(ReadBytes("-")), kRewritten);
-  }
+  // After the double dash, "-" is a log of that name like any other.
+  WriteBytes("-", kLog);
+  const CliRun dash = RunCli({"--serial", "--", "-"});
+  EXPECT_EQ(dash.code, 0) << dash.err;
+  EXPECT_EQ(dash.out, "-" + kDone);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("-")), kRewritten);
 }
 
 // As the window after choosing each log: the work file beside the log, and the current
@@ -135,11 +137,9 @@ TEST(CommandLine, shouldRewriteTheGoodLogsAndReportEachFailingOne) {
   WriteBytes("last.cbr", kLog);
   const CliRun run = RunCli({"--serial", "first.cbr", "missing.cbr", "vhf.cbr", "last.cbr"});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out,
-            "first.cbr: All sent control groups changed!\n"
-            "last.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(run.out, "first.cbr" + kDone + "last.cbr" + kDone);
   EXPECT_EQ(run.err,
-            "missing.cbr: I/O error 104. (code 104)\n"
+            "missing.cbr: File not found. (code 2)\n"
             "vhf.cbr: Line 20 has no signal report before its seventh field, which is the "
             "received call: this log's sent exchange has one field, so nothing was changed. "
             "(code 13)\n");
@@ -181,9 +181,7 @@ TEST(CommandLine, shouldRewriteTheNextLogOfAFolderAfterOneThatIsReadOnly) {
     throw logconv::EInOutError(run.code, run.out + run.err);
   });
   EXPECT_EQ(outcome.code, 1);
-  EXPECT_EQ(outcome.message,
-            "b.cbr: All sent control groups changed!\n"
-            "a.cbr: File access denied. (code 5)\n");
+  EXPECT_EQ(outcome.message, "b.cbr" + kDone + "a.cbr: File access denied. (code 5)\n");
   EXPECT_EQ(ReadBytes("a.cbr"), kLog);
   EXPECT_EQ(WithTimeAsT(ReadBytes("b.cbr")), kRewritten);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -268,9 +266,8 @@ TEST(CommandLine, shouldHandOnEachLogsLineBeforeTheNextLog) {
                   [&] { beforeB = watched.handedOn; });
   logconv::ScopedFileSystem scoped(recorder);
   EXPECT_EQ(cli::RunCommandLine({"--serial", "a.cbr", "b.cbr", "c.cbr"}, out, err), 1);
-  EXPECT_EQ(beforeB, "a.cbr: All sent control groups changed!\n");
-  EXPECT_EQ(watched.handedOn,
-            "a.cbr: All sent control groups changed!\nb.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(beforeB, "a.cbr" + kDone);
+  EXPECT_EQ(watched.handedOn, "a.cbr" + kDone + "b.cbr" + kDone);
 }
 
 // Output that cannot be written (a full disk behind it, a closed pipe) is a failure too.
@@ -297,7 +294,7 @@ TEST(CommandLine, shouldKeepANameWithALineEndOnOneLine) {
   WriteBytes(name, kLog);
   const CliRun run = RunCli({"--serial", name, "missing\n.cbr"});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "a\\nb\\rc\\x01.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(run.out, "a\\nb\\rc\\x01.cbr" + kDone);
   EXPECT_EQ(run.err.rfind("missing\\n.cbr: ", 0), 0u) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
@@ -339,8 +336,7 @@ TEST(CommandLine, shouldRewriteLogsNamedInFullWhenTheCurrentFolderIsGone) {
   const CliRun run = RunCli({"--serial", folder / "full.cbr", "relative.cbr", folder / "full.cbr"});
   ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, folder / "full.cbr: All sent control groups changed!\n" +
-                         folder / "full.cbr: All sent control groups changed!\n");
+  EXPECT_EQ(run.out, folder / "full.cbr" + kDone + folder / "full.cbr" + kDone);
   EXPECT_EQ(run.err,
             "relative.cbr: The current folder no longer exists, so a log named relative to it "
             "cannot be found. (code 3)\n");

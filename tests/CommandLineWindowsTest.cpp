@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/HostCommandLine.h"
@@ -64,9 +67,10 @@ TEST_P(Wildcards, shouldExpandThemInTheLastPartOfTheName) {
   EXPECT_FALSE(Rewritten("d.log"));
 }
 
-const std::string kDone = ": All sent control groups changed!\n";
+const std::string kDone = ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";
 // The program's own output is text, whose lines end in CR LF on Windows.
-const std::string kDoneByTheProgram = ": All sent control groups changed!\r\n";
+const std::string kDoneByTheProgram =
+    ": All sent control groups changed! (2 contact lines, serials 1 to 2)\r\n";
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wildcards,
                          testing::Values(WildcardCase{"starInEitherCaseInNameOrder",
@@ -179,7 +183,9 @@ TEST(CliProgram, shouldRewriteLogsInAFolderWhoseNameTheAnsiCodePageCannotHold) {
   const Finished byName =
       RunProgram(L"\"" + program + L"\" --text k\u00FC \"" + full + L"\\one.cbr\"");
   EXPECT_EQ(byName.code, 0u) << byName.out;
-  EXPECT_EQ(byName.out, folder.Path() + "\\" + name + "\\one.cbr" + kDoneByTheProgram);
+  EXPECT_EQ(byName.out, folder.Path() + "\\" + name +
+                            "\\one.cbr: All sent control groups changed! (2 contact lines, "
+                            "\"K\xC3\xBC\")\r\n");
   char letter[8] = {};
   ::WideCharToMultiByte(CP_ACP, 0, L"\u00FC", 1, letter, sizeof letter, nullptr, nullptr);
   EXPECT_NE(ReadBytes(name + "\\one.cbr").find(std::string("N0CALL 599 K") + letter + " N1CALL"),
@@ -190,6 +196,61 @@ TEST(CliProgram, shouldRewriteLogsInAFolderWhoseNameTheAnsiCodePageCannotHold) {
   EXPECT_EQ(byPattern.code, 0u) << byPattern.out;
   EXPECT_TRUE(Rewritten(name + "\\two.cbr"));
   EXPECT_EQ(byPattern.out, folder.Path() + "\\" + name + "\\two.cbr" + kDoneByTheProgram);
+}
+
+// quillbeck-cli.exe started eight times at once on logs of one folder: the runs take turns on
+// the folder's work file, and every log is rewritten.
+TEST(CliProgram, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
+  TempFolder folder;
+  const std::string log = "START-OF-LOG: 3.0\r\n" + LogOfContacts(300) + "END-OF-LOG:\r\n";
+  const std::wstring program = logconv::WideForDisplay(QUILLBECK_CLI_PATH);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 40; ++i) WriteBytes("log" + std::to_string(i) + ".cbr", log);
+    std::vector<PROCESS_INFORMATION> runs;
+    for (int run = 0; run < 8; ++run) {
+      std::wstring line = L"\"" + program + L"\" --serial";
+      for (int i = run; i < 40; i += 8) line += L" log" + std::to_wstring(i) + L".cbr";
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process{};
+      ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process))
+          << ::GetLastError();
+      runs.push_back(process);
+    }
+    for (const PROCESS_INFORMATION& process : runs) {
+      EXPECT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+      DWORD code = 1;
+      ::GetExitCodeProcess(process.hProcess, &code);
+      EXPECT_EQ(code, 0u) << "round " << round;
+      ::CloseHandle(process.hThread);
+      ::CloseHandle(process.hProcess);
+    }
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_NE(ReadBytes("log" + std::to_string(i) + ".cbr").find("N0CALL 599  300 N1CALL"),
+                std::string::npos)
+          << i;
+    }
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
+}
+
+// The turn belongs to the folder, whatever name reaches it: another run that names it in
+// other letters waits until the first has let it go.
+TEST(FolderTurn, shouldMakeARunWaitForTheFolderByAnyOfItsNames) {
+  TempFolder folder;
+  MakeFolder("Logs");
+  auto first = std::make_unique<cli::FolderTurn>(folder.Path() + "\\Logs");
+  std::atomic<bool> taken{false};
+  std::thread second([&] {
+    const cli::FolderTurn turn(folder.Path() + "\\LOGS\\.");
+    taken = true;
+  });
+  ::Sleep(300);
+  EXPECT_FALSE(taken) << "the second run did not wait";
+  first.reset();
+  second.join();
+  EXPECT_TRUE(taken);
 }
 
 }  // namespace

@@ -1,0 +1,309 @@
+// quillbeck-cli's own options, beyond what the window does: the other spellings, a first serial
+// number, a check that changes nothing, a backup, the standard streams, and what a run says it
+// did.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/HostCommandLine.h"
+#include "cli/RunCommandLine.h"
+#include "tests/ChildProcess.h"
+#include "tests/FolderSnapshot.h"
+#include "tests/OtherProgram.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = cli::RunCommandLine(arguments, in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+const std::string kDone = ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";
+
+TEST(CliOptions, shouldRefuseOptionsThatAskForNothingSensible) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const std::string firstRange = "--first needs a whole number from 1 to 999999999";
+  const Case cases[] = {
+      {{"--text", "KR", "--first", "5", "log.cbr"}, "--first goes with --serial"},
+      {{"--serial", "--first", "0", "log.cbr"}, firstRange},
+      {{"--serial", "--first", "1000000000", "log.cbr"}, firstRange},
+      {{"--serial", "--first", "12a", "log.cbr"}, firstRange},
+      {{"--serial", "--first", "+5", "log.cbr"}, firstRange},
+      {{"--serial", "--first=", "log.cbr"}, firstRange},
+      {{"--serial", "log.cbr", "--first"}, firstRange},
+      {{"--serial", "--backup=", "log.cbr"}, "--backup= needs a suffix for the backup"},
+      {{"--serial", "-", "log.cbr"}, "- (the standard input) must be the only log"},
+      {{"--serial", "--backup", "-"}, "the standard input has no backup: it is never changed"},
+      {{"--serial=1", "log.cbr"}, "unknown option '--serial=1'"},
+  };
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.arguments);
+    EXPECT_EQ(run.code, 2) << c.error;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "quillbeck-cli: " + c.error);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+TEST(CliOptions, shouldTakeTheShortAndTheJoinedSpellings) {
+  const CliRun help = RunCli({"-h"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out, RunCli({"--help"}).out);
+  // Every option and every exit code is listed.
+  for (const char* listed :
+       {"--serial", "--first N", "--text TEXT", "--check", "--backup[=SUFFIX]", "-h, --help",
+        "-V, --version", "--text=TEXT", "LOG -", "0 when", "1 when", "2 for"}) {
+    EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
+  }
+  EXPECT_EQ(RunCli({"-V"}).out, RunCli({"--version"}).out);
+
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  EXPECT_EQ(RunCli({"--text=kr", "log.cbr"}).out,
+            "log.cbr: All sent control groups changed! (2 contact lines, \"KR\")\n");
+  EXPECT_NE(ReadBytes("log.cbr").find("N0CALL 599 KR N1CALL"), std::string::npos);
+  // A text that itself holds "=" is taken whole.
+  EXPECT_EQ(RunCli({"--text=a=b", "log.cbr"}).code, 0);
+  EXPECT_NE(ReadBytes("log.cbr").find("N0CALL 599 A=B N1CALL"), std::string::npos);
+}
+
+TEST(CliOptions, shouldNumberFromTheFirstSerialGiven) {
+  TempFolder folder;
+  WriteBytes("a.cbr", kLog);
+  WriteBytes("b.cbr", kLog);
+  // An option counts for every log of the run, wherever it stands; the last one given wins.
+  const CliRun run = RunCli({"--serial", "--first", "1418", "a.cbr", "--first=99999", "b.cbr"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "a.cbr: All sent control groups changed! (2 contact lines, serials 99999 to 100000)\n"
+            "b.cbr: All sent control groups changed! (2 contact lines, serials 99999 to "
+            "100000)\n");
+  EXPECT_NE(ReadBytes("b.cbr").find("N0CALL 599 99999 N1CALL"), std::string::npos);
+  EXPECT_NE(ReadBytes("b.cbr").find("N0CALL 599 100000 N2CALL"), std::string::npos);
+  WriteBytes("a.cbr", kLog);
+  EXPECT_EQ(RunCli({"--serial", "--first", "1418", "a.cbr"}).out,
+            "a.cbr: All sent control groups changed! (2 contact lines, serials 1418 to 1419)\n");
+  EXPECT_NE(ReadBytes("a.cbr").find("N0CALL 599 1418 N1CALL"), std::string::npos);
+}
+
+// A check prints what each log holds and what a run would write, and changes nothing.
+TEST(CliOptions, shouldCheckLogsAndChangeNothing) {
+  TempFolder folder;
+  std::string distinct = "START-OF-LOG: 3.0\r\n";
+  for (int i = 1; i <= 120; ++i) {
+    distinct += "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 " +
+                std::string(i < 10    ? "00"
+                            : i < 100 ? "0"
+                                      : "") +
+                std::to_string(i) + " N1CALL 599 002\r\n";
+  }
+  WriteBytes("k3lr.log", distinct);
+  std::string same;
+  for (int i = 0; i < 7; ++i)
+    same += "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 33 N1CALL 599 002\r\n";
+  WriteBytes("cr3dx.log", same);
+  std::string few = same + "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 05 N1CALL 599 002\r\n" +
+                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 05 N1CALL 599 002\r\n" +
+                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 14 N1CALL 599 002\r\n" +
+                    "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 4 N1CALL 599 002\r\n";
+  WriteBytes("few.log", few);
+  WriteBytes("vhf.log", kVhfLine + "\r\n");
+  const FolderSnapshot before(".");
+  CliRun run = RunCli({"--check", "--serial", "k3lr.log", "few.log"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(
+      run.out,
+      "k3lr.log: 120 contact lines; the seventh field now holds 120 different values, "
+      "\"001\" to \"120\"; --serial would write 1 to 120\n"
+      "few.log: 11 contact lines; the seventh field now holds 4 different values, the "
+      "commonest \"33\" on 7 lines, \"05\" on 2, \"14\" on 1; --serial would write 1 to 11\n");
+  run = RunCli({"--check", "--text", "kr", "cr3dx.log", "vhf.log", "nosuch.log"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out,
+            "cr3dx.log: 7 contact lines; the seventh field now holds \"33\" on every line; --text "
+            "would write \"KR\"\n");
+  EXPECT_EQ(run.err,
+            "vhf.log: Line 1 has no signal report before its seventh field, which is the received "
+            "call: this log's sent exchange has one field, so nothing was changed. (code 13)\n"
+            "nosuch.log: File not found. (code 2)\n");
+  EXPECT_EQ(RunCli({"--check", "--serial", "--first", "7", "cr3dx.log"}).out,
+            "cr3dx.log: 7 contact lines; the seventh field now holds \"33\" on every line; "
+            "--serial would write 7 to 13\n");
+  EXPECT_EQ(FolderSnapshot("."), before);
+}
+
+TEST(CliOptions, shouldKeepTheOldLogAsABackupWhenAsked) {
+  TempFolder folder;
+  const std::string old = "START-OF-LOG: 3.0\n" + kQso1 + "\n";
+  WriteBytes("a.cbr", old);
+  WriteBytes("a.cbr.bak", "an older backup");
+  WriteBytes("b.cbr", old);
+  CliRun run = RunCli({"--serial", "--backup", "a.cbr"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  run = RunCli({"--serial", "--backup=.orig", "b.cbr"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadBytes("a.cbr.bak"), old);
+  EXPECT_EQ(ReadBytes("b.cbr.orig"), old);
+  EXPECT_NE(ReadBytes("a.cbr"), old);
+  // A folder where the backup would go refuses the run before anything is touched.
+  WriteBytes("c.cbr", old);
+  MakeFolder("c.cbr.bak");
+  const FolderSnapshot before(".");
+  run = RunCli({"--serial", "--backup", "c.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "c.cbr: The backup \"" + folder.Path() + kSeparator + "c.cbr.bak" +
+                         "\" is a link, a folder or a device, or has a second name, so nothing was "
+                         "changed: move it away, or name another backup. (code 80)\n");
+  EXPECT_EQ(FolderSnapshot("."), before);
+  // Without --backup, nothing is kept.
+  WriteBytes("d.cbr", old);
+  EXPECT_EQ(RunCli({"--serial", "d.cbr"}).code, 0);
+  EXPECT_FALSE(Exists("d.cbr.bak"));
+}
+
+// "-": the log from the standard input, the new log to the standard output, and no file made;
+// nothing at all goes out for a log that is refused.
+TEST(CliOptions, shouldRewriteTheStandardInputToTheStandardOutput) {
+  TempFolder folder;
+  const FolderSnapshot before(".");
+  CliRun run = RunCli({"--serial", "-"}, kLog);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(WithTimeAsT(run.out), kRewritten);
+  EXPECT_EQ(run.err, "");
+  run = RunCli({"--text", "kr", "-"}, kVhfLine + "\r\n");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "-: Line 1 has no signal report before its seventh field, which is the received call: "
+            "this log's sent exchange has one field, so nothing was changed. (code 13)\n");
+  run = RunCli({"--check", "--serial", "-"}, kLog);
+  EXPECT_EQ(run.out,
+            "-: 2 contact lines; the seventh field now holds \"001\" on every line; --serial "
+            "would write 1 to 2\n");
+  EXPECT_EQ(FolderSnapshot("."), before);
+}
+
+TEST(CliOptions, shouldSayWhatIsWrongWithANameThatIsNoLog) {
+  TempFolder folder;
+  MakeFolder("logs");
+  const CliRun run = RunCli({"--serial", "nosuch.cbr", "logs"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err,
+            "nosuch.cbr: File not found. (code 2)\n"
+            "logs: This is a folder, not a log. (code 5)\n");
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+#ifndef _WIN32
+// Runs at once on logs of one folder take turns on its work file: every log is rewritten,
+// none fails for meeting another run there, and nothing is left behind.
+TEST(CliOptions, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
+  TempFolder folder;
+  const std::string log = "START-OF-LOG: 3.0\r\n" + LogOfContacts(300) + "END-OF-LOG:\r\n";
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+      names.push_back("log" + std::to_string(i) + ".cbr");
+      WriteBytes(names.back(), log);
+    }
+    std::vector<std::function<int()>> runs;
+    for (int run = 0; run < 8; ++run) {
+      runs.push_back([run, &names] {
+        std::vector<std::string> arguments = {"--serial"};
+        for (int i = run; i < 40; i += 8) arguments.push_back(names[i]);
+        return RunCli(arguments).code;
+      });
+    }
+    const std::vector<int> codes = RunTogether(runs);
+    EXPECT_EQ(codes, std::vector<int>(8, 0)) << "round " << round;
+    for (const std::string& name : names) {
+      EXPECT_NE(ReadBytes(name).find("N0CALL 599  300 N1CALL"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
+}
+
+// A run waits for its turn for as long as another run of the program has the folder, and for
+// the work file held by anything else (the window, another program) a few seconds only.
+TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  // Another run, in a process of its own, has the folder's turn until told to let it go.
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  std::fflush(nullptr);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    const cli::FolderTurn turn(folder.Path());
+    (void)!::write(ready[1], "r", 1);
+    char go;
+    (void)!::read(release[0], &go, 1);
+    _exit(0);
+  }
+  char answer;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(RunCli({"--serial", "log.cbr"}).code);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the run did not wait for its turn";
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  (void)!::write(release[1], "g", 1);
+  ::waitpid(other, nullptr, 0);
+  for (const int end : {ready[0], ready[1], release[0], release[1]}) ::close(end);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+
+  WriteBytes("log.cbr", kLog);
+  WriteBytes("temp.txt", "");
+  const LockHolder holder("temp.txt", /*exclusive=*/true);
+  const CliRun run = RunCli({"--serial", "log.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "log.cbr: I/O error 32. (code 32)\n");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+}
+#endif
+
+}  // namespace
