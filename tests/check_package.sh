@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check_package.sh DEB SAMPLE_LOG: checks the Debian package as a user would meet it. lintian
-# finds no error; unpacked into a scratch folder, its quillbeck-cli rewrites a sample log; both
+# finds no error; its description reads as written; unpacked into a scratch folder, its quillbeck-cli rewrites a sample log; both
 # programs are there in lower case with their manual pages; its
 # desktop entry is valid; and once its type of file is installed into a scratch data folder, a
 # Cabrillo log is typed as text/x-cabrillo, by its name in either case and by its first line.
@@ -13,11 +13,17 @@ trap 'rm -rf "$scratch"' EXIT
 lintian --fail-on error "$deb" 2>&1 | grep -v "root privileges is not recommended" || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian found errors"; exit 1; }
 
+# The description as a package manager shows it: no line of it begins with a stray ";".
+if dpkg-deb -f "$deb" Description | grep -q '^ *;'; then
+  echo "the package's description has a line beginning with ';'"; dpkg-deb -f "$deb" Description
+  exit 1
+fi
+
 dpkg-deb -x "$deb" "$scratch/root"
 mkdir "$scratch/logs"
 cp "$sample" "$scratch/logs/sample.cbr"
 (cd "$scratch" && "$scratch/root/usr/bin/quillbeck-cli" --serial logs/sample.cbr) |
-  grep -qx "logs/sample.cbr: All sent control groups changed!"
+  grep -qx "logs/sample.cbr: All sent control groups changed! (2 contact lines, serials 1 to 2)"
 grep -q "^SOAPBOX: Sent control group change by Quillbeck " "$scratch/logs/sample.cbr"
 [ ! -e "$scratch/logs/temp.txt" ] && [ ! -e "$scratch/temp.txt" ]
 zcat "$scratch/root/usr/share/man/man1/quillbeck-cli.1.gz" | grep -q "^\.TH QUILLBECK-CLI 1"
