@@ -24,11 +24,12 @@ set(CPACK_PACKAGE_NAME quillbeck)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quillbeck developers <quillbeck@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the sent exchange of Cabrillo contest logs")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quillbeck rewrites one field of every contact line of a Cabrillo\n"
-    "contest log: the sent exchange, which becomes a running serial number\n"
-    "or one fixed text. It comes as a small desktop program and as\n"
-    "quillbeck-cli for scripts.")
+# One string: several would make a list, joined with ";" into the description.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Quillbeck rewrites one field of every contact line of a Cabrillo\n"
+       "contest log: the sent exchange, which becomes a running serial number\n"
+       "or one fixed text. It comes as a small desktop program and as\n"
+       "quillbeck-cli for scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
