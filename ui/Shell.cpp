@@ -1,6 +1,8 @@
 // The program's start-up, event loop and end, the same for every backend.
 #include "ui/Shell.h"
 
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "logconv/HostText.h"
@@ -29,7 +31,13 @@ void ReportStartupFailure(const std::exception& failure) {
 }  // namespace
 
 int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm) {
-  Application().Initialize(argc, argv);
+  try {
+    Application().Initialize(argc, argv);
+  } catch (const logconv::Exception& failure) {
+    // Nothing can be shown: the terminal that started the program is told.
+    std::cerr << "quillbeck: " << failure.Message() << "\n";
+    return 1;
+  }
   Application().SetTitle("Quillbeck");
   std::unique_ptr<TForm> mainForm;
   try {
@@ -54,7 +62,33 @@ std::unique_ptr<TForm> CreateQuillbeckForm(const std::vector<logconv::Text>& arg
   return form;
 }
 
+namespace {
+constexpr char kHelp[] =
+    "usage: quillbeck [LOG]\n"
+    "Opens the Quillbeck window, which rewrites the sent control group of every contact line\n"
+    "of a Cabrillo log: a running serial number, or one fixed text. LOG is chosen at start as\n"
+    "Browse would choose it.\n"
+    "\n"
+    "  -h, --help     this text\n"
+    "  -V, --version  the version\n"
+    "\n"
+    "Exit code: 0 after the window was closed, 1 when it could not be shown.\n"
+    "For many logs at once and for scripts: quillbeck-cli.\n";
+}  // namespace
+
 int RunQuillbeck(int& argc, char** argv) {
+  // Asked for what the program is, it answers and opens no window.
+  if (argc >= 2) {
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h") {
+      std::cout << kHelp << std::flush;
+      return std::cout ? 0 : 1;
+    }
+    if (first == "--version" || first == "-V") {
+      std::cout << "quillbeck " QUILLBECK_VERSION "\n" << std::flush;
+      return std::cout ? 0 : 1;
+    }
+  }
   // The toolkit takes its own options out of the command line first.
   return RunApplication(argc, argv, [&argc, argv] {
     return CreateQuillbeckForm(logconv::ProgramArguments(argc, argv));

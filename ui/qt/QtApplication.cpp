@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMetaObject>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#include "logconv/Exception.h"
 
 #include "ui/toolkit/Application.h"
 
@@ -17,7 +21,31 @@ std::optional<QApplication>& OwnQt() {
 }
 }  // namespace
 
+namespace {
+// Whether Qt has a screen to show windows on. Without one it would end the program with an
+// abort; the program says so and ends as a program that cannot start does. A platform chosen
+// on the command line or in QT_QPA_PLATFORM (offscreen, say) is Qt's to judge.
+bool HasADisplay(int argc, char** argv) {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 void TApplication::Initialize(int& argc, char** argv) {
+#ifndef _WIN32
+  if (!QApplication::instance() && !HasADisplay(argc, argv)) {
+    throw logconv::Exception("cannot open the display");
+  }
+#endif
   if (!QApplication::instance()) OwnQt().emplace(argc, argv);
   QApplication::setWindowIcon(QIcon(":/MAINICON.png"));
 }

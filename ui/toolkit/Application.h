@@ -18,7 +18,8 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 class TApplication {
  public:
   // Readies the toolkit for the program, with the command line as the system gave it. Takes a
-  // toolkit that is already running as it is.
+  // toolkit that is already running as it is. Throws logconv::Exception when the toolkit
+  // cannot show a window at all (no display).
   void Initialize(int& argc, char** argv);
   // Releases what Initialize made, once the last window is gone.
   void Finalize();
