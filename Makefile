@@ -12,8 +12,10 @@ BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2
 # The Windows leg: the mingw-w64 cross compiler, and Wine to run what it builds.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                     wixl msitools
-# The Debian package: dpkg-shlibdeps works out its dependencies, lintian checks it.
-PACKAGE_PACKAGES := dpkg-dev file lintian desktop-file-utils shared-mime-info libglib2.0-bin
+# The Debian package: dpkg-shlibdeps works out its dependencies, lintian checks it, and
+# appstreamcli checks what software centres read.
+PACKAGE_PACKAGES := dpkg-dev file lintian desktop-file-utils shared-mime-info libglib2.0-bin \
+                    appstream
 # The screen-reader test: the accessibility bus, its Python client, and a D-Bus session.
 ACCESSIBILITY_PACKAGES := at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils xdotool clang \
