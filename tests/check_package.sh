@@ -33,6 +33,13 @@ zcat "$scratch/root/usr/share/man/man1/quillbeck-cli.1.gz" | grep -q "^\.TH QUIL
 zcat "$scratch/root/usr/share/man/man1/quillbeck.1.gz" | grep -q "^\.TH QUILLBECK 1"
 
 desktop-file-validate "$scratch/root/usr/share/applications/quillbeck.desktop"
+# What software centres list: valid, launching the desktop entry, with this version's release.
+metainfo="$scratch/root/usr/share/metainfo/org.example.quillbeck.metainfo.xml"
+appstreamcli validate --no-net "$metainfo"
+grep -q '<launchable type="desktop-id">quillbeck.desktop</launchable>' "$metainfo"
+grep -q "<mediatype>text/x-cabrillo</mediatype>" "$metainfo"
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\"" "$metainfo" || { echo "no release $version in the metainfo"; exit 1; }
 grep -qx "Exec=quillbeck %f" "$scratch/root/usr/share/applications/quillbeck.desktop"
 grep -qx "MimeType=text/x-cabrillo;" "$scratch/root/usr/share/applications/quillbeck.desktop"
 
