@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -118,6 +119,47 @@ TEST_F(QtWindow, shouldDrawTheVersionLabelInBlueItalics) {
   EXPECT_EQ(label->font().pixelSize(), 8);
   QWidget* other = ui::WidgetOf(*form_->Label2);
   EXPECT_NE(other->palette().color(other->foregroundRole()), QColor(Qt::blue));
+}
+
+double Luminance(const QColor& color) {
+  const auto channel = [](double value) {
+    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+         0.0722 * channel(color.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The version label keeps its blue on a light desktop and can still be read on a dark one.
+TEST(QtPalette, shouldKeepTheVersionLabelReadableOnALightAndADarkDesktop) {
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  QPalette light = before;
+  light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+  for (const auto& [palette, designed] : {std::pair{light, true}, std::pair{dark, false}}) {
+    QApplication::setPalette(palette);
+    ui::TForm1 form;
+    QWidget* label = ui::WidgetOf(*form.Label1);
+    const QColor shown = label->palette().color(label->foregroundRole());
+    const QColor background = ui::WidgetOf(form)->palette().color(QPalette::Window);
+    EXPECT_GE(ContrastRatio(shown, background), 4.5) << shown.name().toStdString();
+    if (designed) {
+      EXPECT_EQ(shown, QColor(Qt::blue));
+    } else {
+      // Still a blue: the same hue, lighter.
+      EXPECT_GT(shown.blue(), shown.red());
+      EXPECT_EQ(shown.red(), shown.green());
+    }
+  }
+  QApplication::setPalette(before);
 }
 
 TEST_F(QtWindow, shouldUpperCaseEveryLetterTypedAndKeepTheCursor) {
