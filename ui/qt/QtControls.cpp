@@ -17,6 +17,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
@@ -381,10 +382,30 @@ int TForm::ClientHeight() const {
   return WidgetOf(*this)->height();
 }
 
+namespace {
+// The designed place, moved just enough for the whole window, frame and all, to lie on the
+// screen's available area: at a large scale the designed place would put Change and Exit off a
+// small screen. A window larger than the area keeps its top left corner on it.
+void KeepOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  int left = std::min(frame.left(), area.right() + 1 - frame.width());
+  int top = std::min(frame.top(), area.bottom() + 1 - frame.height());
+  left = std::max(left, area.left());
+  top = std::max(top, area.top());
+  if (left != frame.left() || top != frame.top()) window->move(left, top);
+}
+}  // namespace
+
 void TForm::Show() {
   QWidget* window = WidgetOf(*this);
   window->setWindowIcon(QApplication::windowIcon());
+  KeepOnScreen(window);
   window->show();
+  // The frame is known once the window is shown.
+  KeepOnScreen(window);
 }
 
 bool TForm::Visible() const {

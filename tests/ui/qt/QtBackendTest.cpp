@@ -13,10 +13,12 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -160,6 +162,27 @@ TEST(QtPalette, shouldKeepTheVersionLabelReadableOnALightAndADarkDesktop) {
     }
   }
   QApplication::setPalette(before);
+}
+
+// The window opens at its designed place (290, 160) where the screen has room for it there,
+// and else moved just enough to lie wholly on the screen's available area: at a scale of 2 on
+// a 1280 x 800 screen (QUILLBECK_EXPECT_MOVED), Change and Exit must not lie off the screen.
+TEST_F(QtWindow, shouldOpenWhollyOnTheScreen) {
+  QWidget* window = ui::WidgetOf(*form_);
+  const QRect area = window->screen()->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(area.contains(frame))
+      << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+      << area.width() << "x" << area.height();
+  const bool room = area.contains(QRect(QPoint(290, 160), frame.size()));
+  EXPECT_EQ(room, std::getenv("QUILLBECK_EXPECT_MOVED") == nullptr);
+  if (room) {
+    EXPECT_EQ(frame.topLeft(), QPoint(290, 160));
+  } else {
+    // Moved no further than needed: to the right edge, at its designed height, which fits.
+    EXPECT_EQ(frame.right(), area.right());
+    EXPECT_EQ(frame.top(), 160);
+  }
 }
 
 TEST_F(QtWindow, shouldUpperCaseEveryLetterTypedAndKeepTheCursor) {
