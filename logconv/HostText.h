@@ -18,7 +18,8 @@ Text TextOf(const std::filesystem::path& path);
 std::vector<Text> ProgramArguments(int argc, char** argv);
 
 // Text the user typed or gave, as a log holds it: in the ANSI code page on Windows, as the
-// system's 8-bit programs write it; unchanged elsewhere.
+// system's 8-bit programs write it; unchanged elsewhere. On Windows a letter that the code page
+// cannot hold is refused with 87 (kErrorInvalidParameter), naming it.
 Text InLogEncoding(const Text& text);
 
 // The full name of a file in the system's own form ('\' on Windows), or the name as it was
