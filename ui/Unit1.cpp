@@ -137,7 +137,7 @@ void TForm1::Button3Click(TObject*) {
                                  logconv::InLogEncoding(Edit2->Text()));
   } catch (const logconv::EInOutError& failure) {
     // The operator typed the text into the box beside "other": the refusal names that box.
-    if (failure.ErrorCode() != logconv::kErrorInvalidParameter) throw;
+    if (failure.Message() != logconv::kFixedTextBreaksLinesMessage) throw;
     throw logconv::EInOutError(failure.ErrorCode(), kOtherTextBreaksLinesMessage);
   }
   ShowInformationBox("All sent control groups changed!", "Komunikat");
