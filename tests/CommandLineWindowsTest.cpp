@@ -253,4 +253,22 @@ TEST(FolderTurn, shouldMakeARunWaitForTheFolderByAnyOfItsNames) {
   EXPECT_TRUE(taken);
 }
 
+// --text with a letter the system's code page cannot hold is refused before the log is
+// touched, as the window refuses it; letters the code page holds pass.
+TEST(CliProgram, shouldRefuseATextThatTheCodePageCannotHold) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = cli::RunCommandLine({"--text", "K\xC5\x81", "log.cbr"}, in, out, err);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(err.str(),
+            "log.cbr: The fixed text holds \"\xC5\x81\", which the log cannot hold in this "
+            "system's code page (" +
+                std::to_string(::GetACP()) + "), so nothing was changed. (code 87)\n");
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
 }  // namespace

@@ -376,6 +376,22 @@ TEST_F(Win32Window, shouldWriteTheTypedTextIntoTheLogInTheAnsiCodePage) {
   EXPECT_NE(ReadBytes("log.cbr").find(std::string("N0CALL 599 K") + capital + " N1CALL"),
             std::string::npos)
       << ReadBytes("log.cbr");
+
+  // A letter the code page has no byte for would reach the log as another one: refused, and
+  // the log is left as it was.
+  WriteBytes("log.cbr", kContact);
+  DeleteWholeText(*form_->Edit2);
+  TypeKeys(*form_->Edit2, "\xE6\x97\xA5");  // "日"
+  dialogs.messages.clear();
+  ClickWithMouse(*form_->Button3);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].kind, ui::MessageKind::mkError);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "The fixed text holds \"\xE6\x97\xA5\", which the log cannot hold in this system's "
+            "code page (" +
+                std::to_string(::GetACP()) + "), so nothing was changed.");
+  EXPECT_EQ(ReadBytes("log.cbr"), kContact);
+  EXPECT_FALSE(Exists("temp.txt"));
 }
 
 // The shell hands a dropped file's name over in UTF-16 (a "wide" DROPFILES block).
