@@ -34,6 +34,25 @@ void DropFiles(HWND hwnd, HDROP drop) {
   Dispatch([form, path](TObject*) { form->OnDropFile(*path); }, form);
 }
 
+// The control that had the keyboard's focus when the form last lost it (to a message box, the
+// open dialog, another program), so that it has it again when the form is active again, as in
+// the system's own dialogs.
+constexpr wchar_t kFocusProperty[] = L"QuillbeckFocus";
+
+void RememberFocus(HWND form) {
+  const HWND focus = ::GetFocus();
+  if (focus && ::IsChild(form, focus)) ::SetPropW(form, kFocusProperty, focus);
+}
+
+// Back to the control that had the focus, or else to the first one in the Tab order.
+void RestoreFocus(HWND form) {
+  HWND target = static_cast<HWND>(::GetPropW(form, kFocusProperty));
+  if (!target || !::IsWindow(target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) {
+    target = ::GetNextDlgTabItem(form, nullptr, FALSE);
+  }
+  if (target) ::SetFocus(target);
+}
+
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // No failure may cross into the system's code: handlers run under the failure guard, and
   // whatever else goes wrong here ends in the default handling.
@@ -44,6 +63,19 @@ LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       DropFiles(hwnd, reinterpret_cast<HDROP>(wParam));
       return 0;
     }
+    if (message == WM_ACTIVATE) {
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        RememberFocus(hwnd);
+      } else {
+        RestoreFocus(hwnd);
+      }
+      return 0;
+    }
+    if (message == WM_SETFOCUS) {
+      RestoreFocus(hwnd);
+      return 0;
+    }
+    if (message == WM_NCDESTROY) ::RemovePropW(hwnd, kFocusProperty);
     if (message == WM_CLOSE) {
       // Closing the main window in any way ends the program, with no question.
       TerminateApplication();
@@ -131,6 +163,9 @@ int TForm::ClientHeight() const {
 void TForm::Show() {
   ::ShowWindow(HwndOf(*this), SW_SHOW);
   ::UpdateWindow(HwndOf(*this));
+  // The first control in the Tab order has the focus as the window opens, as in a dialog.
+  const HWND focus = ::GetFocus();
+  if (!focus || !::IsChild(HwndOf(*this), focus)) RestoreFocus(HwndOf(*this));
 }
 
 bool TForm::Visible() const {
