@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include "ui/qt/QtNative.h"
@@ -32,6 +33,24 @@ QStringList NameFiltersFor(const QString& filter) {
 
 namespace {
 
+// While it lives a dialog is up; afterwards the window it came from is active again and the
+// control that had the keyboard's focus has it again, whether or not the desktop's window
+// manager gives it back.
+class FocusKeeper {
+ public:
+  FocusKeeper() : focus_(QApplication::focusWidget()) {}
+  ~FocusKeeper() {
+    if (!focus_) return;
+    focus_->window()->activateWindow();
+    focus_->setFocus(Qt::OtherFocusReason);
+  }
+  FocusKeeper(const FocusKeeper&) = delete;
+  FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+ private:
+  QPointer<QWidget> focus_;
+};
+
 class QtDialogProvider final : public DialogProvider {
  public:
   std::optional<logconv::Text> ChooseFile(const logconv::Text& filter, int filterIndex,
@@ -51,6 +70,7 @@ class QtDialogProvider final : public DialogProvider {
       dialog.selectNameFilter(filters[filterIndex - 1]);
     }
     if (!proposed.empty()) dialog.selectFile(PathToQt(proposed));
+    const FocusKeeper keeper;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
@@ -66,6 +86,7 @@ class QtDialogProvider final : public DialogProvider {
                     ToQt(caption), ToQt(text), QMessageBox::Ok, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    const FocusKeeper keeper;
     box.exec();
   }
 };
