@@ -350,6 +350,26 @@ TEST_F(QtWindow, shouldDriveTheRealFileDialog) {
   EXPECT_EQ(std::filesystem::current_path().string(), other.Path());
 }
 
+// The keyboard's focus: on the first control in the Tab order as the window opens, and back
+// on the control that had it once a message box or the file dialog closes. (After the test of
+// the file dialog: a dialog that lived in another test's folder leaves Qt's file model behind.)
+TEST_F(QtWindow, shouldKeepTheKeyboardsFocusWhereTheUserLeftIt) {
+  QWidget* window = ui::WidgetOf(*form_);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(QApplication::focusWidget(), ui::WidgetOf(*form_->Edit1));
+  ui::WidgetOf(*form_->Button3)->setFocus();
+  AnswerNextModal([](QWidget*) {}, Qt::Key_Return);
+  QTest::keyClick(ui::WidgetOf(*form_->Button3), Qt::Key_Space);
+  ProcessEvents();
+  EXPECT_EQ(QApplication::focusWidget(), ui::WidgetOf(*form_->Button3));
+  ui::WidgetOf(*form_->Button1)->setFocus();
+  AnswerNextModal([](QWidget*) {}, Qt::Key_Escape);
+  QTest::keyClick(ui::WidgetOf(*form_->Button1), Qt::Key_Space);
+  ProcessEvents();
+  EXPECT_EQ(QApplication::focusWidget(), ui::WidgetOf(*form_->Button1));
+}
+
 // The cursor says while the files are dragged whether the window would take them: one file
 // is taken, several files, a folder or a web address are not.
 TEST_F(QtWindow, shouldRefuseWhileDraggingWhatADropWouldNotChoose) {

@@ -292,6 +292,34 @@ TEST_F(Win32Window, shouldShowTheSystemsMessageBoxClosedWithEnter) {
   EXPECT_EQ(SystemDialog("Error"), nullptr);
 }
 
+// The keyboard's focus is where a keyboard user needs it: on the first control in the Tab
+// order as the window opens, and back on the control that had it once a message box or the
+// open dialog closes.
+TEST_F(Win32Window, shouldKeepTheKeyboardsFocusWhereTheUserLeftIt) {
+  EXPECT_EQ(::GetFocus(), ui::HwndOf(*form_->Edit1));
+  ::SetFocus(ui::HwndOf(*form_->Button3));
+  RunSoon([] {
+    HWND box = nullptr;
+    WaitUntil([&box] { return (box = SystemDialog("Error")) != nullptr; }, 5000);
+    if (box) ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  ::SendMessageA(ui::HwndOf(*form_->Button3), BM_CLICK, 0, 0);
+  ProcessEvents();
+  EXPECT_EQ(SystemDialog("Error"), nullptr);
+  EXPECT_EQ(::GetFocus(), ui::HwndOf(*form_->Button3));
+
+  ::SetFocus(ui::HwndOf(*form_->Button1));
+  RunSoon([] {
+    HWND dialog = nullptr;
+    WaitUntil([&dialog] { return (dialog = SystemDialog("Open")) != nullptr; }, 10000);
+    if (dialog) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  ::SendMessageA(ui::HwndOf(*form_->Button1), BM_CLICK, 0, 0);
+  ProcessEvents();
+  EXPECT_EQ(SystemDialog("Open"), nullptr);
+  EXPECT_EQ(::GetFocus(), ui::HwndOf(*form_->Button1));
+}
+
 const std::string kContact = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n";
 
 // What the box, the tooltip and a rewrite make of a log chosen in kForeignFolder.
