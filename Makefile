@@ -15,7 +15,7 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wi
 # The Debian package: dpkg-shlibdeps works out its dependencies, lintian checks it, and
 # appstreamcli checks what software centres read.
 PACKAGE_PACKAGES := dpkg-dev file lintian desktop-file-utils shared-mime-info libglib2.0-bin \
-                    appstream
+                    appstream xdg-utils libfile-mimeinfo-perl
 # The screen-reader test: the accessibility bus, its Python client, and a D-Bus session.
 ACCESSIBILITY_PACKAGES := at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils xdotool clang \
