@@ -52,4 +52,28 @@ for file in logs/sample.cbr logs/UPPER.CBR logs/contest.txt; do
            gio info -a standard::content-type "$file" | sed -n 's/^ *standard::content-type: //p')
   [ "$type" = "text/x-cabrillo" ] || { echo "$file is typed as '$type'"; exit 1; }
 done
+# Among the system's own types, where comic books claim .cbr too: a log named .cbr is a log
+# and opens with Quillbeck, a comic book (a RAR archive) named .cbr stays a comic book, for
+# GLib, for xdg-mime without a desktop environment, and for File::MimeInfo.
+update-desktop-database "$data/applications"
+printf 'Rar!\x1a\x07\x00comic' > "$scratch/logs/comic.cbr"
+typed() {
+  local tool=$1 file=$2
+  (cd "$scratch" && export XDG_DATA_HOME="$data" XDG_DATA_DIRS="$data:/usr/share" &&
+   unset XDG_CURRENT_DESKTOP DESKTOP_SESSION &&
+   case $tool in
+     gio) gio info -a standard::content-type "$file" | sed -n 's/^ *standard::content-type: //p' ;;
+     xdg-mime) xdg-mime query filetype "$file" ;;
+     mimetype) mimetype --brief "$file" ;;
+   esac)
+}
+for tool in gio xdg-mime mimetype; do
+  [ "$(typed $tool logs/sample.cbr)" = "text/x-cabrillo" ] ||
+    { echo "$tool types logs/sample.cbr as '$(typed $tool logs/sample.cbr)'"; exit 1; }
+  [ "$(typed $tool logs/comic.cbr)" = "application/vnd.comicbook-rar" ] ||
+    { echo "$tool types a comic book as '$(typed $tool logs/comic.cbr)'"; exit 1; }
+done
+opener=$(unset XDG_CURRENT_DESKTOP; XDG_DATA_HOME="$data" XDG_DATA_DIRS="$data:/usr/share" \
+           xdg-mime query default text/x-cabrillo)
+[ "$opener" = "quillbeck.desktop" ] || { echo "text/x-cabrillo opens with '$opener'"; exit 1; }
 echo "package checked: $(basename "$deb")"
