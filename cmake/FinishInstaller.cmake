@@ -1,7 +1,7 @@
 # cmake -DMSIBUILD=... -DMSI=... -DWXS=... -DVERSION=... -P FinishInstaller.cmake: puts what
 # wixl has no element for into the installer it wrote:
-# - the entry that appends the installed folder to the system's PATH on install and takes it
-#   out on uninstall: an Environment table, and the two actions that read it;
+# - the entry that puts the installed folder at the front of the system's PATH on install and
+#   takes it out again on uninstall: an Environment table, and the two actions that read it;
 # - an upgrade that also replaces a version equal in its first three numbers. Windows
 #   Installer compares versions without the fourth, the only one this project's versions
 #   move in, so 1.0.0.3 would otherwise be installed beside 1.0.0.2 instead of over it.
@@ -13,8 +13,11 @@ endif()
 string(TOUPPER "{${CMAKE_MATCH_1}}" upgrade_code)
 set(queries
     "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
-    # "=-*": set on install, removed on uninstall, the system's variable; "[~]\;" appends.
-    "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PathEntry', '=-*PATH', '[~]\;[INSTALLDIR]', 'CommandLine')"
+    # "=-*": set on install, removed on uninstall, the system's variable. "[INSTALLDIR]\;[~]" puts
+    # the folder before the PATH that was there: taken out again, the PATH is byte for byte as it
+    # was, a ";" at its end included. Appended with "[~]\;", the ";" stayed behind on uninstall
+    # (Wine), one more with each upgrade.
+    "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PathEntry', '=-*PATH', '[INSTALLDIR]\;[~]', 'CommandLine')"
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
     # The row anew (msibuild has no UPDATE), with 1 (migrate features) + 0x200 (the version
