@@ -20,12 +20,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 key() { wine_in reg query "$@" 2>/dev/null | tr -d '\r' | grep -v '^reg: ' || true; }
 installed="$prefix/drive_c/Program Files/Quillbeck"
 shortcut() { find "$prefix/drive_c" -ipath '*Start Menu/Programs/Quillbeck.lnk' | head -n 1; }
-system_path() { key 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH; }
+environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+system_path() { key "$environment" /v PATH; }
+# The PATH's value alone, byte for byte.
+path_value() { system_path | sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'; }
 # The default value of a key, or nothing when it has none.
 default_of() { key "$1" /ve | grep 'REG_SZ' | grep -v '(value not set)' || true; }
 products() { key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | grep -c 'DisplayName.*Quillbeck' || true; }
 
 log_default_before=$(default_of 'HKCR\.log')
+path_before=$(path_value)
 wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i"
 for file in Quillbeck.exe quillbeck-cli.exe README.txt; do
   [ -f "$installed/$file" ] || fail "no $file in Program Files\\Quillbeck"
@@ -40,7 +44,9 @@ key 'HKCR\Quillbeck.CabrilloLog\DefaultIcon' /ve |
   grep -qF '"C:\Program Files\Quillbeck\Quillbeck.exe",0' || fail "no icon for the type"
 key 'HKCR\.log\OpenWithProgids' | grep -q 'Quillbeck.CabrilloLog' || fail ".log has no Open with"
 [ "$(default_of 'HKCR\.log')" = "$log_default_before" ] || fail ".log was taken over"
-system_path | grep -qF 'C:\Program Files\Quillbeck' || fail "not on the PATH: $(system_path)"
+# The old PATH with the program's folder, and nothing else changed.
+[ "$(path_value)" = "C:\Program Files\Quillbeck\;$path_before" ] ||
+  fail "the PATH is not the old one with the program's folder: $(path_value)"
 # A new command prompt finds the program by its name alone.
 wine_in cmd /c "quillbeck-cli --version" | tr -d '\r' | grep -q '^quillbeck-cli ' ||
   fail "quillbeck-cli not found through the PATH"
@@ -79,5 +85,14 @@ wine_in msiexec /x "Z:${later//\//\\}" /qn || fail "msiexec /x"
 key 'HKCR\.cbr' /ve | grep -q Quillbeck && fail ".cbr still names Quillbeck"
 key 'HKCR\.log\OpenWithProgids' | grep -q Quillbeck && fail ".log still offers Quillbeck"
 system_path | grep -qF 'Quillbeck' && fail "the PATH still holds Quillbeck: $(system_path)"
+[ "$(path_value)" = "$path_before" ] || fail "the PATH is not as it was: '$(path_value)' for '$path_before'"
 [ "$(products)" = 0 ] || fail "still registered as installed"
+# A PATH that ends with ";" comes back as it was too.
+wine_in reg add "$environment" /v PATH /t REG_EXPAND_SZ /d 'C:\windows\system32;C:\tools;' /f >/dev/null 2>&1
+wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i with a PATH ending in ;"
+[ "$(path_value)" = 'C:\Program Files\Quillbeck\;C:\windows\system32;C:\tools;' ] ||
+  fail "the PATH ending in ; became '$(path_value)'"
+wine_in msiexec /x "Z:${msi//\//\\}" /qn || fail "msiexec /x with a PATH ending in ;"
+[ "$(path_value)" = 'C:\windows\system32;C:\tools;' ] ||
+  fail "the PATH ending in ; is not as it was: '$(path_value)'"
 echo "installed, opened a log through its type, upgraded and uninstalled"
