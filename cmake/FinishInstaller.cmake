@@ -2,6 +2,7 @@
 # wixl has no element for into the installer it wrote:
 # - the entry that puts the installed folder at the front of the system's PATH on install and
 #   takes it out again on uninstall: an Environment table, and the two actions that read it;
+# - the install location for "Programs and Features";
 # - an upgrade that also replaces a version equal in its first three numbers. Windows
 #   Installer compares versions without the fourth, the only one this project's versions
 #   move in, so 1.0.0.3 would otherwise be installed beside 1.0.0.2 instead of over it.
@@ -20,6 +21,10 @@ set(queries
     "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PathEntry', '=-*PATH', '[INSTALLDIR]\;[~]', 'CommandLine')"
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
+    # "Programs and Features" shows where the program is: ARPINSTALLLOCATION, set from the
+    # folder once it is known (type 51 sets a property).
+    "INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('SetInstallLocation', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]')"
+    "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('SetInstallLocation', 1001)"
     # The row anew (msibuild has no UPDATE), with 1 (migrate features) + 0x200 (the version
     # it replaces up to is included).
     "DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
