@@ -35,6 +35,15 @@ for file in Quillbeck.exe quillbeck-cli.exe README.txt; do
   [ -f "$installed/$file" ] || fail "no $file in Program Files\\Quillbeck"
 done
 [ "$(products)" = 1 ] || fail "not registered once as installed: $(products)"
+# "Programs and Features": where the program is, and Uninstall alone (no Change, no Repair).
+entry=$(key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s)
+grep -qE 'InstallLocation +REG_SZ +C:\\Program Files\\Quillbeck\\$' <<<"$entry" ||
+  fail "no InstallLocation in the uninstall entry"
+grep -qE 'NoModify +REG_DWORD +0x1$' <<<"$entry" || fail "the uninstall entry offers Change"
+grep -qE 'NoRepair +REG_DWORD +0x1$' <<<"$entry" || fail "the uninstall entry offers Repair"
+# "Open with" lists the program as Quillbeck.
+key 'HKCR\Applications\Quillbeck.exe' /v FriendlyAppName | grep -qE 'REG_SZ +Quillbeck$' ||
+  fail "no FriendlyAppName for Open with"
 grep -q $'\r$' "$installed/README.txt" || fail "README.txt has no CR LF line ends"
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut Quillbeck"
 key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *Quillbeck.CabrilloLog$' || fail ".cbr is not Quillbeck's"
@@ -84,6 +93,7 @@ wine_in msiexec /x "Z:${later//\//\\}" /qn || fail "msiexec /x"
 [ -z "$(key 'HKCR\Quillbeck.CabrilloLog')" ] || fail "the file type is still there"
 key 'HKCR\.cbr' /ve | grep -q Quillbeck && fail ".cbr still names Quillbeck"
 key 'HKCR\.log\OpenWithProgids' | grep -q Quillbeck && fail ".log still offers Quillbeck"
+[ -z "$(key 'HKCR\Applications\Quillbeck.exe')" ] || fail "Applications\\Quillbeck.exe is still there"
 system_path | grep -qF 'Quillbeck' && fail "the PATH still holds Quillbeck: $(system_path)"
 [ "$(path_value)" = "$path_before" ] || fail "the PATH is not as it was: '$(path_value)' for '$path_before'"
 [ "$(products)" = 0 ] || fail "still registered as installed"
