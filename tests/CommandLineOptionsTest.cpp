@@ -21,6 +21,7 @@
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "tests/ChildProcess.h"
+#include "tests/CliRun.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/OtherProgram.h"
 #include "tests/RewriteFixtures.h"
@@ -29,27 +30,11 @@ using namespace testing_support;
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::RunCommandLine(arguments, in, out, err);
-  return {code, out.str(), err.str()};
-}
-
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
 #else
 constexpr char kSeparator = '/';
 #endif
-
-const std::string kDone = ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";
 
 TEST(CliOptions, shouldRefuseOptionsThatAskForNothingSensible) {
   struct Case {

@@ -15,6 +15,7 @@
 #include "logconv/FileSystem.h"
 #include "logconv/HostText.h"
 #include "logconv/LogRewrite.h"
+#include "tests/CliRun.h"
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
@@ -23,26 +24,9 @@ using namespace testing_support;
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::RunCommandLine(arguments, in, out, err);
-  return {code, out.str(), err.str()};
-}
-
 const std::string kUsage =
     "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
     "                     [--] LOG...\n";
-// What a run says of kLog, rewritten with serial numbers.
-const std::string kDone = ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";
-
 TEST(CommandLine, shouldRefuseACommandLineThatAsksForNothingSensible) {
   struct Case {
     std::vector<std::string> arguments;

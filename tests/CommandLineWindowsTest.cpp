@@ -17,6 +17,7 @@
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "logconv/WideText.h"
+#include "tests/CliRun.h"
 #include "tests/ForeignFolder.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
@@ -56,18 +57,15 @@ class Wildcards : public testing::TestWithParam<WildcardCase> {
 };
 
 TEST_P(Wildcards, shouldExpandThemInTheLastPartOfTheName) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::RunCommandLine(GetParam().arguments, out, err);
-  EXPECT_EQ(code, GetParam().code);
-  EXPECT_EQ(out.str(), GetParam().out);
-  EXPECT_EQ(err.str(), GetParam().err);
+  const CliRun run = RunCli(GetParam().arguments);
+  EXPECT_EQ(run.code, GetParam().code);
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_EQ(run.err, GetParam().err);
   // Only what a case names is rewritten: no folder, no longer extension, no other type.
   EXPECT_FALSE(Rewritten("c.cbrx"));
   EXPECT_FALSE(Rewritten("d.log"));
 }
 
-const std::string kDone = ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";
 // The program's own output is text, whose lines end in CR LF on Windows.
 const std::string kDoneByTheProgram =
     ": All sent control groups changed! (2 contact lines, serials 1 to 2)\r\n";
@@ -258,12 +256,9 @@ TEST(FolderTurn, shouldMakeARunWaitForTheFolderByAnyOfItsNames) {
 TEST(CliProgram, shouldRefuseATextThatTheCodePageCannotHold) {
   TempFolder folder;
   WriteBytes("log.cbr", kLog);
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = cli::RunCommandLine({"--text", "K\xC5\x81", "log.cbr"}, in, out, err);
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(err.str(),
+  const CliRun run = RunCli({"--text", "K\xC5\x81", "log.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err,
             "log.cbr: The fixed text holds \"\xC5\x81\", which the log cannot hold in this "
             "system's code page (" +
                 std::to_string(::GetACP()) + "), so nothing was changed. (code 87)\n");

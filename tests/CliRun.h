@@ -1,0 +1,30 @@
+// quillbeck-cli run in the test process, with its standard streams as strings.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/RunCommandLine.h"
+
+namespace testing_support {
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+inline CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = cli::RunCommandLine(arguments, in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// What a run says of kLog (tests/RewriteFixtures.h), rewritten with serial numbers.
+inline const std::string kDone =
+    ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";
+
+}  // namespace testing_support
