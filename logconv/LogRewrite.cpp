@@ -42,6 +42,17 @@ bool BreaksLines(const Text& text) {
   return std::any_of(text.begin(), text.end(), IsLineStop);
 }
 
+// Runs step; its failure with code comes out in the rewrite's own words, any other as it is.
+template <typename Step>
+void InOwnWords(std::int32_t code, const Text& message, Step step) {
+  try {
+    step();
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() != code) throw;
+    throw EInOutError(code, message);
+  }
+}
+
 Text WorkFileExistsMessage() {
   return "The work file \"" + Text(kWorkFileName) +
          "\" already exists in the log's folder and is not empty, or is not a plain file. It "
@@ -53,34 +64,30 @@ Text WorkFileExistsMessage() {
 void OpenWorkFile(LineFile& work, int waitMilliseconds) {
   const auto giveUp =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-  for (;;) {
-    try {
-      work.OpenWriteFresh();
-      return;
-    } catch (const EInOutError& failure) {
-      if (failure.ErrorCode() == kErrorSharingViolation &&
-          std::chrono::steady_clock::now() < giveUp) {
+  InOwnWords(kErrorFileExists, WorkFileExistsMessage(), [&work, giveUp] {
+    for (;;) {
+      try {
+        work.OpenWriteFresh();
+        return;
+      } catch (const EInOutError& failure) {
+        if (failure.ErrorCode() != kErrorSharingViolation ||
+            std::chrono::steady_clock::now() >= giveUp) {
+          throw;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        continue;
       }
-      if (failure.ErrorCode() != kErrorFileExists) throw;
-      throw EInOutError(kErrorFileExists, WorkFileExistsMessage());
     }
-  }
+  });
 }
 
 // Opens the file that keeps the log's old bytes, refusing any entry of that name that is no
 // plain file before anything is touched.
 void OpenBackup(LineFile& backup) {
-  try {
-    backup.OpenReplace();
-  } catch (const EInOutError& failure) {
-    if (failure.ErrorCode() != kErrorFileExists) throw;
-    throw EInOutError(kErrorFileExists,
-                      "The backup \"" + backup.Name() +
-                          "\" is a link, a folder or a device, or has a second name, so "
-                          "nothing was changed: move it away, or name another backup");
-  }
+  InOwnWords(kErrorFileExists,
+             "The backup \"" + backup.Name() +
+                 "\" is a link, a folder or a device, or has a second name, so nothing was "
+                 "changed: move it away, or name another backup",
+             [&backup] { backup.OpenReplace(); });
 }
 
 // The old seventh fields of a log that is checked: how often each value stands there, up to
@@ -88,7 +95,7 @@ void OpenBackup(LineFile& backup) {
 class GroupTally {
  public:
   void Count(std::string_view group) {
-    if (contacts_++ == 0) first_ = group;
+    if (counts_.empty()) first_ = group;
     last_ = group;
     const auto found = counts_.find(Text(group));
     if (found != counts_.end()) {
@@ -118,7 +125,6 @@ class GroupTally {
 
  private:
   std::unordered_map<Text, std::int64_t> counts_;
-  std::int64_t contacts_ = 0;
   bool capped_ = false;
   Text first_;
   Text last_;
@@ -275,16 +281,11 @@ Text LogChangedMessage() {
 }
 
 void RequireWorkFileStillNamed(LineFile& work) {
-  try {
-    work.RequireStillNamed();
-  } catch (const EInOutError& failure) {
-    if (failure.ErrorCode() != kErrorFileInvalid) throw;
-    throw EInOutError(kErrorFileInvalid,
-                      "Another program put a file in the place of the work file \"" +
-                          Text(kWorkFileName) +
-                          "\" while Quillbeck wrote it, so nothing was changed. That file was "
-                          "left as it is: look at it, move it away, and try again");
-  }
+  InOwnWords(kErrorFileInvalid,
+             "Another program put a file in the place of the work file \"" + Text(kWorkFileName) +
+                 "\" while Quillbeck wrote it, so nothing was changed. That file was left as it "
+                 "is: look at it, move it away, and try again",
+             [&work] { work.RequireStillNamed(); });
 }
 
 // A failure once the log has been cut short: the operator must know where the whole new log is.
@@ -383,7 +384,8 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
 
   OpenLogToRead(log, sourcePath);
   const FileIdentity read = log.Identity();
-  if (!options.backupPath.empty()) {
+  const bool keepsBackup = !options.backupPath.empty();
+  if (keepsBackup) {
     backup.Bind(options.backupPath);
     OpenBackup(backup);
   }
@@ -406,14 +408,14 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
     // The log is cut short only while the whole new one can be found by its name, and the
     // old one is in the backup where one is asked for.
     RequireWorkFileStillNamed(work);
-    if (!options.backupPath.empty()) KeepOldBytes(sourcePath, read, backup, options.blockSize);
+    if (keepsBackup) KeepOldBytes(sourcePath, read, backup, options.blockSize);
     log.OpenRewrite();
     // The log the first pass read, as it read it: not a file saved in its place, nor one that
     // another program has added to meanwhile.
     if (log.Identity() != read) {
       throw EInOutError(kErrorSharingViolation, LogChangedMessage());
     }
-    if (!options.backupPath.empty()) backup.Close();
+    if (keepsBackup) backup.Close();
   } catch (...) {
     // The log is still whole, so the work file is nobody's copy of anything: left behind, it
     // would only stop the next run. Should it not go, the first failure is still the one told.
