@@ -201,6 +201,30 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line) {
   return "All sent control groups changed! (" + WhatWasWritten(summary, line) + ")";
 }
 
+// Runs work for the log named name; a failure of it goes to err as one line with its message
+// and code. Answers whether work failed.
+template <typename Work>
+bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
+  std::int32_t code = 0;
+  logconv::Text message;
+  try {
+    work();
+    return false;
+  } catch (const logconv::EInOutError& failure) {
+    code = failure.ErrorCode();
+    message = failure.Message();
+  } catch (const std::bad_alloc&) {
+    code = logconv::kErrorNotEnoughMemory;
+    message = "Not enough memory";
+  } catch (const std::exception& failure) {
+    code = logconv::kErrorGenFailure;
+    message = failure.what();
+  }
+  err << name << ": " << display::FailureReportText(message) << " (code " << code << ")\n"
+      << std::flush;
+  return true;
+}
+
 // The log from the standard input, rewritten in memory as a file would be, to the standard
 // output; nothing goes out unless the whole rewrite worked.
 int RewriteStandardStreams(const CommandLine& line, std::istream& in, std::ostream& out,
@@ -211,7 +235,7 @@ int RewriteStandardStreams(const CommandLine& line, std::istream& in, std::ostre
   memory.Put(kStandardStreams, log);
   logconv::RewriteOptions options = OptionsFor(line);
   options.workFileWaitMilliseconds = 0;
-  try {
+  const bool failed = FailedAndReported(kStandardStreams, err, [&] {
     const logconv::ScopedFileSystem scoped(memory);
     if (line.action == CommandLine::Action::kCheck) {
       const logconv::LogSummary summary = logconv::CheckLog(kStandardStreams, options);
@@ -222,12 +246,8 @@ int RewriteStandardStreams(const CommandLine& line, std::istream& in, std::ostre
       out.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
       out.flush();
     }
-  } catch (const logconv::EInOutError& failure) {
-    err << "-: " << display::FailureReportText(failure.Message()) << " (code "
-        << failure.ErrorCode() << ")\n"
-        << std::flush;
-    return 1;
-  }
+  });
+  if (failed) return 1;
   if (!out) {
     err << "quillbeck-cli: the log could not be written to standard output\n";
     return 1;
@@ -268,26 +288,13 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in
   // knows which logs were rewritten; a line that could not be written leaves the stream
   // failed, which fails the run.
   for (const ResolvedLog& log : logs) {
-    std::int32_t code = 0;
-    logconv::Text message;
     const std::string name = display::NameOnOneLine(log.given);
-    try {
-      const std::string report = DoOne(log, line);
-      out << name << ": " << report << "\n" << std::flush;
-      continue;
-    } catch (const logconv::EInOutError& failure) {
-      code = failure.ErrorCode();
-      message = failure.Message();
-    } catch (const std::bad_alloc&) {
-      code = logconv::kErrorNotEnoughMemory;
-      message = "Not enough memory";
-    } catch (const std::exception& failure) {
-      code = logconv::kErrorGenFailure;
-      message = failure.what();
+    if (FailedAndReported(name, err, [&] {
+          const std::string report = DoOne(log, line);
+          out << name << ": " << report << "\n" << std::flush;
+        })) {
+      ++failures;
     }
-    ++failures;
-    err << name << ": " << display::FailureReportText(message) << " (code " << code << ")\n"
-        << std::flush;
   }
   const bool lineLost = !out;
   if (lineLost) err << "quillbeck-cli: the report could not be written to standard output\n";
