@@ -9,6 +9,7 @@
 
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
+#include "tests/ExpectFailure.h"
 #include "tests/RowName.h"
 #include "tests/TempFolder.h"
 
@@ -51,15 +52,10 @@ class HostileLogWithoutContacts : public HostileLog,
 TEST_P(HostileLogWithoutContacts, shouldBeRefusedWithoutACrashAndLeftAsItWas) {
   const std::string bytes = GetParam().bytes();
   WriteBytes("log.cbr", bytes);
-  try {
-    ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
-    ADD_FAILURE() << "rewritten";
-  } catch (const EInOutError& error) {
-    EXPECT_EQ(error.ErrorCode(), 13);
-    EXPECT_EQ(error.Message(),
-              "No line of this file begins with \"QSO:\": it is no Cabrillo log with contacts, so "
-              "nothing was changed");
-  }
+  testing_support::ExpectFailure(
+      [] { ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, ""); }, 13,
+      "No line of this file begins with \"QSO:\": it is no Cabrillo log with contacts, so "
+      "nothing was changed");
   ExpectSameBytes(ReadBytes("log.cbr"), bytes);
   EXPECT_FALSE(testing_support::Exists("temp.txt"));
 }

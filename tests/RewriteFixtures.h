@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -77,16 +78,21 @@ struct Failure {
   std::string message;
 };
 
-inline Failure RunExpectingFailure(const std::string& source,
-                                   logconv::ControlGroupMode mode = kSerial,
-                                   const std::string& fixedText = "") {
+// What operation failed with; a failure of the test when it did not fail.
+inline Failure FailureOf(const std::function<void()>& operation) {
   try {
-    logconv::ChangeControlGroups(source, mode, fixedText);
+    operation();
   } catch (const logconv::EInOutError& error) {
     return {error.ErrorCode(), error.Message()};
   }
   ADD_FAILURE() << "the rewrite did not fail";
   return {0, ""};
+}
+
+inline Failure RunExpectingFailure(const std::string& source,
+                                   logconv::ControlGroupMode mode = kSerial,
+                                   const std::string& fixedText = "") {
+  return FailureOf([&] { logconv::ChangeControlGroups(source, mode, fixedText); });
 }
 
 // Writes log as "log.cbr" in the current folder and expects the run to refuse it with 13 and

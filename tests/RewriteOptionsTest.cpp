@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "logconv/LogRewrite.h"
+#include "tests/ExpectFailure.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
@@ -117,12 +118,7 @@ TEST_F(RewriteOptionsTest, shouldRefuseInACheckWhatARunRefuses) {
   const std::string vhf = "START-OF-LOG: 3.0\r\n" + kVhfLine + "\r\n";
   for (const std::string& log : {vhf, std::string("Dear Sir,\r\n")}) {
     WriteBytes("log.cbr", log);
-    Failure checked{0, ""};
-    try {
-      (void)CheckLog("log.cbr", Serials());
-    } catch (const EInOutError& failure) {
-      checked = {failure.ErrorCode(), failure.Message()};
-    }
+    const Failure checked = FailureOf([] { (void)CheckLog("log.cbr", Serials()); });
     EXPECT_FALSE(Exists("temp.txt"));
     const Failure run = RunExpectingFailure("log.cbr");
     EXPECT_EQ(checked.code, run.code);
@@ -130,12 +126,7 @@ TEST_F(RewriteOptionsTest, shouldRefuseInACheckWhatARunRefuses) {
     EXPECT_EQ(ReadBytes("log.cbr"), log);
   }
   RemoveFile("log.cbr");
-  try {
-    (void)CheckLog("log.cbr", Serials());
-    ADD_FAILURE() << "a missing log was checked";
-  } catch (const EInOutError& failure) {
-    EXPECT_EQ(failure.ErrorCode(), 104);
-  }
+  EXPECT_EQ(FailureOf([] { (void)CheckLog("log.cbr", Serials()); }).code, 104);
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
@@ -173,27 +164,16 @@ TEST_F(RewriteOptionsTest, shouldRefuseABackupPlaceThatIsNoPlainFile) {
   RewriteOptions options = Serials();
   options.backupPath = "log.cbr.bak";
   const FolderSnapshot before(".");
-  try {
-    (void)RewriteLog("log.cbr", options);
-    ADD_FAILURE() << "a folder was taken as the backup";
-  } catch (const EInOutError& failure) {
-    EXPECT_EQ(failure.ErrorCode(), 80);
-    EXPECT_EQ(failure.Message(),
-              "The backup \"log.cbr.bak\" is a link, a folder or a device, or has a second name, "
-              "so nothing was changed: move it away, or name another backup");
-  }
+  ExpectFailure([&] { (void)RewriteLog("log.cbr", options); }, 80,
+                "The backup \"log.cbr.bak\" is a link, a folder or a device, or has a second "
+                "name, so nothing was changed: move it away, or name another backup");
   EXPECT_EQ(FolderSnapshot("."), before);
 #ifndef _WIN32
   // A link is not followed: what it points to keeps its bytes.
   WriteBytes("notes.txt", "an operator's notes");
   ASSERT_EQ(::symlink("notes.txt", "linked.bak"), 0);
   options.backupPath = "linked.bak";
-  try {
-    (void)RewriteLog("log.cbr", options);
-    ADD_FAILURE() << "a link was taken as the backup";
-  } catch (const EInOutError& failure) {
-    EXPECT_EQ(failure.ErrorCode(), 80);
-  }
+  EXPECT_EQ(FailureOf([&] { (void)RewriteLog("log.cbr", options); }).code, 80);
   EXPECT_EQ(ReadBytes("notes.txt"), "an operator's notes");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -201,12 +181,7 @@ TEST_F(RewriteOptionsTest, shouldRefuseABackupPlaceThatIsNoPlainFile) {
 
   WriteBytes("vhf.cbr", kVhfLine + "\r\n");
   options.backupPath = "vhf.cbr.bak";
-  try {
-    (void)RewriteLog("vhf.cbr", options);
-    ADD_FAILURE() << "a VHF log was rewritten";
-  } catch (const EInOutError& failure) {
-    EXPECT_EQ(failure.ErrorCode(), 13);
-  }
+  EXPECT_EQ(FailureOf([&] { (void)RewriteLog("vhf.cbr", options); }).code, 13);
   EXPECT_FALSE(Exists("vhf.cbr.bak"));
   EXPECT_FALSE(Exists("temp.txt"));
 }
