@@ -297,27 +297,22 @@ TEST_F(Win32Window, shouldShowTheSystemsMessageBoxClosedWithEnter) {
 // open dialog closes.
 TEST_F(Win32Window, shouldKeepTheKeyboardsFocusWhereTheUserLeftIt) {
   EXPECT_EQ(::GetFocus(), ui::HwndOf(*form_->Edit1));
-  ::SetFocus(ui::HwndOf(*form_->Button3));
-  RunSoon([] {
-    HWND box = nullptr;
-    WaitUntil([&box] { return (box = SystemDialog("Error")) != nullptr; }, 5000);
-    if (box) ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-  });
-  ::SendMessageA(ui::HwndOf(*form_->Button3), BM_CLICK, 0, 0);
-  ProcessEvents();
-  EXPECT_EQ(SystemDialog("Error"), nullptr);
-  EXPECT_EQ(::GetFocus(), ui::HwndOf(*form_->Button3));
-
-  ::SetFocus(ui::HwndOf(*form_->Button1));
-  RunSoon([] {
-    HWND dialog = nullptr;
-    WaitUntil([&dialog] { return (dialog = SystemDialog("Open")) != nullptr; }, 10000);
-    if (dialog) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-  });
-  ::SendMessageA(ui::HwndOf(*form_->Button1), BM_CLICK, 0, 0);
-  ProcessEvents();
-  EXPECT_EQ(SystemDialog("Open"), nullptr);
-  EXPECT_EQ(::GetFocus(), ui::HwndOf(*form_->Button1));
+  // The control gets the focus and is pressed; the system's window it opens (captioned so) is
+  // answered with command, and the focus must be back on the control afterwards.
+  const auto pressAndAnswer = [](ui::TControl& control, const char* caption, WPARAM command) {
+    ::SetFocus(ui::HwndOf(control));
+    RunSoon([caption, command] {
+      HWND shown = nullptr;
+      WaitUntil([&shown, caption] { return (shown = SystemDialog(caption)) != nullptr; }, 10000);
+      if (shown) ::PostMessageA(shown, WM_COMMAND, command, 0);
+    });
+    ::SendMessageA(ui::HwndOf(control), BM_CLICK, 0, 0);
+    ProcessEvents();
+    EXPECT_EQ(SystemDialog(caption), nullptr) << caption;
+    EXPECT_EQ(::GetFocus(), ui::HwndOf(control)) << caption;
+  };
+  pressAndAnswer(*form_->Button3, "Error", IDOK);
+  pressAndAnswer(*form_->Button1, "Open", IDCANCEL);
 }
 
 const std::string kContact = "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n";
