@@ -3,15 +3,22 @@
 # - the entry that puts the installed folder at the front of the system's PATH on install and
 #   takes it out again on uninstall: an Environment table, and the two actions that read it;
 # - the install location for "Programs and Features";
-# - an upgrade that also replaces a version equal in its first three numbers. Windows
-#   Installer compares versions without the fourth, the only one this project's versions
-#   move in, so 1.0.0.3 would otherwise be installed beside 1.0.0.2 instead of over it.
+# - the .cbr default only where no other program has one: the search for what opens .cbr
+#   files now, and the condition on the component that makes Quillbeck the default;
+# - an upgrade that also replaces the same version (another build of it), and a second
+#   install of the same package that repairs instead of doing nothing.
+# VERSION is the installer's own three-number version (InstallerVersion.cmake).
 file(READ ${WXS} source)
 string(REGEX MATCH "UpgradeCode=\"([0-9a-fA-F-]+)\"" found "${source}")
 if(NOT found)
   message(FATAL_ERROR "${WXS} names no UpgradeCode")
 endif()
 string(TOUPPER "{${CMAKE_MATCH_1}}" upgrade_code)
+string(REGEX MATCH "Component Id=\"CbrDefault\" Guid=\"([0-9a-fA-F-]+)\"" found "${source}")
+if(NOT found)
+  message(FATAL_ERROR "${WXS} has no CbrDefault component")
+endif()
+string(TOUPPER "{${CMAKE_MATCH_1}}" cbr_default_guid)
 set(queries
     "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
     # "=-*": set on install, removed on uninstall, the system's variable. "[INSTALLDIR]\;[~]" puts
@@ -25,8 +32,24 @@ set(queries
     # folder once it is known (type 51 sets a property).
     "INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('SetInstallLocation', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]')"
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('SetInstallLocation', 1001)"
-    # The row anew (msibuild has no UPDATE), with 1 (migrate features) + 0x200 (the version
-    # it replaces up to is included).
+    # CBR_DEFAULT: the default value of HKCR\.cbr before the install (2 raw value, + 16 the
+    # 64-bit view), looked up before the launch conditions and the costing that reads it.
+    "INSERT INTO `RegLocator` (`Signature_`, `Root`, `Key`, `Type`) VALUES ('CbrDefaultSearch', 0, '.cbr', 18)"
+    "INSERT INTO `AppSearch` (`Property`, `Signature_`) VALUES ('CBR_DEFAULT', 'CbrDefaultSearch')"
+    "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('AppSearch', 50)"
+    # The row anew with its condition (msibuild has no UPDATE): installed where nothing opens
+    # .cbr files, or Quillbeck itself does (an upgrade, a repair). 260: 64-bit, a registry
+    # value as its key path.
+    "DELETE FROM `Component` WHERE `Component` = 'CbrDefault'"
+    "INSERT INTO `Component` (`Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, `KeyPath`) VALUES ('CbrDefault', '${cbr_default_guid}', 'INSTALLDIR', 260, 'NOT CBR_DEFAULT OR CBR_DEFAULT = \"Quillbeck.CabrilloLog\"', 'CbrDefaultValue')"
+    # The same package installed again finds itself installed and would change nothing:
+    # it reinstalls every feature instead, so that a missing or damaged file comes back.
+    "INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('RepairWhenInstalledAgain', 51, 'REINSTALL', 'ALL')"
+    "INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('RepairWhenInstalledAgain', 'Installed AND NOT REMOVE AND NOT REINSTALL', 990)"
+    # The row anew, with 1 (migrate features) + 0x200 (the version it replaces up to is
+    # included): another build of the same version replaces it instead of going beside it.
+    # wixl's other row finds a later version, and its launch condition refuses to install
+    # over it.
     "DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
     "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('${upgrade_code}', '${VERSION}', 513, 'WIX_UPGRADE_DETECTED')")
 foreach(query IN LISTS queries)

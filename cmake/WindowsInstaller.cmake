@@ -1,7 +1,7 @@
 # The Windows installer, Quillbeck-<version>-x64.msi, built with wixl from msitools, and the
 # README.txt that it and the zip carry. What wixl cannot say (the PATH entry for
-# quillbeck-cli.exe, and an upgrade over a version that differs in its fourth number only),
-# msibuild of the same tools puts in afterwards (FinishInstaller.cmake).
+# quillbeck-cli.exe, the .cbr default only where there is none, a repair when installed
+# again), msibuild of the same tools puts in afterwards (FinishInstaller.cmake).
 set(QUILLBECK_WINDOWS_README ${CMAKE_BINARY_DIR}/README.txt)
 # Windows' Notepad before 2018 shows a text with LF alone as one long line.
 file(READ ${PROJECT_SOURCE_DIR}/packaging/README-Windows.txt readme)
@@ -18,9 +18,11 @@ if(NOT QUILLBECK_WIXL OR NOT QUILLBECK_MSIBUILD)
   return()
 endif()
 
+include(${PROJECT_SOURCE_DIR}/cmake/InstallerVersion.cmake)
 set(wxs ${PROJECT_SOURCE_DIR}/packaging/Quillbeck.wxs)
 # The installer of the programs as built, calling itself version.
 function(quillbeck_msi target msi version)
+  quillbeck_installer_version(installer_version ${version})
   set(stage ${CMAKE_CURRENT_BINARY_DIR}/${target}-stage)
   add_custom_command(
     OUTPUT ${msi}
@@ -30,13 +32,14 @@ function(quillbeck_msi target msi version)
     COMMAND ${CMAKE_COMMAND} -E copy ${QUILLBECK_WINDOWS_README} ${stage}/README.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/ui/icons/MAINICON.ico ${stage}/
     # wixl takes its sources by names relative to where it runs.
-    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${QUILLBECK_WIXL} -a x64 -D Version=${version}
-            -o ${msi} ${wxs}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${QUILLBECK_WIXL} -a x64 -D Version=${installer_version}
+            -D ProductVersion=${version} -o ${msi} ${wxs}
     COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${QUILLBECK_MSIBUILD} -DMSI=${msi} -DWXS=${wxs}
-            -DVERSION=${version}
+            -DVERSION=${installer_version}
             -P ${PROJECT_SOURCE_DIR}/cmake/FinishInstaller.cmake
     DEPENDS Quillbeck quillbeck-cli ${wxs} ${QUILLBECK_WINDOWS_README}
             ${PROJECT_SOURCE_DIR}/cmake/FinishInstaller.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/InstallerVersion.cmake
             ${PROJECT_SOURCE_DIR}/ui/icons/MAINICON.ico
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${msi})
@@ -45,9 +48,9 @@ endfunction()
 set(QUILLBECK_MSI ${CMAKE_BINARY_DIR}/Quillbeck-${PROJECT_VERSION}-x64.msi)
 quillbeck_msi(msi ${QUILLBECK_MSI} ${PROJECT_VERSION})
 if(QUILLBECK_BUILD_TESTS)
-  # The same programs as the next version, for the test that an upgrade replaces this one.
-  # Only the fourth number grows, as this project's versions do, and the fourth is the one
-  # that Windows Installer leaves out when it compares versions.
+  # The same programs as the next version, for the tests that an upgrade replaces this one
+  # and that this one is refused over it. Only the fourth number grows, as this project's
+  # versions do.
   set(QUILLBECK_LATER_MSI ${CMAKE_BINARY_DIR}/installer-test/Quillbeck-later-x64.msi)
   math(EXPR later_tweak "${PROJECT_VERSION_TWEAK} + 1")
   quillbeck_msi(msi-later ${QUILLBECK_LATER_MSI}

@@ -3,7 +3,8 @@
 # own made afresh: a quiet install; the files, the Start-menu shortcut, the .cbr type, "Open
 # with" for .log, and quillbeck-cli.exe on the PATH; a .cbr log opened through its type (as a
 # double-click in Explorer opens it) comes up chosen and Change rewrites it; a later version
-# replaces this one; a quiet uninstall leaves none of it.
+# replaces this one, this one is refused over it, the later one again repairs it; a quiet
+# uninstall leaves none of it; another program's .cbr default is left as it was.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 prefix=$1 msi=$2 later=$3
@@ -29,6 +30,7 @@ default_of() { key "$1" /ve | grep 'REG_SZ' | grep -v '(value not set)' || true;
 products() { key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | grep -c 'DisplayName.*Quillbeck' || true; }
 
 log_default_before=$(default_of 'HKCR\.log')
+[ -z "$(key 'HKCR\.cbr')" ] || fail "the fresh prefix already has a .cbr type"
 path_before=$(path_value)
 wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i"
 for file in Quillbeck.exe quillbeck-cli.exe README.txt; do
@@ -83,26 +85,59 @@ WINEPREFIX="$prefix" wineserver -w
 grep -q "N0CALL 599    1 N1CALL" "$work/Contest Logs/weekend.cbr" || fail "the opened log was not rewritten"
 [ ! -e "$work/Contest Logs/temp.txt" ] || fail "temp.txt left beside the opened log"
 
+# The installed version, as "Programs and Features" shows it.
+shown_version() { key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+  sed -n 's/^ *DisplayVersion *REG_SZ *//p'; }
+this_version=$(shown_version)
 wine_in msiexec /i "Z:${later//\//\\}" /qn || fail "msiexec /i of the later version"
 [ "$(products)" = 1 ] || fail "the later version did not replace this one: $(products) installed"
 [ -f "$installed/Quillbeck.exe" ] || fail "the later version left no Quillbeck.exe"
+later_version=$(shown_version)
+[ "$later_version" != "$this_version" ] || fail "the later version shows as $this_version too"
+key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *Quillbeck.CabrilloLog$' || fail ".cbr lost its default in the upgrade"
+# An earlier version is refused over a later one: the installer finds the later one and its
+# launch condition fails the install, 1603 (which a Unix exit status keeps as 1603 % 256).
+# (Under /qn Wine writes the condition's message nowhere, so it is not looked for.)
+status=0
+wine_in msiexec /i "Z:${msi//\//\\}" /qn /l*v "Z:${work//\//\\}\\downgrade.log" || status=$?
+[ "$status" = $((1603 % 256)) ] || fail "the earlier version over the later one ended with $status, not 1603"
+grep -aq '^Property(S): WIX_DOWNGRADE_DETECTED = {' "$work/downgrade.log" ||
+  fail "the refused downgrade was not for the newer version"
+[ "$(products)" = 1 ] && [ "$(shown_version)" = "$later_version" ] ||
+  fail "the refused downgrade changed what is installed: $(shown_version)"
+# The same package again is a repair: a file that went missing comes back. (Wine puts it back
+# even without being asked to reinstall; Windows does only when asked, so the log must show
+# that the package asked.)
+rm "$installed/quillbeck-cli.exe"
+wine_in msiexec /i "Z:${later//\//\\}" /qn /l*v "Z:${work//\//\\}\\again.log" ||
+  fail "msiexec /i of the installed version again"
+grep -aq '^Property(S): REINSTALL = ALL' "$work/again.log" || fail "installing the same version again asked for no repair"
+[ -f "$installed/quillbeck-cli.exe" ] || fail "installing the same version again repaired nothing"
+[ "$(products)" = 1 ] && [ "$(shown_version)" = "$later_version" ] ||
+  fail "installing the same version again changed what is installed: $(shown_version)"
 wine_in msiexec /x "Z:${later//\//\\}" /qn || fail "msiexec /x"
 
 [ ! -e "$installed" ] || fail "Program Files\\Quillbeck is still there: $(ls "$installed")"
 [ -z "$(shortcut)" ] || fail "the shortcut is still there"
 [ -z "$(key 'HKCR\Quillbeck.CabrilloLog')" ] || fail "the file type is still there"
-key 'HKCR\.cbr' /ve | grep -q Quillbeck && fail ".cbr still names Quillbeck"
+[ -z "$(key 'HKCR\.cbr')" ] || fail ".cbr is still there: $(key 'HKCR\.cbr' /s)"
 key 'HKCR\.log\OpenWithProgids' | grep -q Quillbeck && fail ".log still offers Quillbeck"
 [ -z "$(key 'HKCR\Applications\Quillbeck.exe')" ] || fail "Applications\\Quillbeck.exe is still there"
 system_path | grep -qF 'Quillbeck' && fail "the PATH still holds Quillbeck: $(system_path)"
 [ "$(path_value)" = "$path_before" ] || fail "the PATH is not as it was: '$(path_value)' for '$path_before'"
 [ "$(products)" = 0 ] || fail "still registered as installed"
-# A PATH that ends with ";" comes back as it was too.
+# A PATH that ends with ";" comes back as it was too; and where another program opens .cbr
+# files, it still does after install and uninstall, with Quillbeck only offered meanwhile.
 wine_in reg add "$environment" /v PATH /t REG_EXPAND_SZ /d 'C:\windows\system32;C:\tools;' /f >/dev/null 2>&1
+wine_in reg add 'HKLM\Software\Classes\.cbr' /ve /d OtherLogger.Log /f >/dev/null 2>&1
 wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i with a PATH ending in ;"
 [ "$(path_value)" = 'C:\Program Files\Quillbeck\;C:\windows\system32;C:\tools;' ] ||
   fail "the PATH ending in ; became '$(path_value)'"
+key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *OtherLogger.Log$' || fail "the install took over .cbr: $(key 'HKCR\.cbr' /ve)"
+key 'HKCR\.cbr\OpenWithProgids' | grep -q 'Quillbeck.CabrilloLog' || fail ".cbr has no Open with beside the other program"
 wine_in msiexec /x "Z:${msi//\//\\}" /qn || fail "msiexec /x with a PATH ending in ;"
 [ "$(path_value)" = 'C:\windows\system32;C:\tools;' ] ||
   fail "the PATH ending in ; is not as it was: '$(path_value)'"
+key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *OtherLogger.Log$' || fail "the uninstall took the other program's .cbr default"
+key 'HKCR\.cbr' /s | grep -q Quillbeck && fail ".cbr still offers Quillbeck"
 echo "installed, opened a log through its type, upgraded and uninstalled"
