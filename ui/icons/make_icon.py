@@ -1,6 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, a log sheet under a Yagi antenna, as a 32 x 32, 16-colour ICO
-and the same picture as a PNG. Run from this folder to regenerate both files."""
+"""Draws the program's icon, a log sheet under a Yagi antenna. Run from this folder to
+regenerate the files:
+- MAINICON.ico, the program's own icon resource: one 32 x 32 image in 16 colours, as the
+  program has always carried it, and MAINICON.png, the same picture for the Linux window;
+- Quillbeck.ico, the icon that Windows shows for the installed program and its .cbr files:
+  the same picture at 16, 32, 48 and 256 pixels in true colour with an alpha channel (the
+  256-pixel image as PNG, as Windows stores it), so that large-icon views and screens of 144
+  dpi show a picture drawn at their size instead of a blown-up 32-pixel one;
+- quillbeck-SIZE.png, the other sizes for the Linux desktop's icon theme (its 32-pixel image
+  is MAINICON.png)."""
 import struct
 import zlib
 
@@ -74,9 +82,86 @@ def png(grid):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+SIZES = (16, 32, 48, 256)
+SUBSAMPLES = 8
+
+
+def render(grid, size):
+    """The picture at size x size in RGBA: each pixel the average of the picture's cells under
+    it, so every size shows the same drawing (sharp at multiples of 32, softened between)."""
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            red = green = blue = alpha = 0
+            for sy in range(SUBSAMPLES):
+                for sx in range(SUBSAMPLES):
+                    cell_y = (y * SUBSAMPLES + sy) * SIZE // (size * SUBSAMPLES)
+                    cell_x = (x * SUBSAMPLES + sx) * SIZE // (size * SUBSAMPLES)
+                    index = grid[cell_y][cell_x]
+                    if index is not None:
+                        r, g, b = PALETTE[index]
+                        red, green, blue, alpha = red + r, green + g, blue + b, alpha + 1
+            if alpha:
+                row.append((round(red / alpha), round(green / alpha), round(blue / alpha),
+                            round(255 * alpha / SUBSAMPLES ** 2)))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def png_of(pixels):
+    size = len(pixels)
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for pixel in row:
+            raw += bytes(pixel)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def bitmap_of(pixels):
+    """A 32-bit icon image: the header, the BGRA rows bottom up, and the AND mask (a pixel
+    with no alpha at all is transparent there too, for programs that read only the mask)."""
+    size = len(pixels)
+    colour = b"".join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
+    stride = (size + 31) // 32 * 4
+    mask = bytearray()
+    for row in reversed(pixels):
+        bits = bytearray(stride)
+        for x, pixel in enumerate(row):
+            if pixel[3] == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + bytes(mask)
+
+
+def true_colour_ico(grid):
+    images = [(size, png_of(render(grid, size)) if size == 256 else bitmap_of(render(grid, size)))
+              for size in SIZES]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, image in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return directory + b"".join(image for _, image in images)
+
+
 if __name__ == "__main__":
     picture = draw()
     with open("MAINICON.ico", "wb") as out:
         out.write(ico(picture))
     with open("MAINICON.png", "wb") as out:
         out.write(png(picture))
+    with open("Quillbeck.ico", "wb") as out:
+        out.write(true_colour_ico(picture))
+    for size in (16, 48, 256):
+        with open(f"quillbeck-{size}.png", "wb") as out:
+            out.write(png_of(render(picture, size)))
