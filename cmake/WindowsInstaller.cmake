@@ -30,7 +30,7 @@ function(quillbeck_msi target msi version)
     COMMAND ${CMAKE_STRIP} -o ${stage}/Quillbeck.exe $<TARGET_FILE:Quillbeck>
     COMMAND ${CMAKE_STRIP} -o ${stage}/quillbeck-cli.exe $<TARGET_FILE:quillbeck-cli>
     COMMAND ${CMAKE_COMMAND} -E copy ${QUILLBECK_WINDOWS_README} ${stage}/README.txt
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/ui/icons/MAINICON.ico ${stage}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/ui/icons/Quillbeck.ico ${stage}/
     # wixl takes its sources by names relative to where it runs.
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${QUILLBECK_WIXL} -a x64 -D Version=${installer_version}
             -D ProductVersion=${version} -o ${msi} ${wxs}
@@ -40,7 +40,7 @@ function(quillbeck_msi target msi version)
     DEPENDS Quillbeck quillbeck-cli ${wxs} ${QUILLBECK_WINDOWS_README}
             ${PROJECT_SOURCE_DIR}/cmake/FinishInstaller.cmake
             ${PROJECT_SOURCE_DIR}/cmake/InstallerVersion.cmake
-            ${PROJECT_SOURCE_DIR}/ui/icons/MAINICON.ico
+            ${PROJECT_SOURCE_DIR}/ui/icons/Quillbeck.ico
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${msi})
 endfunction()
