@@ -1,6 +1,7 @@
 // Reads the Windows resources of the built programs (the desktop program and the driver) back
 // through the system's own functions: the version resource, field by field, the icon group
-// "MAINICON", and the desktop program's manifest.
+// "MAINICON", and the desktop program's manifest; and the icon file that the installer gives
+// Windows for the program and its .cbr files.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +168,72 @@ TEST_P(ProgramResources, shouldHoldOneIconOf32By32In16Colours) {
   EXPECT_EQ(bitmap.biHeight, 64);
   EXPECT_EQ(bitmap.biBitCount, 4);
   EXPECT_EQ(image.size(), entry.bytesInResource);
+}
+
+// Explorer's views and screens of 144 dpi ask for 16, 32, 48 and 256 pixels: each is there in
+// true colour, the system's own decoder reads it at its own size, and each shows the same
+// picture (the log sheet's header band, a white line between two ruled ones, and a clear
+// corner, at the same place whatever the size).
+TEST(InstalledIcon, shouldHoldTheSameTrueColourPictureAtEverySizeExplorerAsksFor) {
+  std::ifstream file(ExecutablePath("Quillbeck.ico"), std::ios::binary);
+  ASSERT_TRUE(file) << "no Quillbeck.ico beside the test";
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), sizeof(IconGroupHeader));
+  IconGroupHeader header{};
+  std::memcpy(&header, bytes.data(), sizeof header);
+  ASSERT_EQ(header.type, 1);
+  // A file's directory entry ends in the image's offset where a resource's ends in its id.
+  struct FileEntry {
+    BYTE width, height, colorCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytesInRes, imageOffset;
+  };
+  std::set<int> sizes;
+  for (int i = 0; i < header.count; ++i) {
+    FileEntry entry{};
+    ASSERT_GE(bytes.size(), sizeof header + (i + 1) * sizeof entry);
+    std::memcpy(&entry, bytes.data() + sizeof header + i * sizeof entry, sizeof entry);
+    const int size = entry.width == 0 ? 256 : entry.width;
+    SCOPED_TRACE(size);
+    sizes.insert(size);
+    EXPECT_EQ(entry.bitCount, 32);
+    ASSERT_LE(std::size_t{entry.imageOffset} + entry.bytesInRes, bytes.size());
+    std::string image = bytes.substr(entry.imageOffset, entry.bytesInRes);
+    const HICON icon =
+        ::CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()), entry.bytesInRes, TRUE,
+                                   0x00030000, 0, 0, LR_DEFAULTCOLOR);
+    ASSERT_NE(icon, nullptr) << "the system cannot read the image, error " << ::GetLastError();
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(icon, &info));
+    BITMAP colour{};
+    ASSERT_TRUE(::GetObjectW(info.hbmColor, sizeof colour, &colour));
+    EXPECT_EQ(colour.bmWidth, size);
+    EXPECT_EQ(colour.bmHeight, size);
+    // The pixels top down as BGRA.
+    BITMAPINFO wanted{};
+    wanted.bmiHeader.biSize = sizeof wanted.bmiHeader;
+    wanted.bmiHeader.biWidth = size;
+    wanted.bmiHeader.biHeight = -size;
+    wanted.bmiHeader.biPlanes = 1;
+    wanted.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(std::size_t(size) * size);
+    const HDC screen = ::GetDC(nullptr);
+    const int rows =
+        ::GetDIBits(screen, info.hbmColor, 0, size, pixels.data(), &wanted, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_EQ(rows, size);
+    // At the picture's own 32 cells: (x, y) of a cell at the middle of an area of one colour.
+    const auto at = [&](int cellX, int cellY) {
+      return pixels[std::size_t(cellY * size / 32) * size + cellX * size / 32];
+    };
+    EXPECT_EQ(at(15, 12), 0xFF000080u) << "the header band is not navy";
+    EXPECT_EQ(at(20, 20), 0xFFFFFFFFu) << "the sheet is not white";
+    EXPECT_EQ(at(0, 31) >> 24, 0u) << "the corner is not clear";
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    ::DestroyIcon(icon);
+  }
+  EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 256}));
 }
 
 // The desktop program asks for the themed common controls and is aware of the screen's DPI.

@@ -33,7 +33,7 @@ log_default_before=$(default_of 'HKCR\.log')
 [ -z "$(key 'HKCR\.cbr')" ] || fail "the fresh prefix already has a .cbr type"
 path_before=$(path_value)
 wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i"
-for file in Quillbeck.exe quillbeck-cli.exe README.txt; do
+for file in Quillbeck.exe quillbeck-cli.exe README.txt Quillbeck.ico; do
   [ -f "$installed/$file" ] || fail "no $file in Program Files\\Quillbeck"
 done
 [ "$(products)" = 1 ] || fail "not registered once as installed: $(products)"
@@ -52,7 +52,7 @@ key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *Quillbeck.CabrilloLog$' || fail ".cbr is 
 key 'HKCR\Quillbeck.CabrilloLog\shell\open\command' /ve |
   grep -qF '"C:\Program Files\Quillbeck\Quillbeck.exe" "%1"' || fail "no Open command"
 key 'HKCR\Quillbeck.CabrilloLog\DefaultIcon' /ve |
-  grep -qF '"C:\Program Files\Quillbeck\Quillbeck.exe",0' || fail "no icon for the type"
+  grep -qF '"C:\Program Files\Quillbeck\Quillbeck.ico",0' || fail "no icon for the type"
 key 'HKCR\.log\OpenWithProgids' | grep -q 'Quillbeck.CabrilloLog' || fail ".log has no Open with"
 [ "$(default_of 'HKCR\.log')" = "$log_default_before" ] || fail ".log was taken over"
 # The old PATH with the program's folder, and nothing else changed.
