@@ -409,6 +409,7 @@ class PosixFileSystem final : public FileSystem {
       if (n == 0) return kErrorWriteFault;  // the system took nothing and said nothing
       data += n;
       size -= static_cast<std::size_t>(n);
+      StartWritingBack(handle, static_cast<std::size_t>(n));
     }
     return 0;
   }
@@ -426,6 +427,7 @@ class PosixFileSystem final : public FileSystem {
 
   std::int32_t Close(NativeHandle handle) override {
     places_.erase(handle);
+    unsentBytes_.erase(handle);
     return CloseNativeHandle(handle);
   }
 
@@ -481,8 +483,29 @@ class PosixFileSystem final : public FileSystem {
     return OpenPlace(name, byName);
   }
 
+  // A rewrite ends by waiting for its files to reach the disk. Left to itself, the system
+  // starts writing them only when that wait begins, or when much is waiting, so the processor's
+  // work and the disk's take turns; asked to start at every few megabytes, the disk writes
+  // while the rewrite goes on, and the wait at the end is short. Only a hint: the flush still
+  // makes everything durable, and where the system has no such call nothing changes.
+  void StartWritingBack(NativeHandle handle, std::size_t written) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    constexpr std::size_t kWriteBackStep = std::size_t{4} << 20;
+    std::size_t& unsent = unsentBytes_[handle];
+    unsent += written;
+    if (unsent < kWriteBackStep) return;
+    unsent = 0;
+    ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)handle;
+    (void)written;
+#endif
+  }
+
   // The folders of the work files open now, by their handles.
   std::map<NativeHandle, WorkFilePlace> places_;
+  // Bytes written through each handle since its writing back was last started.
+  std::map<NativeHandle, std::size_t> unsentBytes_;
 };
 
 }  // namespace
