@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times the rewrite against the 128-byte copy floor and an awk one-liner, and counts the
-instructions the rewrite spends per contact line; then times quillbeck-cli against the awk
-one-liner a script writer would use instead. Prints two tables."""
+instructions the rewrite spends per contact line; then times quillbeck-cli, as it rewrites,
+keeps a backup and only looks, against the floor that 64 KiB blocks set for the same bytes.
+Prints two tables."""
 import os
 import re
 import shutil
@@ -26,7 +27,7 @@ AWK_SYNCED = (
     "$8=sprintf(\"%5d\",++n)} {print toupper($0)}' log.cbr > new.cbr"
     " && sync new.cbr && mv new.cbr log.cbr"
 )
-CLI_LINES = 10_000
+CLI_LINES = 1_000_000
 
 
 def generate(path, lines):
@@ -87,8 +88,9 @@ def instructions(rewrite, folder, lines):
     costs whatever the log holds taken off."""
     if shutil.which("valgrind") is None:
         return None
+    # One contact line for the baseline: a log with none is refused.
     counts = []
-    for n in (0, lines):
+    for n in (1, lines):
         source = os.path.join(folder, "count.cbr")
         generate(source, n)
         shutil.copyfile(source, os.path.join(folder, "log.cbr"))
@@ -97,9 +99,9 @@ def instructions(rewrite, folder, lines):
              "serial"], cwd=folder, capture_output=True, text=True)
         found = re.search(r"Collected : (\d+)", out.stderr)
         if out.returncode != 0 or not found:
-            return None
+            sys.exit("valgrind could not count the rewrite: %s" % out.stderr[-500:])
         counts.append(int(found.group(1)))
-    return (counts[1] - counts[0]) / lines
+    return (counts[1] - counts[0]) / (lines - 1)
 
 
 def main():
@@ -155,21 +157,49 @@ def main():
 
 
 def cli_table(cli, folder):
-    """quillbeck-cli against the synced awk one-liner, in turns, on a log of CLI_LINES
-    contacts."""
+    """quillbeck-cli on a log of CLI_LINES contacts, each way of running it beside the floor
+    that 64 KiB blocks set for the same bytes (dd copying them and making them durable), and
+    beside the synced awk one-liner, all in turns."""
     source = os.path.join(folder, "cli-source.cbr")
     generate(source, CLI_LINES)
-    (ours, our_spread, _, _, our_rounds), (awk, awk_spread, _, _, awk_rounds) = measure(
-        [([cli, "--serial", "log.cbr"], source), (AWK_SYNCED, source)], folder, rounds=15)
+    rewritten = os.path.join(folder, "cli-rewritten.cbr")
+    shutil.copyfile(source, os.path.join(folder, "log.cbr"))
+    subprocess.check_call([cli, "--serial", "log.cbr"], cwd=folder, stdout=subprocess.DEVNULL)
+    shutil.move(os.path.join(folder, "log.cbr"), rewritten)
+
+    def dd(what, to):
+        return "dd if=%s of=%s bs=64K conv=fsync status=none" % (what, to)
+
+    # A rewrite reads the log and writes the new one twice (the work file, then the log); the
+    # floor copies the log once and the new log once, each made durable. --backup writes the
+    # old log once more; --check only reads it.
+    floor = "%s && %s" % (dd(source, "copy-1"), dd(rewritten, "copy-2"))
+    backup_floor = "%s && %s" % (floor, dd(source, "copy-3"))
+    read_floor = "dd if=%s of=/dev/null bs=64K status=none" % source
+    rows = [("quillbeck-cli --serial", [cli, "--serial", "log.cbr"], floor),
+            ("quillbeck-cli --serial --backup", [cli, "--serial", "--backup", "log.cbr"],
+             backup_floor),
+            ("quillbeck-cli --check --serial", [cli, "--check", "--serial", "log.cbr"],
+             read_floor)]
+    commands = []
+    for _, command, row_floor in rows:
+        commands += [(command, source), (row_floor, source)]
+    commands.append((AWK_SYNCED, source))
+    results = measure(commands, folder)
     print()
-    print("| contact lines | log size | quillbeck-cli | awk, synced and moved | cli / awk "
-          "| the same, round by round |")
+    print("| quillbeck-cli on %d contact lines (%.0f MB) | time | its floor | time / floor "
+          "| the same, round by round | synced awk / time |" % (CLI_LINES, os.path.getsize(source) / 1e6))
     print("|---|---|---|---|---|---|")
-    print("| %d | %.0f kB | %.4f s (%.2fx) | %.4f s (%.2fx) | %.2fx | %.2fx |"
-          % (CLI_LINES, os.path.getsize(source) / 1000, ours, our_spread, awk, awk_spread,
-             ours / awk, median_ratio(our_rounds, awk_rounds)))
+    awk = results[-1]
+    for i, (name, _, _) in enumerate(rows):
+        ours, theirs = results[2 * i], results[2 * i + 1]
+        print("| %s | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.2fx | %.2fx |"
+              % (name, ours[0], ours[1], theirs[0], theirs[1], ours[0] / theirs[0],
+                 median_ratio(ours[4], theirs[4]), awk[0] / ours[0]))
     print()
-    print("Medians of 15 rounds taken in turns; in brackets, slowest over fastest.")
+    print("The floor: dd with 64 KiB blocks and conv=fsync copying the log and then the "
+          "rewritten log (and the log once more for --backup); for --check, dd reading the log. "
+          "Medians of %d rounds taken in turns; in brackets, slowest over fastest." % ROUNDS)
 
 
 if __name__ == "__main__":
