@@ -1,6 +1,7 @@
 // Qt backend: the form and the standard controls on Qt Widgets. Only Qt code and the toolkit
 // interface live in ui/qt/; the window's own code is in ui/Unit1.cpp and is the same for every
 // backend.
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -69,6 +72,36 @@ class ClickFilter final : public QObject {
 
  private:
   TLabel* label_;
+};
+
+// A screen reader names a text box when the box's focus event reaches it. Qt tells of the
+// focus only once the box has handled it, and QLineEdit tells of its cursor and selection while
+// it handles it; a reader that follows the cursor (Orca does) then takes the box as reached
+// already and never names it: Tab to an empty box said only "tab". So while assistive
+// technology listens, the box handles its focus one turn of the event loop later, after Qt has
+// told of it. Without it nothing waits.
+class FocusToldFirst final : public QObject {
+ public:
+  explicit FocusToldFirst(QWidget* widget) : QObject(widget) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn || handing_ || !QAccessible::isActive()) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    QPointer<QWidget> widget(static_cast<QWidget*>(watched));
+    QMetaObject::invokeMethod(
+        this,
+        [this, widget, reason] {
+          if (!widget || !widget->hasFocus()) return;  // the focus has moved on meanwhile
+          handing_ = true;
+          QFocusEvent again(QEvent::FocusIn, reason);
+          QCoreApplication::sendEvent(widget, &again);
+          handing_ = false;
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+
+ private:
+  bool handing_ = false;
 };
 
 // The file that a drag chooses, by the toolkit's rule; anything not on this machine (a web
@@ -242,6 +275,7 @@ void TControl::SetFont(const TFont& font) {
 
 TEdit::TEdit(TControl& parent) : TControl(Wrap(new QLineEdit(WidgetOf(parent)))) {
   auto* edit = As<QLineEdit>(*this);
+  edit->installEventFilter(new FocusToldFirst(edit));
   QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& text) {
     if (charCase_ == TEditCharCase::ecUpperCase && text != text.toUpper()) {
       // Every letter, not only a to z; the cursor keeps its place counted from the end.
