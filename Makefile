@@ -17,7 +17,8 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wi
 PACKAGE_PACKAGES := dpkg-dev file lintian desktop-file-utils shared-mime-info libglib2.0-bin \
                     appstream xdg-utils libfile-mimeinfo-perl
 # The screen-reader test: the accessibility bus, its Python client, and a D-Bus session.
-ACCESSIBILITY_PACKAGES := at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+ACCESSIBILITY_PACKAGES := at-spi2-core python3-pyatspi dbus-daemon dbus-bin orca speech-dispatcher \
+                          libao4
 TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils xdotool clang \
                  $(ACCESSIBILITY_PACKAGES) \
                  libclang-rt-14-dev $(WINDOWS_PACKAGES) $(PACKAGE_PACKAGES)

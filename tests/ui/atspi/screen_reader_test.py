@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The window as a screen reader meets it, on the real accessibility bus (AT-SPI).
 
-Run by run_screen_reader_test.sh inside a display and a D-Bus session of its own:
+Run by run_on_the_accessibility_bus.sh inside a display and a D-Bus session of its own:
   screen_reader_test.py PROGRAM
 Starts PROGRAM with a log, switches accessibility on as a screen reader does, then checks
 that every control is named, that the two boxes are told apart, that the source box says it
