@@ -1,11 +1,16 @@
 // Qt backend: the application object's event loop. Only Qt code and the toolkit interface
 // live in ui/qt/.
 #include <QApplication>
+#include <QByteArray>
 #include <QIcon>
 #include <QMetaObject>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "logconv/Exception.h"
 
@@ -40,13 +45,60 @@ bool HasADisplay(int argc, char** argv) {
 }
 }  // namespace
 
+namespace {
+// While Qt starts: what it says, kept back until it is known whether it could start at all.
+struct SaidByQt {
+  QtMsgType type;
+  QByteArray category;
+  QString message;
+};
+struct StartingQt {
+  QtMessageHandler before = nullptr;
+  std::vector<SaidByQt> said;
+};
+StartingQt* starting = nullptr;
+
+// A display that Qt cannot reach (DISPLAY naming a server that is not running, a platform
+// that is not there) makes Qt end the program with an abort. The program says instead that it
+// cannot open the display, with Qt's first words on why, and ends as a program that cannot
+// start does: there is nothing yet to clean up.
+void WhileQtStarts(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    starting->said.push_back({type, QByteArray(context.category), message});
+    return;
+  }
+  const QString& why = starting->said.empty() ? message : starting->said.front().message;
+  std::fprintf(stderr, "quillbeck: cannot open the display (%s)\n", why.toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+void StartQt(int& argc, char** argv) {
+  StartingQt state;
+  starting = &state;
+  state.before = qInstallMessageHandler(WhileQtStarts);
+  OwnQt().emplace(argc, argv);
+  qInstallMessageHandler(state.before);
+  starting = nullptr;
+  // Qt started: what it said on the way is said as it would have been.
+  for (const SaidByQt& said : state.said) {
+    const QMessageLogContext context(nullptr, 0, nullptr, said.category.constData());
+    if (state.before) {
+      state.before(said.type, context, said.message);
+    } else {
+      std::fprintf(stderr, "%s\n", said.message.toLocal8Bit().constData());
+    }
+  }
+}
+}  // namespace
+
 void TApplication::Initialize(int& argc, char** argv) {
 #ifndef _WIN32
   if (!QApplication::instance() && !HasADisplay(argc, argv)) {
     throw logconv::Exception("cannot open the display");
   }
 #endif
-  if (!QApplication::instance()) OwnQt().emplace(argc, argv);
+  if (!QApplication::instance()) StartQt(argc, argv);
   QApplication::setWindowIcon(QIcon(":/MAINICON.png"));
 }
 
