@@ -12,11 +12,13 @@ BUILD_PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2
 # The Windows leg: the mingw-w64 cross compiler, and Wine to run what it builds.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                     wixl msitools
-# The Debian package: dpkg-shlibdeps works out its dependencies, lintian checks it, and
-# appstreamcli checks what software centres read.
+# The Debian package: dpkg-shlibdeps works out its dependencies, lintian checks it,
+# appstreamcli checks what software centres read, and xdg-open opens a log with it on a
+# display of its own.
 PACKAGE_PACKAGES := dpkg-dev file lintian desktop-file-utils shared-mime-info libglib2.0-bin \
-                    appstream xdg-utils libfile-mimeinfo-perl
-# The screen-reader test: the accessibility bus, its Python client, and a D-Bus session.
+                    appstream xdg-utils libfile-mimeinfo-perl xvfb x11-utils xdotool procps
+# The screen-reader tests: the accessibility bus, its Python client, a D-Bus session, and
+# Orca with speech-dispatcher (its dummy module) and libao (its null driver).
 ACCESSIBILITY_PACKAGES := at-spi2-core python3-pyatspi dbus-daemon dbus-bin orca speech-dispatcher \
                           libao4
 TEST_PACKAGES := $(BUILD_PACKAGES) googletest libgtest-dev xvfb xauth x11-utils xdotool clang \

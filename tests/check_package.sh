@@ -3,8 +3,11 @@
 # finds no error; its description reads as written; unpacked into a scratch folder, its quillbeck-cli rewrites a sample log; both
 # programs are there in lower case with their manual pages; its
 # desktop entry is valid; and once its type of file is installed into a scratch data folder, a
-# Cabrillo log is typed as text/x-cabrillo, by its name in either case and by its first line.
+# Cabrillo log is typed as text/x-cabrillo, by its name in either case and by its first line,
+# a comic book named .cbr stays one, and xdg-open opens a log with the package's quillbeck,
+# with and without a desktop environment.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 deb=$(readlink -f "$1")
 sample=$(readlink -f "$2")
 scratch=$(mktemp -d)
@@ -76,4 +79,26 @@ done
 opener=$(unset XDG_CURRENT_DESKTOP; XDG_DATA_HOME="$data" XDG_DATA_DIRS="$data:/usr/share" \
            xdg-mime query default text/x-cabrillo)
 [ "$opener" = "quillbeck.desktop" ] || { echo "text/x-cabrillo opens with '$opener'"; exit 1; }
+# Opened as a file manager or a mail program opens a file: xdg-open with no desktop
+# environment (its own lookup through xdg-mime) and with GNOME's (through gio) starts the
+# package's quillbeck with the log, and its window comes up.
+opened_by_xdg_open() {
+  local desktop=$1 log="$scratch/logs/sample.cbr"
+  "$here/with_own_display.sh" env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+    PATH="$scratch/root/usr/bin:$PATH" XDG_DATA_HOME="$data" XDG_DATA_DIRS="$data:/usr/share" \
+    ${desktop:+XDG_CURRENT_DESKTOP=$desktop} LOG="$log" bash -c '
+      xdg-open "$LOG" >/dev/null 2>&1 &
+      pid=
+      for _ in $(seq 200); do
+        pid=$(pgrep -n -f "(^|/)quillbeck $LOG\$" || true)
+        [ -n "$pid" ] && break
+        sleep 0.1
+      done
+      [ -n "$pid" ] || { echo "xdg-open started no quillbeck with the log"; exit 1; }
+      timeout 30 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null ||
+        { echo "quillbeck started by xdg-open showed no window"; kill "$pid"; exit 1; }
+      kill "$pid"'
+}
+opened_by_xdg_open "" || { echo "(without a desktop environment)"; exit 1; }
+opened_by_xdg_open GNOME || { echo "(with GNOME)"; exit 1; }
 echo "package checked: $(basename "$deb")"
