@@ -48,6 +48,8 @@ key 'HKCR\Applications\Quillbeck.exe' /v FriendlyAppName | grep -qE 'REG_SZ +Qui
   fail "no FriendlyAppName for Open with"
 grep -q $'\r$' "$installed/README.txt" || fail "README.txt has no CR LF line ends"
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut Quillbeck"
+# The shortcut shows the icon drawn at every size, not the program's own 32-pixel one.
+LC_ALL=C tr -d '\000' < "$(shortcut)" | grep -aq 'QuillbeckIcon' || fail "the shortcut has no icon of its own"
 key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *Quillbeck.CabrilloLog$' || fail ".cbr is not Quillbeck's"
 key 'HKCR\Quillbeck.CabrilloLog\shell\open\command' /ve |
   grep -qF '"C:\Program Files\Quillbeck\Quillbeck.exe" "%1"' || fail "no Open command"
