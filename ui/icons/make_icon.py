@@ -68,20 +68,6 @@ def ico(grid):
     return directory + image
 
 
-def png(grid):
-    raw = bytearray()
-    for row in grid:
-        raw.append(0)
-        for index in row:
-            raw += bytes(PALETTE[index] + (255,)) if index is not None else b"\0\0\0\0"
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
 SIZES = (16, 32, 48, 256)
 SUBSAMPLES = 8
 
@@ -143,8 +129,9 @@ def bitmap_of(pixels):
     return header + colour + bytes(mask)
 
 
-def true_colour_ico(grid):
-    images = [(size, png_of(render(grid, size)) if size == 256 else bitmap_of(render(grid, size)))
+def true_colour_ico(renders):
+    """The icon file of every size in SIZES, from the pictures rendered at them."""
+    images = [(size, png_of(renders[size]) if size == 256 else bitmap_of(renders[size]))
               for size in SIZES]
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
@@ -156,12 +143,13 @@ def true_colour_ico(grid):
 
 if __name__ == "__main__":
     picture = draw()
+    renders = {size: render(picture, size) for size in SIZES}
     with open("MAINICON.ico", "wb") as out:
         out.write(ico(picture))
     with open("MAINICON.png", "wb") as out:
-        out.write(png(picture))
+        out.write(png_of(renders[32]))
     with open("Quillbeck.ico", "wb") as out:
-        out.write(true_colour_ico(picture))
+        out.write(true_colour_ico(renders))
     for size in (16, 48, 256):
         with open(f"quillbeck-{size}.png", "wb") as out:
-            out.write(png_of(render(picture, size)))
+            out.write(png_of(renders[size]))
