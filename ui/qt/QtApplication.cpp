@@ -80,14 +80,11 @@ void StartQt(int& argc, char** argv) {
   OwnQt().emplace(argc, argv);
   qInstallMessageHandler(state.before);
   starting = nullptr;
-  // Qt started: what it said on the way is said as it would have been.
+  // Qt started: what it said on the way is said as it would have been. (Qt hands back its
+  // own handler when none was installed, so there always is one.)
   for (const SaidByQt& said : state.said) {
     const QMessageLogContext context(nullptr, 0, nullptr, said.category.constData());
-    if (state.before) {
-      state.before(said.type, context, said.message);
-    } else {
-      std::fprintf(stderr, "%s\n", said.message.toLocal8Bit().constData());
-    }
+    state.before(said.type, context, said.message);
   }
 }
 }  // namespace
