@@ -9,16 +9,18 @@
 #   install of the same package that repairs instead of doing nothing.
 # VERSION is the installer's own three-number version (InstallerVersion.cmake).
 file(READ ${WXS} source)
-string(REGEX MATCH "UpgradeCode=\"([0-9a-fA-F-]+)\"" found "${source}")
-if(NOT found)
-  message(FATAL_ERROR "${WXS} names no UpgradeCode")
-endif()
-string(TOUPPER "{${CMAKE_MATCH_1}}" upgrade_code)
-string(REGEX MATCH "Component Id=\"CbrDefault\" Guid=\"([0-9a-fA-F-]+)\"" found "${source}")
-if(NOT found)
-  message(FATAL_ERROR "${WXS} has no CbrDefault component")
-endif()
-string(TOUPPER "{${CMAKE_MATCH_1}}" cbr_default_guid)
+# The GUID that follows before= in the installer's source, as the tables write it: in braces,
+# in upper case.
+function(guid_after out before)
+  string(REGEX MATCH "${before}\"([0-9a-fA-F-]+)\"" found "${source}")
+  if(NOT found)
+    message(FATAL_ERROR "${WXS} has no ${before}\"GUID\"")
+  endif()
+  string(TOUPPER "{${CMAKE_MATCH_1}}" guid)
+  set(${out} ${guid} PARENT_SCOPE)
+endfunction()
+guid_after(upgrade_code "UpgradeCode=")
+guid_after(cbr_default_guid "Component Id=\"CbrDefault\" Guid=")
 set(queries
     "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
     # "=-*": set on install, removed on uninstall, the system's variable. "[INSTALLDIR]\;[~]" puts
