@@ -59,6 +59,16 @@ def run_once(command, folder, source):
         return elapsed, usage.ru_utime + usage.ru_stime, int(kib.read().split()[-1]) / 1024
 
 
+def rewritten_copy(command, source, folder, name):
+    """The log as command rewrites it, kept in folder as name, for a floor that copies the
+    rewritten bytes."""
+    shutil.copyfile(source, os.path.join(folder, "log.cbr"))
+    subprocess.check_call(command, cwd=folder, stdout=subprocess.DEVNULL)
+    rewritten = os.path.join(folder, name)
+    shutil.move(os.path.join(folder, "log.cbr"), rewritten)
+    return rewritten
+
+
 def measure(commands, folder, rounds=ROUNDS):
     """For each command, each on a fresh copy of its own log: the median and the spread
     (slowest over fastest) of its wall time, its peak memory, the median of its processor
@@ -123,10 +133,8 @@ def main():
             # is longer where a serial number is wider than the old group; the floor copies
             # the log four times. The floor of the same bytes weighs a copy of the log and
             # three of its new form accordingly.
-            rewritten = os.path.join(folder, "rewritten.cbr")
-            shutil.copyfile(source, os.path.join(folder, "log.cbr"))
-            subprocess.check_call([rewrite, "log.cbr", "serial"], cwd=folder)
-            shutil.move(os.path.join(folder, "log.cbr"), rewritten)
+            rewritten = rewritten_copy([rewrite, "log.cbr", "serial"], source, folder,
+                                       "rewritten.cbr")
             new_size = os.path.getsize(rewritten)
             (ours, our_spread, our_mem, our_cpu, our_rounds), \
                 (floor, floor_spread, floor_mem, floor_cpu, floor_rounds), \
@@ -162,10 +170,7 @@ def cli_table(cli, folder):
     beside the synced awk one-liner, all in turns."""
     source = os.path.join(folder, "cli-source.cbr")
     generate(source, CLI_LINES)
-    rewritten = os.path.join(folder, "cli-rewritten.cbr")
-    shutil.copyfile(source, os.path.join(folder, "log.cbr"))
-    subprocess.check_call([cli, "--serial", "log.cbr"], cwd=folder, stdout=subprocess.DEVNULL)
-    shutil.move(os.path.join(folder, "log.cbr"), rewritten)
+    rewritten = rewritten_copy([cli, "--serial", "log.cbr"], source, folder, "cli-rewritten.cbr")
 
     def dd(what, to):
         return "dd if=%s of=%s bs=64K conv=fsync status=none" % (what, to)
