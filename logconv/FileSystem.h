@@ -14,13 +14,15 @@ inline constexpr NativeHandle kNoHandle = -1;
 
 // Which file a handle reaches, and how it stood: two handles reach the same file when volume
 // and file agree (device and inode on POSIX, volume serial and file index on Windows); a file
-// that was written to since shows another size or modification time. Equal identities mean
-// the same file, unchanged.
+// that was written to since shows another size, modification time or change time. A program
+// may set the modification time back, but never the change time. Equal identities mean the
+// same file, unchanged.
 struct FileIdentity {
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
   std::int64_t size = 0;
   std::int64_t modified = 0;  // in the system's own ticks
+  std::int64_t changed = 0;   // the status change time (ctime; ChangeTime on Windows)
 
   bool operator==(const FileIdentity&) const = default;
 };
@@ -38,9 +40,10 @@ class FileSystem {
   // someone else has the file open, the call fails with 32 and truncates nothing; no failure
   // leaves a file that was there with fewer bytes than it had.
   virtual std::int32_t OpenWrite(const Text& name, NativeHandle& handle) = 0;
-  // Opens an existing plain file for writing without changing a byte of it, shared with
-  // readers only, so that the caller can make sure it is still the file it read before it
-  // cuts it short. A missing file is not created (2); a folder, a device or a pipe gives 5.
+  // Opens an existing plain file for reading and writing without changing a byte of it,
+  // shared with readers only, so that the caller can make sure it is still the file it read
+  // before it cuts it short, and read back what it wrote. A missing file is not created (2); a
+  // folder, a device or a pipe gives 5.
   virtual std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) = 0;
   // Opens for reading and writing, shared with readers only, a file that is new or an
   // existing plain file of 0 bytes; created tells which. It never follows a link, never
@@ -58,7 +61,9 @@ class FileSystem {
                             std::size_t& got) = 0;
   // Writes all size bytes, asking the system for no more than size at a time.
   virtual std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) = 0;
-  // Cuts the file open for writing back to 0 bytes.
+  // Cuts the file open for writing back to 0 bytes. From then on every write through the
+  // handle goes to the file's end, so that bytes another program adds meanwhile, ignoring the
+  // hold, are never written over: they stay, and show.
   virtual std::int32_t Truncate(NativeHandle handle) = 0;
   // Goes back to the file's first byte, to read what was written through the same handle.
   virtual std::int32_t Rewind(NativeHandle handle) = 0;
@@ -75,8 +80,10 @@ class FileSystem {
   // Erases the file open as handle (opened by OpenWriteFresh), and only that file: while name
   // still names it. When name names another file by now, that file is left as it is and the
   // answer is kErrorFileInvalid; when nothing is there by that name any more, the answer is 0.
-  // The handle stays open; the caller closes it.
-  virtual std::int32_t EraseOpen(const Text& name, NativeHandle handle) = 0;
+  // Should another file take the name at the very moment of the erasure and not be put back
+  // under it, leftAs says the name that file is under now (in the same folder); otherwise it
+  // stays empty. The handle stays open; the caller closes it.
+  virtual std::int32_t EraseOpen(const Text& name, NativeHandle handle, Text& leftAs) = 0;
   // Whether path names an existing entry that is not a directory; * and ? match as a pattern.
   virtual bool IsPresent(const Text& path) = 0;
 };

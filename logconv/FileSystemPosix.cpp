@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "logconv/FileHandle.h"
@@ -187,24 +189,75 @@ std::int32_t NamesOpenFile(const WorkFilePlace& place, int fd) {
   return SameFile(open, named) ? 0 : kErrorFileInvalid;
 }
 
-// Takes away the name of a file this run made and holds, and never another program's file
-// that has taken that name meanwhile.
-std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd) {
-  const std::int32_t named = NamesOpenFile(place, fd);
-  if (named == kErrorFileNotFound) return 0;
-  if (named) return named;
-  if (::unlinkat(place.Folder(), place.leaf.c_str(), 0) == 0 || errno == ENOENT) return 0;
-  return ErrorOfPath(errno, place.name);
-}
-
 // The steps a test has put in at each moment of the work file's opening.
 std::function<void(const Text&)>& WorkFileStep(WorkFileMoment moment) {
-  static std::function<void(const Text&)> steps[3];
+  static std::function<void(const Text&)> steps[5];
   return steps[static_cast<int>(moment)];
 }
 
 void RunWorkFileStep(WorkFileMoment moment, const Text& name) {
   if (const auto& step = WorkFileStep(moment)) step(name);
+}
+
+#ifdef RENAME_NOREPLACE
+// Renames within the held folder, never over an entry that is there.
+int RenameNoReplace(const WorkFilePlace& place, const Text& from, const Text& to) {
+  return ::renameat2(place.Folder(), from.c_str(), place.Folder(), to.c_str(), RENAME_NOREPLACE);
+}
+
+// Moves the entry named by the place to a name of this process's own beside it, found free;
+// answers that name, or empty with errno set.
+Text MoveAside(const WorkFilePlace& place) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const Text aside =
+        place.leaf + ".erasing-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    if (RenameNoReplace(place, place.leaf, aside) == 0) return aside;
+    if (errno != EEXIST) return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+#endif
+
+// Takes away the name of a file this run made and holds, and never another program's file
+// that has taken that name meanwhile. The file is first moved to a name of its own and looked
+// at there, where nothing else can put a file, so that only it is erased; a file that turns
+// out to be another's goes back under the name, or stays where it is when another has taken
+// the name by then (leftAs).
+std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd, Text& leftAs) {
+  const std::int32_t named = NamesOpenFile(place, fd);
+  if (named == kErrorFileNotFound) return 0;
+  if (named) return named;
+  RunWorkFileStep(WorkFileMoment::kBeforeErase, place.name);
+#ifdef RENAME_NOREPLACE
+  const Text aside = MoveAside(place);
+  if (!aside.empty()) {
+    RunWorkFileStep(WorkFileMoment::kMovedAside, place.name);
+    struct stat open {};
+    struct stat found {};
+    if (::fstat(fd, &open) != 0 ||
+        ::fstatat(place.Folder(), aside.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) {
+      const int error = errno;
+      if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
+      return WindowsErrorFromErrno(error);
+    }
+    if (!SameFile(open, found)) {
+      if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
+      return kErrorFileInvalid;
+    }
+    if (::unlinkat(place.Folder(), aside.c_str(), 0) == 0) return 0;
+    const int error = errno;
+    // Our own file, which could not go: back under its name, where the operator knows it.
+    if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
+    return ErrorOfPath(error, place.name);
+  }
+  if (errno == ENOENT) return 0;
+  // A file system without the rename that never replaces: the look above has to do.
+  if (errno != EINVAL && errno != ENOSYS) return ErrorOfPath(errno, place.name);
+#endif
+  (void)leftAs;
+  if (::unlinkat(place.Folder(), place.leaf.c_str(), 0) == 0 || errno == ENOENT) return 0;
+  return ErrorOfPath(errno, place.name);
 }
 
 // A new work file's name must be on the disk before the rewrite relies on the file.
@@ -304,7 +357,8 @@ std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFileP
   // A file made here and failed on goes again, unless another run holds it by now (32): then
   // it is that run's work file, not this one's.
   if (error && created && error != kErrorSharingViolation) {
-    (void)EraseIfNamesOpenFile(place, fd);
+    Text leftAs;
+    (void)EraseIfNamesOpenFile(place, fd, leftAs);
   }
   if (error) return error;
   opened = std::move(file);
@@ -353,7 +407,7 @@ class PosixFileSystem final : public FileSystem {
 
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
     FileHandle file;
-    const auto error = OpenPlainFile(name, O_WRONLY, F_WRLCK, file);
+    const auto error = OpenPlainFile(name, O_RDWR, F_WRLCK, file);
     if (!error) handle = file.Release();
     return error;
   }
@@ -369,6 +423,10 @@ class PosixFileSystem final : public FileSystem {
   std::int32_t Truncate(NativeHandle handle) override {
     const int fd = static_cast<int>(handle);
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+      return WindowsErrorFromErrno(errno);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) {
       return WindowsErrorFromErrno(errno);
     }
     return 0;
@@ -387,6 +445,8 @@ class PosixFileSystem final : public FileSystem {
     identity.size = static_cast<std::int64_t>(info.st_size);
     identity.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
                         static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    identity.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(info.st_ctim.tv_nsec);
     return 0;
   }
 
@@ -437,18 +497,24 @@ class PosixFileSystem final : public FileSystem {
     return ErrorOfPath(errno, name);
   }
 
+  // A work file is never reached through a link, and is looked for in the folder it was made
+  // in; any other file (the log, which may be given through a link) by its name as it is.
   std::int32_t Names(const Text& name, NativeHandle handle) override {
-    const WorkFilePlace* place = nullptr;
-    WorkFilePlace byName;
-    if (const auto error = PlaceOf(name, handle, byName, place)) return error;
-    return NamesOpenFile(*place, static_cast<int>(handle));
+    if (HoldsNul(name)) return kErrorInvalidName;
+    const auto found = places_.find(handle);
+    if (found != places_.end()) return NamesOpenFile(found->second, static_cast<int>(handle));
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(static_cast<int>(handle), &open) != 0) return WindowsErrorFromErrno(errno);
+    if (::stat(name.c_str(), &named) != 0) return ErrorOfPath(errno, name);
+    return SameFile(open, named) ? 0 : kErrorFileInvalid;
   }
 
-  std::int32_t EraseOpen(const Text& name, NativeHandle handle) override {
+  std::int32_t EraseOpen(const Text& name, NativeHandle handle, Text& leftAs) override {
     const WorkFilePlace* place = nullptr;
     WorkFilePlace byName;
     if (const auto error = PlaceOf(name, handle, byName, place)) return error;
-    return EraseIfNamesOpenFile(*place, static_cast<int>(handle));
+    return EraseIfNamesOpenFile(*place, static_cast<int>(handle), leftAs);
   }
 
   bool IsPresent(const Text& path) override {

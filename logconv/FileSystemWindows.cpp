@@ -122,8 +122,9 @@ class WindowsFileSystem final : public FileSystem {
     return Open(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
   }
 
+  // Read access too, so that what was written back can be read back through the same handle.
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
-    return OpenExistingOnDisk(name, GENERIC_WRITE, handle);
+    return OpenExistingOnDisk(name, GENERIC_READ | GENERIC_WRITE, handle);
   }
 
   // OPEN_ALWAYS never truncates; the share check comes first, so the log held open for
@@ -151,9 +152,17 @@ class WindowsFileSystem final : public FileSystem {
     identity.size = static_cast<std::int64_t>(Join(info.nFileSizeHigh, info.nFileSizeLow));
     identity.modified = static_cast<std::int64_t>(
         Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+    // The change time, which SetFileTime cannot put back as a program may the last write.
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(AsHandle(handle), FileBasicInfo, &basic, sizeof basic)) {
+      return LastError();
+    }
+    identity.changed = basic.ChangeTime.QuadPart;
     return 0;
   }
 
+  // Nobody else may write while the handle is held, so the writes after it need not be sent
+  // to the file's end to keep another program's bytes.
   std::int32_t Truncate(NativeHandle handle) override {
     const LARGE_INTEGER start{};
     Note("SetEndOfFile", AsHandle(handle));
@@ -203,13 +212,14 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   // Looked at through a handle of its own that asks for no access at all, so that it never
-  // meets a share mode.
+  // meets a share mode. A link is followed, as the log may be given through one; a held work
+  // file is never a link, and nobody can put one in its place while it is held.
   std::int32_t Names(const Text& name, NativeHandle handle) override {
     const auto wide = SystemName(name);
     if (!wide) return ERROR_INVALID_NAME;
     FileHandle named(reinterpret_cast<NativeHandle>(
         ::CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+                      nullptr, OPEN_EXISTING, 0, nullptr)));
     if (!named) return LastError();
     FileIdentity open;
     FileIdentity found;
@@ -221,7 +231,7 @@ class WindowsFileSystem final : public FileSystem {
   // The handle names the file, whatever its name has become: the system erases that file as
   // the handle closes, and no other. While it is open, its share mode lets nobody rename it or
   // put another file in its place.
-  std::int32_t EraseOpen(const Text&, NativeHandle handle) override {
+  std::int32_t EraseOpen(const Text&, NativeHandle handle, Text&) override {
     return MarkForErasure(AsHandle(handle));
   }
 

@@ -283,11 +283,54 @@ void LineFile::Flush() {
 }
 
 void LineFile::RewindForReading() {
-  Flush();
+  if (state_ != State::kReading) Flush();
   ThrowIfFailed(file_.System().Rewind(file_.Handle()));
   next_ = filled_ = 0;
   endOfFile_ = false;
   state_ = State::kReading;
+}
+
+void LineFile::RewindForWriting() {
+  RequireReading();
+  ThrowIfFailed(file_.System().Rewind(file_.Handle()));
+  next_ = filled_ = 0;
+  endOfFile_ = false;
+  state_ = State::kWriting;
+}
+
+LineFile::Comparison LineFile::CompareWith(LineFile& other) {
+  RequireReading();
+  other.RequireReading();
+  for (;;) {
+    const bool mine = FillIfEmpty();
+    const bool theirs = other.FillIfEmpty();
+    if (!mine) return theirs ? Comparison::kThisEndsFirst : Comparison::kSame;
+    if (!theirs) return Comparison::kOtherEndsFirst;
+    const std::size_t size = std::min(filled_ - next_, other.filled_ - other.next_);
+    if (std::memcmp(buffer_.get() + next_, other.buffer_.get() + other.next_, size) != 0) {
+      return Comparison::kDifferent;
+    }
+    next_ += size;
+    other.next_ += size;
+  }
+}
+
+bool LineFile::SameBytesAs(LineFile& other) {
+  return CompareWith(other) == Comparison::kSame;
+}
+
+bool LineFile::IsBeginningOf(LineFile& other) {
+  const Comparison comparison = CompareWith(other);
+  return comparison == Comparison::kSame || comparison == Comparison::kThisEndsFirst;
+}
+
+std::size_t LineFile::ReadBytes(char* to, std::size_t size) {
+  RequireReading();
+  if (size == 0 || !FillIfEmpty()) return 0;
+  const std::size_t got = std::min(size, filled_ - next_);
+  std::memcpy(to, buffer_.get() + next_, got);
+  next_ += got;
+  return got;
 }
 
 void LineFile::Close() {
@@ -306,10 +349,12 @@ void LineFile::Abandon() {
   ThrowIfFailed(truncated ? truncated : closed);
 }
 
-void LineFile::EraseFile() {
+void LineFile::EraseFile(Text* leftAs) {
   RequireBound();
   if (file_) {
-    const std::int32_t erased = file_.System().EraseOpen(name_, file_.Handle());
+    Text aside;
+    const std::int32_t erased = file_.System().EraseOpen(name_, file_.Handle(), aside);
+    if (leftAs) *leftAs = aside;
     Release();
     ThrowIfFailed(erased);
     return;

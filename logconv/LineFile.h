@@ -70,9 +70,20 @@ class LineFile {
   void Truncate();
   // Hands over what is buffered and makes it durable; the file stays open for writing.
   void Flush();
-  // Turns a file open for writing (by OpenWriteFresh) into one read from its first byte,
-  // through the same handle: what was written is flushed first.
+  // Turns a file open for writing (by OpenWriteFresh, OpenReplace or OpenRewrite) into one
+  // read from its first byte, through the same handle: what was written is flushed first. A
+  // file open for reading starts again from its first byte.
   void RewindForReading();
+  // Turns a file opened for reading and writing, and being read, into one written from its
+  // first byte; its bytes stay as they are until Truncate.
+  void RewindForWriting();
+  // Whether the rest of this file and the rest of other, both open for reading, hold the very
+  // same bytes; both are read to the end, or to the first difference.
+  bool SameBytesAs(LineFile& other);
+  // Whether the rest of this file is a beginning of the rest of other (or all of it), read so.
+  bool IsBeginningOf(LineFile& other);
+  // Up to size of the next bytes as they stand, line ends and Ctrl-Z included; 0 at the end.
+  std::size_t ReadBytes(char* to, std::size_t size);
   // Hands over what is buffered, makes a written file durable, and releases it.
   void Close();
   // Forgets what was written to a file open for writing: nothing buffered is handed over, the
@@ -80,7 +91,8 @@ class LineFile {
   void Abandon();
   // Erases the file by its name. One that is open is erased only while its name still names
   // it (another program's file in its place stays, with kErrorFileInvalid), and released.
-  void EraseFile();
+  // Should that other file have to stay under another name, leftAs (when given) gets it.
+  void EraseFile(Text* leftAs = nullptr);
 
  private:
   enum class State { kUnbound, kClosed, kReading, kWriting };
@@ -97,6 +109,9 @@ class LineFile {
   bool FillIfEmpty() { return next_ < filled_ || Fill(); }
   bool Fill();
   int PeekByte() { return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1; }
+  // Reads both to the first difference or the end of either: which of the two ran out.
+  enum class Comparison { kSame, kThisEndsFirst, kOtherEndsFirst, kDifferent };
+  Comparison CompareWith(LineFile& other);
   enum class Case { kAsIs, kUpper };
   void WriteLineIn(const Text& line, Case letters);
   void Append(const char* data, std::size_t size, Case letters = Case::kAsIs);

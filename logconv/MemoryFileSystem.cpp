@@ -111,6 +111,7 @@ std::int32_t MemoryFileSystem::Identify(NativeHandle handle, FileIdentity& ident
   identity.file = open->file->number;
   identity.size = static_cast<std::int64_t>(open->file->bytes.size());
   identity.modified = open->file->writes;
+  identity.changed = open->file->writes;
   return 0;
 }
 
@@ -134,7 +135,7 @@ std::int32_t MemoryFileSystem::Names(const Text& name, NativeHandle handle) {
   return found->second == open->file ? 0 : kErrorFileInvalid;
 }
 
-std::int32_t MemoryFileSystem::EraseOpen(const Text& name, NativeHandle handle) {
+std::int32_t MemoryFileSystem::EraseOpen(const Text& name, NativeHandle handle, Text&) {
   const std::int32_t named = Names(name, handle);
   if (named == kErrorFileNotFound) return 0;
   if (named) return named;

@@ -32,7 +32,7 @@ class MemoryFileSystem final : public FileSystem {
   std::int32_t Close(NativeHandle handle) override;
   std::int32_t Erase(const Text& name) override;
   std::int32_t Names(const Text& name, NativeHandle handle) override;
-  std::int32_t EraseOpen(const Text& name, NativeHandle handle) override;
+  std::int32_t EraseOpen(const Text& name, NativeHandle handle, Text& leftAs) override;
   bool IsPresent(const Text& path) override;
 
  private:

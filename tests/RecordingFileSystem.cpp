@@ -107,10 +107,10 @@ std::int32_t RecordingFileSystem::Names(const logconv::Text& name, logconv::Nati
   return host_.Names(name, handle);
 }
 
-std::int32_t RecordingFileSystem::EraseOpen(const logconv::Text& name,
-                                            logconv::NativeHandle handle) {
+std::int32_t RecordingFileSystem::EraseOpen(const logconv::Text& name, logconv::NativeHandle handle,
+                                            logconv::Text& leftAs) {
   if (const auto code = Enter("Erase " + name)) return code;
-  return host_.EraseOpen(name, handle);
+  return host_.EraseOpen(name, handle, leftAs);
 }
 
 bool RecordingFileSystem::IsPresent(const logconv::Text& path) {

@@ -47,7 +47,8 @@ class RecordingFileSystem final : public logconv::FileSystem {
   std::int32_t Close(logconv::NativeHandle handle) override;
   std::int32_t Erase(const logconv::Text& name) override;
   std::int32_t Names(const logconv::Text& name, logconv::NativeHandle handle) override;
-  std::int32_t EraseOpen(const logconv::Text& name, logconv::NativeHandle handle) override;
+  std::int32_t EraseOpen(const logconv::Text& name, logconv::NativeHandle handle,
+                         logconv::Text& leftAs) override;
   bool IsPresent(const logconv::Text& path) override;
 
  private:
