@@ -16,6 +16,8 @@
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
+#include "logconv/StoppedRun.h"
+#include "logconv/WriteBack.h"
 
 namespace logconv {
 
@@ -53,31 +55,27 @@ void InOwnWords(std::int32_t code, const Text& message, Step step) {
   }
 }
 
-Text WorkFileExistsMessage() {
-  return "The work file \"" + Text(kWorkFileName) +
-         "\" already exists in the log's folder and is not empty, or is not a plain file. It "
-         "may hold the whole log of an interrupted run: look at it, move it away, and try again";
-}
-
-// Opens the work file for the first pass, refusing one that may hold somebody's data. While
-// another program holds it, tries again for up to waitMilliseconds.
-void OpenWorkFile(LineFile& work, int waitMilliseconds) {
-  const auto giveUp =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-  InOwnWords(kErrorFileExists, WorkFileExistsMessage(), [&work, giveUp] {
-    for (;;) {
-      try {
-        work.OpenWriteFresh();
-        return;
-      } catch (const EInOutError& failure) {
-        if (failure.ErrorCode() != kErrorSharingViolation ||
-            std::chrono::steady_clock::now() >= giveUp) {
-          throw;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// Opens the work file for the first pass, refusing one that may hold somebody's data, in
+// words that say what it holds. While another program holds it, tries again for up to
+// waitMilliseconds.
+void OpenWorkFile(LineFile& work, const Text& sourcePath, const RewriteOptions& options) {
+  const auto giveUp = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(options.workFileWaitMilliseconds);
+  for (;;) {
+    try {
+      work.OpenWriteFresh();
+      return;
+    } catch (const EInOutError& failure) {
+      if (failure.ErrorCode() == kErrorFileExists) {
+        throw EInOutError(kErrorFileExists, DescribeLeftover(sourcePath, options.blockSize));
       }
+      if (failure.ErrorCode() != kErrorSharingViolation ||
+          std::chrono::steady_clock::now() >= giveUp) {
+        throw;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-  });
+  }
 }
 
 // Opens the file that keeps the log's old bytes, refusing any entry of that name that is no
@@ -234,6 +232,12 @@ Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupM
   return {};
 }
 
+void ThrowIfStopped(const RewriteOptions& options) {
+  if (options.stop && options.stop->Requested()) {
+    throw EInOutError(kErrorOperationAborted, kStoppedMessage);
+  }
+}
+
 // Reads the whole log into the work file, converted; the log is closed at the end, the work
 // file stays open for the second pass. Without a work file (a check) nothing is written, and
 // tally counts the old groups.
@@ -247,6 +251,7 @@ void CopyLogToWorkFile(LineFile& log, LineFile* work, const RewriteOptions& opti
   Text head;
   Text line;
   do {
+    ThrowIfStopped(options);
     log.ReadLine(line);
     ++lineNumber;
     if (lineNumber == 1) head = line.substr(0, 16);
@@ -288,46 +293,6 @@ void RequireWorkFileStillNamed(LineFile& work) {
              [&work] { work.RequireStillNamed(); });
 }
 
-// A failure once the log has been cut short: the operator must know where the whole new log is.
-Text LogIncompleteMessage(const Text& cause) {
-  return cause + ". The log is incomplete now, but the whole new log is in \"" +
-         Text(kWorkFileName) +
-         "\" beside it: once the cause is put right, move that file over the log (it starts "
-         "like the log and has the \"SOAPBOX:\" line)";
-}
-
-Text WorkFileLeftMessage(const EInOutError& failure) {
-  if (failure.ErrorCode() == kErrorFileInvalid) {
-    return "The log was rewritten, but \"" + Text(kWorkFileName) +
-           "\" beside it is no longer the work file Quillbeck made: another program put a file "
-           "of that name there, so it was left as it is";
-  }
-  return "The log was rewritten, but the work file \"" + Text(kWorkFileName) +
-         "\" beside it could not be erased (" + failure.Message() +
-         "). It holds a copy of the new log and may be deleted";
-}
-
-// The second pass: the log, checked to be the very file that was read and unchanged since,
-// is cut short and refilled from the work file.
-void CopyWorkFileToLog(LineFile& work, LineFile& log) {
-  // The work file already holds every line in its final form, ending in CR LF, so its bytes
-  // go back as they stand.
-  log.Truncate();
-  work.CopyLinesTo(log);
-  log.Flush();
-  // Another program that wrote to the log meanwhile, ignoring its lock, left bytes past the
-  // end of the new content.
-  if (log.Identity().size != work.Identity().size) {
-    throw EInOutError(kErrorSharingViolation,
-                      "Another program wrote to the log while Quillbeck wrote it back");
-  }
-  log.Close();
-}
-
-}  // namespace
-
-namespace {
-
 // A missing log is reported by the first read, as a file that is not open for reading; it
 // needs no work file for that, and its folder (which may be missing too) is not touched.
 void OpenLogToRead(LineFile& log, const Text& sourcePath) {
@@ -353,6 +318,16 @@ void KeepOldBytes(const Text& sourcePath, const FileIdentity& read, LineFile& ba
   original.CopyBytesTo(backup);
   backup.Flush();
   original.Close();
+}
+
+// Whether the log open as log still holds what the first pass read, by its size: a cut short
+// that failed either cut nothing or everything.
+bool LogStillAsRead(LineFile& log, const FileIdentity& read) {
+  try {
+    return log.Identity().size == read.size;
+  } catch (const EInOutError&) {
+    return false;
+  }
 }
 
 void EraseQuietly(LineFile& file) {
@@ -394,7 +369,7 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
   // file stays open, and held, from here to its erasure, so that no other run can take it and
   // the second pass reads back the very file the first pass wrote.
   try {
-    OpenWorkFile(work, options.workFileWaitMilliseconds);
+    OpenWorkFile(work, sourcePath, options);
   } catch (...) {
     if (backup.CreatedByOpen()) EraseQuietly(backup);
     throw;
@@ -402,40 +377,52 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
 
   LogSummary summary;
   bool refused = false;
+  // The log is still whole, so the work file is nobody's copy of anything: left behind, it
+  // would only stop the next run. Should it not go, the first failure is still the one told.
+  // A refusal has put the work file back as it found it already. A backup made by this run
+  // holds nothing the log does not.
+  const auto discardRunFiles = [&] {
+    if (!refused) EraseQuietly(work);
+    if (backup.CreatedByOpen()) EraseQuietly(backup);
+  };
   try {
     CopyLogToWorkFile(log, &work, options, nullptr, summary, refused);
     work.RewindForReading();
     // The log is cut short only while the whole new one can be found by its name, and the
     // old one is in the backup where one is asked for.
     RequireWorkFileStillNamed(work);
-    if (keepsBackup) KeepOldBytes(sourcePath, read, backup, options.blockSize);
+    if (keepsBackup) {
+      KeepOldBytes(sourcePath, read, backup, options.blockSize);
+      backup.Close();
+    }
     log.OpenRewrite();
     // The log the first pass read, as it read it: not a file saved in its place, nor one that
-    // another program has added to meanwhile.
+    // another program has added to meanwhile. Looked at right before the cut, with nothing
+    // in between.
     if (log.Identity() != read) {
       throw EInOutError(kErrorSharingViolation, LogChangedMessage());
     }
-    if (keepsBackup) backup.Close();
+    // The last moment a stop leaves the log as it was.
+    ThrowIfStopped(options);
   } catch (...) {
-    // The log is still whole, so the work file is nobody's copy of anything: left behind, it
-    // would only stop the next run. Should it not go, the first failure is still the one told.
-    // A refusal has put the work file back as it found it already. A backup made by this run
-    // holds nothing the log does not.
-    if (!refused) EraseQuietly(work);
-    if (backup.CreatedByOpen()) EraseQuietly(backup);
+    discardRunFiles();
     throw;
   }
-  // From the truncation of the log on, the complete new content is in the work file only.
   try {
-    CopyWorkFileToLog(work, log);
+    log.Truncate();
   } catch (const EInOutError& failure) {
-    throw EInOutError(failure.ErrorCode(), LogIncompleteMessage(failure.Message()));
+    // A cut that failed may have cut nothing: then the log is whole, and the work file is
+    // nobody's only copy.
+    if (!LogStillAsRead(log, read)) {
+      throw EInOutError(failure.ErrorCode(), LogIncompleteMessage(failure.Message()));
+    }
+    discardRunFiles();
+    throw EInOutError(failure.ErrorCode(), failure.Message() +
+                                               ". The log could not be cut short to be written "
+                                               "again, so it was not changed");
   }
-  try {
-    work.EraseFile();
-  } catch (const EInOutError& failure) {
-    throw EInOutError(failure.ErrorCode(), WorkFileLeftMessage(failure));
-  }
+  // From here on, the complete new content is in the work file only.
+  WriteBack(work, log);
   return summary;
 }
 

@@ -8,6 +8,7 @@
 
 #include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
+#include "logconv/StopRequest.h"
 #include "logconv/Text.h"
 
 namespace logconv {
@@ -45,7 +46,15 @@ struct RewriteOptions {
   // How long a run waits while another program holds the work file, before it gives up
   // with 32.
   int workFileWaitMilliseconds = 0;
+  // Looked at on every line of the first pass and once more before the log is cut short: a
+  // stop requested until then ends the run with kErrorOperationAborted, the log whole and the
+  // work file erased; one requested later waits until the run is done.
+  const StopRequest* stop = nullptr;
 };
+
+// The words of a run stopped on request.
+inline constexpr char kStoppedMessage[] =
+    "Stopped before the log was written back: the log was not changed";
 
 inline constexpr std::int64_t kLargestFirstSerial = 999999999;
 
@@ -75,7 +84,8 @@ inline constexpr std::int64_t kMostGroupsCounted = 100000;
 // is held from its creation to its erasure, and the log is cut short only while it is the
 // very file the first pass read, unchanged (else 32). Until the log is cut short, a failure
 // leaves it whole and erases the work file this run wrote; after that, the work file is
-// kept, as it holds the only whole copy, and the message says so.
+// kept, as it holds the only whole copy, and the message says so. A work file that holds data
+// is refused with 80, in words that say what an earlier run left.
 LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options);
 
 // Reads the log as RewriteLog's first pass does and says what it would do, or throws what it

@@ -28,6 +28,8 @@ enum : std::int32_t {
   kErrorInvalidName = 123,
   kErrorFilenameExcedRange = 206,
   kErrorFileTooLarge = 223,
+  // A run stopped on request (Ctrl-C, the end of a session) while the log was still whole.
+  kErrorOperationAborted = 995,
   // The name no longer names the file that was opened: another program put another in its place.
   kErrorFileInvalid = 1006,
   kErrorIoDevice = 1117,
