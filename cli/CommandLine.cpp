@@ -51,6 +51,17 @@ class Arguments {
   std::size_t at_ = static_cast<std::size_t>(-1);
 };
 
+// --finish completes what a stopped run began, so it takes nothing that would change a run.
+CommandLine FinishLine(CommandLine line, bool runOptionGiven) {
+  if (runOptionGiven || !line.backupSuffix.empty()) {
+    return UsageError("--finish takes only logs: it completes what the stopped run began");
+  }
+  if (line.logs.empty()) return UsageError("no log given");
+  if (line.standardStreams) return UsageError("- (the standard input) leaves nothing to finish");
+  line.action = CommandLine::Action::kFinish;
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
@@ -59,6 +70,7 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
   bool text = false;
   bool first = false;
   bool check = false;
+  bool finish = false;
   bool onlyLogs = false;
   Arguments next(arguments);
   while (next.Next()) {
@@ -87,6 +99,8 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       serial = true;
     } else if (argument == "--check") {
       check = true;
+    } else if (argument == "--finish") {
+      finish = true;
     } else if (name == "--text") {
       const auto value = next.Value();
       if (!value) return UsageError("--text needs the text to write");
@@ -105,6 +119,7 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       return UsageError("unknown option '" + argument + "'");
     }
   }
+  if (finish) return FinishLine(line, serial || text || first || check);
   if (serial && text) return UsageError("--serial and --text cannot be given together");
   if (!serial && !text) return UsageError("choose --serial or --text TEXT");
   if (first && !serial) return UsageError("--first goes with --serial");

@@ -13,7 +13,7 @@ namespace cli {
 inline constexpr char kStandardStreams[] = "-";
 
 struct CommandLine {
-  enum class Action { kRewrite, kCheck, kHelp, kVersion, kUsageError };
+  enum class Action { kRewrite, kCheck, kFinish, kHelp, kVersion, kUsageError };
   Action action = Action::kUsageError;
   logconv::ControlGroupMode mode = logconv::ControlGroupMode::cgSerialNumber;
   logconv::Text fixedText;
@@ -30,7 +30,8 @@ struct CommandLine {
 
 // Reads the arguments after the program's name:
 //   (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]] [--] LOG...
-// or -h/--help, or -V/--version. An option's value may follow it as the next argument or after
+// or --finish [--] LOG..., or -h/--help, or -V/--version. An option's value may follow it as the
+// next argument or after
 // "=". Everything after "--" is a log, however it is named.
 CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments);
 

@@ -18,6 +18,8 @@
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
 #include "logconv/MemoryFileSystem.h"
+#include "logconv/StopSignals.h"
+#include "logconv/StoppedRun.h"
 
 namespace cli {
 
@@ -25,7 +27,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
-    "                     [--] LOG...\n";
+    "                     [--] LOG...\n"
+    "       quillbeck-cli --finish [--] LOG...\n";
 constexpr char kHelp[] =
     "Rewrites the sent control group of every contact line of each Cabrillo LOG in place,\n"
     "as the Quillbeck window does: a running serial number, or one fixed text.\n"
@@ -35,6 +38,8 @@ constexpr char kHelp[] =
     "  --text TEXT        TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
     "  --check            say what a run would do, and change nothing\n"
     "  --backup[=SUFFIX]  keep the old log as LOG.bak (or LOG followed by SUFFIX)\n"
+    "  --finish           complete a run that was stopped while it wrote LOG back, from\n"
+    "                     the temp.txt it left; refused unless that is surely what it left\n"
     "  --                 everything after it is a log, however it is named\n"
     "  -h, --help         this text\n"
     "  -V, --version      the version\n"
@@ -45,8 +50,10 @@ constexpr char kHelp[] =
     "Every line comes back in upper case, with one SOAPBOX line before the first contact line.\n"
     "The work file temp.txt is made in each log's own folder and erased afterwards; runs at\n"
     "once on logs of one folder take turns on it.\n"
+    "Ctrl-C before a log is written back leaves it as it was; once its writing back has\n"
+    "begun, that log is finished first. Then no further log is touched.\n"
     "Exit code: 0 when every log was rewritten (or, with --check, would be), 1 when any failed\n"
-    "or would be refused, 2 for a usage error.\n";
+    "or would be refused, 2 for a usage error, 130 when stopped by Ctrl-C or the system.\n";
 
 // Scripts rewrite many logs at once, and the window's 128-byte blocks would make as many
 // system calls as a log has lines; 64 KiB blocks move a whole log in a few. The bytes, the
@@ -186,8 +193,18 @@ std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& l
   return report;
 }
 
-// Rewrites or checks one log; answers its report line.
-std::string DoOne(const ResolvedLog& log, const CommandLine& line) {
+// The report line of a finished run.
+std::string FinishedReport(logconv::Leftover finished) {
+  if (finished == logconv::Leftover::kWrittenBack) {
+    return "The log had been written back whole already; its temp.txt was erased";
+  }
+  return "The stopped run was finished: the log holds the whole new log, and its temp.txt was "
+         "erased";
+}
+
+// Rewrites, checks or finishes one log; answers its report line. A stop requested meanwhile
+// is seen by the rewrite where it can still leave the log whole.
+std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::StopRequest& stop) {
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   RequireReachable(log.full);
   logconv::RewriteOptions options = OptionsFor(line);
@@ -197,6 +214,11 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line) {
   if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
   // Runs side by side on logs of one folder take turns on its work file.
   const FolderTurn turn(logconv::TextOf(logconv::PathOf(log.full).parent_path()));
+  const logconv::StopOnSignals signals(stop);
+  if (line.action == CommandLine::Action::kFinish) {
+    return FinishedReport(logconv::FinishStoppedRewrite(log.full, kBlockSize));
+  }
+  options.stop = &stop;
   const logconv::LogSummary summary = logconv::RewriteLog(log.full, options);
   return "All sent control groups changed! (" + WhatWasWritten(summary, line) + ")";
 }
@@ -277,6 +299,7 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in
       return 2;
     case CommandLine::Action::kRewrite:
     case CommandLine::Action::kCheck:
+    case CommandLine::Action::kFinish:
       break;
   }
   if (line.standardStreams) return RewriteStandardStreams(line, in, out, err);
@@ -284,16 +307,23 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in
   // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
   int failures = 0;
+  logconv::StopRequest stop;
   // Each log's line goes out as soon as that log is done, so that a script killed halfway
   // knows which logs were rewritten; a line that could not be written leaves the stream
   // failed, which fails the run.
-  for (const ResolvedLog& log : logs) {
-    const std::string name = display::NameOnOneLine(log.given);
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    const std::string name = display::NameOnOneLine(logs[i].given);
     if (FailedAndReported(name, err, [&] {
-          const std::string report = DoOne(log, line);
+          const std::string report = DoOne(logs[i], line, stop);
           out << name << ": " << report << "\n" << std::flush;
         })) {
       ++failures;
+    }
+    if (stop.Requested()) {
+      err << "quillbeck-cli: stopped on request";
+      if (i + 1 < logs.size()) err << "; the logs after " << name << " were not touched";
+      err << "\n" << std::flush;
+      return logconv::kExitStopped;
     }
   }
   const bool lineLost = !out;
