@@ -51,7 +51,7 @@ int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm
   Application().Run();
   mainForm.reset();
   Application().Finalize();
-  return 0;
+  return Application().ExitCode();
 }
 
 std::unique_ptr<TForm> CreateQuillbeckForm(const std::vector<logconv::Text>& arguments) {

@@ -6,6 +6,7 @@
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
+#include "logconv/StopSignals.h"
 #include "ui/toolkit/Messages.h"
 
 namespace ui {
@@ -131,16 +132,31 @@ void TForm1::Button3Click(TObject*) {
   }
   const auto mode = RadioButton1->Checked() ? logconv::ControlGroupMode::cgSerialNumber
                                             : logconv::ControlGroupMode::cgOther;
+  logconv::RewriteOptions options;
+  options.mode = mode;
   // The box shows what was typed; the log holds it in its own 8-bit encoding.
+  options.fixedText = logconv::InLogEncoding(Edit2->Text());
+  // The system may end the program (the end of a session) while it rewrites: the rewrite
+  // stops while the log is whole, or finishes first, and then the program ends.
+  logconv::StopRequest stop;
+  options.stop = &stop;
   try {
-    logconv::ChangeControlGroups(OpenDialog1->FileName, mode,
-                                 logconv::InLogEncoding(Edit2->Text()));
+    const logconv::StopOnSignals signals(stop);
+    (void)logconv::RewriteLog(OpenDialog1->FileName, options);
   } catch (const logconv::EInOutError& failure) {
+    if (stop.Requested()) return EndOnRequest();
     // The operator typed the text into the box beside "other": the refusal names that box.
     if (failure.Message() != logconv::kFixedTextBreaksLinesMessage) throw;
     throw logconv::EInOutError(failure.ErrorCode(), kOtherTextBreaksLinesMessage);
   }
+  if (stop.Requested()) return EndOnRequest();
   ShowInformationBox("All sent control groups changed!", "Komunikat");
+}
+
+// Nobody is left to read a box: the program ends as the system asked, once the log is safe.
+void TForm1::EndOnRequest() {
+  Application().SetExitCode(logconv::kExitStopped);
+  TerminateApplication();
 }
 
 void TForm1::RadioButton1Click(TObject*) {

@@ -43,6 +43,8 @@ class TForm1 : public TForm {
   void CreateComponents();
   // Shows the dialog's file name in the box, shortened, and whole in the hint.
   void ShowSource();
+  // Ends the program with the exit code of one ended on the system's request.
+  void EndOnRequest();
 };
 
 }  // namespace ui

@@ -33,6 +33,9 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   // Posts the request to end and returns at once; the loop takes it when it next can.
   void Terminate();
+  // What the program answers when it ends: 0 unless told otherwise.
+  int ExitCode() const { return exitCode_; }
+  void SetExitCode(int code) { exitCode_ = code; }
   // Shows a failure that escaped an event handler, in a box captioned with the title.
   void ShowException(const std::exception& failure);
 
@@ -40,6 +43,7 @@ class TApplication {
   logconv::Text title_;
   int hintDisplayTime_ = 2500;
   bool terminated_ = false;
+  int exitCode_ = 0;
 };
 
 // The one application object of the process.
