@@ -42,6 +42,8 @@ TEST(CliOptions, shouldRefuseOptionsThatAskForNothingSensible) {
     std::string error;
   };
   const std::string firstRange = "--first needs a whole number from 1 to 999999999";
+  const std::string finishAlone =
+      "--finish takes only logs: it completes what the stopped run began";
   const Case cases[] = {
       {{"--text", "KR", "--first", "5", "log.cbr"}, "--first goes with --serial"},
       {{"--serial", "--first", "0", "log.cbr"}, firstRange},
@@ -54,6 +56,11 @@ TEST(CliOptions, shouldRefuseOptionsThatAskForNothingSensible) {
       {{"--serial", "-", "log.cbr"}, "- (the standard input) must be the only log"},
       {{"--serial", "--backup", "-"}, "the standard input has no backup: it is never changed"},
       {{"--serial=1", "log.cbr"}, "unknown option '--serial=1'"},
+      {{"--finish", "--serial", "log.cbr"}, finishAlone},
+      {{"--finish", "--check", "log.cbr"}, finishAlone},
+      {{"--finish", "--backup", "log.cbr"}, finishAlone},
+      {{"--finish"}, "no log given"},
+      {{"--finish", "-"}, "- (the standard input) leaves nothing to finish"},
   };
   TempFolder folder;
   WriteBytes("log.cbr", kLog);

@@ -26,7 +26,8 @@ namespace {
 
 const std::string kUsage =
     "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
-    "                     [--] LOG...\n";
+    "                     [--] LOG...\n"
+    "       quillbeck-cli --finish [--] LOG...\n";
 TEST(CommandLine, shouldRefuseACommandLineThatAsksForNothingSensible) {
   struct Case {
     std::vector<std::string> arguments;

@@ -98,11 +98,7 @@ TEST_F(OtherProcessPosix, shouldNotSayChangedWhenTheLogIsAddedToDuringTheSecondP
   const Failure failure =
       RunWith("log.cbr", "Flush log.cbr", 1, [] { AppendBytes("log.cbr", kAppended); });
   EXPECT_EQ(failure.code, 32);
-  EXPECT_EQ(failure.message,
-            "Another program wrote to the log while Quillbeck wrote it back. The log is "
-            "incomplete now, but the whole new log is in \"temp.txt\" beside it: once the cause "
-            "is put right, move that file over the log (it starts like the log and has the "
-            "\"SOAPBOX:\" line)");
+  EXPECT_EQ(failure.message, kLogMixed);
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
 }
 

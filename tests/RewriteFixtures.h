@@ -73,6 +73,20 @@ inline const std::string kTempTxtExists =
     "plain file. It may hold the whole log of an interrupted run: look at it, move it away, and "
     "try again";
 
+// The message of a run that finds the work file of a run stopped while it wrote log back.
+inline std::string StoppedWriteBackMessage(const std::string& log) {
+  return "An earlier run was stopped while it wrote the log back: the log is incomplete, and "
+         "\"temp.txt\" beside it holds the whole new log. Nothing was changed. To finish that "
+         "run, give the command  quillbeck-cli --finish \"" +
+         log + "\"  or move \"temp.txt\" over the log yourself";
+}
+
+// The message of a run stopped once another program wrote into the log it was writing back.
+inline const std::string kLogMixed =
+    "Another program wrote to the log while Quillbeck wrote it back, so the log holds a mix of "
+    "both now. Quillbeck's whole new log is in \"temp.txt\" beside it: close the program that "
+    "writes the log, look at both, and move that file over the log if it is the one to keep";
+
 struct Failure {
   std::int32_t code;
   std::string message;

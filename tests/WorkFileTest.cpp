@@ -60,7 +60,7 @@ TEST_F(WorkFile, shouldKeepTheOnlyWholeCopyLeftByAFailureInTheSecondPass) {
   const FolderSnapshot before(".");
   const auto again = RunExpectingFailure("log.cbr");
   EXPECT_EQ(again.code, 80);
-  EXPECT_EQ(again.message, kTempTxtExists);
+  EXPECT_EQ(again.message, StoppedWriteBackMessage("log.cbr"));
   EXPECT_EQ(FolderSnapshot("."), before);
 
   std::filesystem::rename("temp.txt", "log.cbr");

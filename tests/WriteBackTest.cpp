@@ -1,0 +1,177 @@
+// The moments around the write-back, where another program's save, a failed cut or a stop
+// requested by the system meet the run: the run never says "changed!" of a log it did not
+// write, never keeps a work file that holds nobody's only copy, and never cuts a log it cannot
+// be sure of. Driven through the file layer, between two of the run's calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "logconv/FileSystem.h"
+#include "logconv/StopRequest.h"
+#include "tests/RecordingFileSystem.h"
+#include "tests/RewriteFixtures.h"
+
+using namespace logconv;
+using namespace testing_support;
+
+namespace {
+
+class WriteBack : public RewriteFailure {
+ protected:
+  // Runs the rewrite with options, the file layer doing step just before the call named.
+  Failure RunWith(const std::string& call, int n, std::function<void()> step,
+                  RewriteOptions options = {}) {
+    RecordingFileSystem recorder;
+    recorder.Before(call, n, std::move(step));
+    ScopedFileSystem scoped(recorder);
+    return FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+  }
+};
+
+// A program that saves by renaming its new file over the log's name, once the log was opened
+// for the write-back: the rewrite went into the file renamed away, and the log is the other
+// program's. Here the file layer answers as the system would, that the name names another
+// file by now.
+TEST_F(WriteBack, shouldNotSayChangedWhenTheLogsNameNamesAnotherFileAfterTheWriteBack) {
+  for (const std::int32_t answer : {kErrorFileInvalid, kErrorFileNotFound}) {
+    SCOPED_TRACE(answer);
+    WriteBytes("log.cbr", kLog);
+    RecordingFileSystem recorder;
+    recorder.Fail("Names log.cbr", 1, answer);
+    ScopedFileSystem scoped(recorder);
+    const Failure failure = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(failure.code, 32);
+    EXPECT_EQ(failure.message,
+              "Another program saved the log while Quillbeck wrote it back, so the log holds "
+              "that program's version now, and Quillbeck's whole new log is in \"temp.txt\" "
+              "beside it. Look at both, and move that file over the log if it is the one to "
+              "keep");
+    EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+    RemoveFile("temp.txt");
+  }
+}
+
+// A logger that ignores the hold appends a contact while the log is refilled: its bytes stay
+// among the run's, so the contact is never written over and lost, and the run says so.
+TEST_F(WriteBack, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
+  WriteBytes("log.cbr", LogOfContacts(10));
+  const std::string rewritten = [] {
+    MakeFolder("copy");
+    WriteBytes("copy/log.cbr", LogOfContacts(10));
+    ChangeControlGroups("copy/log.cbr", kSerial, "");
+    return ReadBytes("copy/log.cbr");
+  }();
+  const Failure failure = RunWith("Write log.cbr", 2, [] { AppendBytes("log.cbr", kAppended); });
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message, kLogMixed);
+  const std::string log = ReadBytes("log.cbr");
+  EXPECT_NE(log.find(kAppended), std::string::npos) << log;
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), WithTimeAsT(rewritten));
+}
+
+// A cut that fails leaves the log whole: the cause is told, and the work file, nobody's only
+// copy, goes, so that the next run is not stopped by it.
+TEST_F(WriteBack, shouldSayTheLogIsWholeWhenItCannotBeCutShort) {
+  for (const std::int32_t code : {kErrorAccessDenied, kErrorIoDevice}) {
+    SCOPED_TRACE(code);
+    RecordingFileSystem recorder;
+    recorder.Fail("Truncate log.cbr", 1, code);
+    ScopedFileSystem scoped(recorder);
+    const Failure failure = RunExpectingFailure("log.cbr");
+    EXPECT_EQ(failure.code, code);
+    EXPECT_EQ(failure.message, InOutErrorMessage(code) +
+                                   ". The log could not be cut short to be written again, so it "
+                                   "was not changed");
+    EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
+  ExpectTheNextRunToWork();
+}
+
+// A logger that saves a log of the same size in place and puts its modification time back:
+// the change time, which no program sets, still tells.
+TEST_F(WriteBack, shouldNoticeALogSavedAtTheSameSizeWithItsModificationTimeSetBack) {
+  std::string saved = kLog;
+  saved.replace(saved.find("N2CALL"), 6, "N9CALL");
+  const Failure failure = RunWith("OpenRewrite log.cbr", 1, [&] {
+    const auto modified = std::filesystem::last_write_time("log.cbr");
+    WriteBytes("log.cbr", saved);
+    std::filesystem::last_write_time("log.cbr", modified);
+  });
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message, kLogChanged);
+  EXPECT_EQ(ReadBytes("log.cbr"), saved);
+  EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// The last look at the log stands right before the cut: a contact appended while the backup is
+// finished is not lost, and no backup of this run is left.
+TEST_F(WriteBack, shouldLookAtTheLogAfterTheBackupIsDone) {
+  RewriteOptions options;
+  options.backupPath = "log.cbr.bak";
+  const Failure failure = RunWith(
+      "Close log.cbr.bak", 1, [] { AppendBytes("log.cbr", kAppended); }, options);
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message, kLogChanged);
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog + kAppended);
+  EXPECT_FALSE(Exists("temp.txt"));
+  EXPECT_FALSE(Exists("log.cbr.bak"));
+}
+
+// A stop requested while the log is whole (Ctrl-C, the end of a session) stops the run there,
+// with the log as it was and no work file; one requested once the cut is made waits until the
+// log is written back.
+TEST_F(WriteBack, shouldStopOnRequestOnlyWhileTheLogIsWhole) {
+  struct Moment {
+    const char* call;
+    int n;
+    bool stops;
+  };
+  const Moment moments[] = {
+      {"Read log.cbr", 1, true},        {"Write temp.txt", 1, true},    {"Flush temp.txt", 1, true},
+      {"OpenRewrite log.cbr", 1, true}, {"Truncate log.cbr", 1, false}, {"Write log.cbr", 1, false},
+      {"Erase temp.txt", 1, false},
+  };
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(moment.call);
+    WriteBytes("log.cbr", kLog);
+    StopRequest stop;
+    RewriteOptions options;
+    options.stop = &stop;
+    RecordingFileSystem recorder;
+    recorder.Before(moment.call, moment.n, [&] { stop.Request(); });
+    ScopedFileSystem scoped(recorder);
+    if (moment.stops) {
+      const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+      EXPECT_EQ(failure.code, kErrorOperationAborted);
+      EXPECT_EQ(failure.message, kStoppedMessage);
+      EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+    } else {
+      EXPECT_NO_THROW((void)RewriteLog("log.cbr", options));
+      EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+    }
+    EXPECT_FALSE(Exists("temp.txt"));
+  }
+}
+
+// A long log is not read to its end once a stop is requested: the first pass stops at the next
+// line.
+TEST_F(WriteBack, shouldStopTheFirstPassAtTheNextLine) {
+  WriteBytes("log.cbr", LogOfContacts(1000));
+  StopRequest stop;
+  RewriteOptions options;
+  options.stop = &stop;
+  RecordingFileSystem recorder;
+  recorder.Before("Read log.cbr", 2, [&] { stop.Request(); });
+  {
+    ScopedFileSystem scoped(recorder);
+    EXPECT_EQ(FailureOf([&] { (void)RewriteLog("log.cbr", options); }).code,
+              kErrorOperationAborted);
+  }
+  EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Read log.cbr"), 2);
+  EXPECT_FALSE(Exists("temp.txt"));
+  EXPECT_EQ(ReadBytes("log.cbr"), LogOfContacts(1000));
+}
+
+}  // namespace
