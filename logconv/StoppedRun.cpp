@@ -188,9 +188,9 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath) {
       message.append("\"  or move \"temp.txt\" over the log yourself");
       return message;
     case Leftover::kWrittenBack:
-      return "An earlier run rewrote the log but did not erase its work file \"temp.txt\", "
-             "which holds the very same bytes as the log: delete it, and try again. Nothing "
-             "was changed";
+      return "An earlier run rewrote the log but was stopped before it erased its work file "
+             "\"temp.txt\", which holds the very same bytes as the log: the log is complete, "
+             "and that file may be deleted. Nothing was changed";
     case Leftover::kStoppedFirstPass:
       return "An earlier run was stopped before it changed the log: the log is whole, and "
              "\"temp.txt\" beside it holds only what that run had written of the new log. "
