@@ -41,8 +41,9 @@ const std::string kFirstPassStopped =
     "beside it holds only what that run had written of the new log. Delete it, and try again. "
     "Nothing was changed";
 const std::string kWrittenBack =
-    "An earlier run rewrote the log but did not erase its work file \"temp.txt\", which holds "
-    "the very same bytes as the log: delete it, and try again. Nothing was changed";
+    "An earlier run rewrote the log but was stopped before it erased its work file "
+    "\"temp.txt\", which holds the very same bytes as the log: the log is complete, and that "
+    "file may be deleted. Nothing was changed";
 
 // A log and the work file beside it, as a stopped run leaves them, made from the whole rewrite
 // (upper-cased, with its "SOAPBOX:" line).

@@ -57,6 +57,25 @@ TEST_F(WriteBackPosix, shouldNotSayChangedWhenTheLogIsWrittenIntoAtTheSameSize) 
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
 }
 
+// A logger that ignores the hold (Windows' share mode refuses it) appends a contact while the log
+// is refilled: its bytes stay among the run's, so the contact is never written over and lost, and
+// the run says so.
+TEST_F(WriteBackPosix, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
+  WriteBytes("log.cbr", LogOfContacts(10));
+  const std::string rewritten = [] {
+    MakeFolder("copy");
+    WriteBytes("copy/log.cbr", LogOfContacts(10));
+    ChangeControlGroups("copy/log.cbr", kSerial, "");
+    return ReadBytes("copy/log.cbr");
+  }();
+  const Failure failure = RunWith("Write log.cbr", 2, [] { AppendBytes("log.cbr", kAppended); });
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message, kLogMixed);
+  const std::string log = ReadBytes("log.cbr");
+  EXPECT_NE(log.find(kAppended), std::string::npos) << log;
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), WithTimeAsT(rewritten));
+}
+
 // Another program's "temp.txt" put in place of the run's between the last look at its name and
 // its erasure is never erased; the run's own is gone all the same.
 TEST_F(WriteBackPosix, shouldNeverEraseAWorkFilePutInPlaceJustBeforeTheErasure) {

@@ -52,24 +52,6 @@ TEST_F(WriteBack, shouldNotSayChangedWhenTheLogsNameNamesAnotherFileAfterTheWrit
   }
 }
 
-// A logger that ignores the hold appends a contact while the log is refilled: its bytes stay
-// among the run's, so the contact is never written over and lost, and the run says so.
-TEST_F(WriteBack, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
-  WriteBytes("log.cbr", LogOfContacts(10));
-  const std::string rewritten = [] {
-    MakeFolder("copy");
-    WriteBytes("copy/log.cbr", LogOfContacts(10));
-    ChangeControlGroups("copy/log.cbr", kSerial, "");
-    return ReadBytes("copy/log.cbr");
-  }();
-  const Failure failure = RunWith("Write log.cbr", 2, [] { AppendBytes("log.cbr", kAppended); });
-  EXPECT_EQ(failure.code, 32);
-  EXPECT_EQ(failure.message, kLogMixed);
-  const std::string log = ReadBytes("log.cbr");
-  EXPECT_NE(log.find(kAppended), std::string::npos) << log;
-  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), WithTimeAsT(rewritten));
-}
-
 // A cut that fails leaves the log whole: the cause is told, and the work file, nobody's only
 // copy, goes, so that the next run is not stopped by it.
 TEST_F(WriteBack, shouldSayTheLogIsWholeWhenItCannotBeCutShort) {
