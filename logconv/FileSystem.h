@@ -84,6 +84,14 @@ class FileSystem {
   // under it, leftAs says the name that file is under now (in the same folder); otherwise it
   // stays empty. The handle stays open; the caller closes it.
   virtual std::int32_t EraseOpen(const Text& name, NativeHandle handle, Text& leftAs) = 0;
+  // Gives the file open as handle (opened by OpenWriteFresh) the name newName, in the same
+  // folder, while name still names it; never over an entry that is there (80 then), and the
+  // new name is on the disk before the answer. The handle stays open, and the file is known
+  // by its new name from then on.
+  virtual std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) = 0;
+  // Gives the file open as to the permissions of the file open as from, as far as the system
+  // has them per file (POSIX mode bits; Windows files take their folder's).
+  virtual std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) = 0;
   // Whether path names an existing entry that is not a directory; * and ? match as a pattern.
   virtual bool IsPresent(const Text& path) = 0;
 };

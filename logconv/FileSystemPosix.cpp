@@ -260,6 +260,22 @@ std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd, Text& left
   return ErrorOfPath(errno, place.name);
 }
 
+// Gives the entry of the place the leaf to in the same folder, never over an entry there (80).
+// Where the file system cannot rename so, a second name is made (which is refused when the
+// name is taken) and the first taken away.
+std::int32_t RenameNoReplacing(const WorkFilePlace& place, const Text& to) {
+#ifdef RENAME_NOREPLACE
+  if (RenameNoReplace(place, place.leaf, to) == 0) return 0;
+  if (errno == EEXIST) return kErrorFileExists;
+  if (errno != EINVAL && errno != ENOSYS) return ErrorOfPath(errno, place.name);
+#endif
+  if (::linkat(place.Folder(), place.leaf.c_str(), place.Folder(), to.c_str(), 0) != 0) {
+    return errno == EEXIST ? kErrorFileExists : ErrorOfPath(errno, place.name);
+  }
+  if (::unlinkat(place.Folder(), place.leaf.c_str(), 0) != 0) return ErrorOfPath(errno, place.name);
+  return 0;
+}
+
 // A new work file's name must be on the disk before the rewrite relies on the file.
 std::int32_t FlushFolder(const WorkFilePlace& place) {
   const FileHandle folder(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -515,6 +531,30 @@ class PosixFileSystem final : public FileSystem {
     WorkFilePlace byName;
     if (const auto error = PlaceOf(name, handle, byName, place)) return error;
     return EraseIfNamesOpenFile(*place, static_cast<int>(handle), leftAs);
+  }
+
+  std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) override {
+    if (HoldsNul(name) || HoldsNul(newName)) return kErrorInvalidName;
+    const auto found = places_.find(handle);
+    if (found == places_.end()) return kErrorInvalidHandle;
+    WorkFilePlace& place = found->second;
+    if (FolderOf(newName) != FolderOf(name)) return kErrorNotSameDevice;
+    if (const auto named = NamesOpenFile(place, static_cast<int>(handle))) return named;
+    const auto slash = newName.rfind('/');
+    const Text leaf = slash == Text::npos ? newName : newName.substr(slash + 1);
+    if (const auto error = RenameNoReplacing(place, leaf)) return error;
+    place.leaf = leaf;
+    place.name = newName;
+    return FlushFolder(place);
+  }
+
+  std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) override {
+    struct stat info {};
+    if (::fstat(static_cast<int>(from), &info) != 0 ||
+        ::fchmod(static_cast<int>(to), info.st_mode & 07777) != 0) {
+      return WindowsErrorFromErrno(errno);
+    }
+    return 0;
   }
 
   bool IsPresent(const Text& path) override {

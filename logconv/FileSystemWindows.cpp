@@ -263,6 +263,31 @@ class WindowsFileSystem final : public FileSystem {
     return 0;
   }
 
+  // Renamed through the handle, which holds DELETE access: the file renamed is the one held,
+  // whatever its name has become, and an entry of the new name is never replaced.
+  std::int32_t RenameOpen(const Text&, NativeHandle handle, const Text& newName) override {
+    const auto wide = SystemName(newName);
+    if (!wide) return ERROR_INVALID_NAME;
+    wchar_t full[MAX_PATH * 4] = {};
+    const DWORD length = ::GetFullPathNameW(wide->c_str(), MAX_PATH * 4, full, nullptr);
+    if (length == 0 || length >= MAX_PATH * 4) return ERROR_FILENAME_EXCED_RANGE;
+    std::vector<char> room(sizeof(FILE_RENAME_INFO) + (length + 1) * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+    std::copy(full, full + length, rename->FileName);
+    if (!::SetFileInformationByHandle(AsHandle(handle), FileRenameInfo, rename,
+                                      static_cast<DWORD>(room.size()))) {
+      const DWORD error = ::GetLastError();
+      return error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : static_cast<std::int32_t>(error);
+    }
+    return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
+  }
+
+  // A file made here takes the permissions of its folder, as every other file of it does.
+  std::int32_t CopyPermissions(NativeHandle, NativeHandle) override { return 0; }
+
   // The system's own search decides, wildcards and all: the first entry it finds counts.
   bool IsPresent(const Text& path) override {
     const auto wide = SystemName(path);

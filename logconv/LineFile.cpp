@@ -267,6 +267,18 @@ void LineFile::HandOver(const char* data, std::size_t size) {
   ThrowIfFailed(file_.System().Write(file_.Handle(), data, size));
 }
 
+void LineFile::RenameTo(const Text& newName) {
+  RequireOpen();
+  ThrowIfFailed(file_.System().RenameOpen(name_, file_.Handle(), newName));
+  name_ = newName;
+}
+
+void LineFile::TakePermissionsOf(LineFile& other) {
+  RequireOpen();
+  other.RequireOpen();
+  ThrowIfFailed(file_.System().CopyPermissions(other.file_.Handle(), file_.Handle()));
+}
+
 void LineFile::Truncate() {
   RequireWriting();
   filled_ = 0;

@@ -66,6 +66,11 @@ class LineFile {
   // Copies the rest of the file, every byte as it stands (line ends, Ctrl-Z and what follows
   // it), to target, open for writing.
   void CopyBytesTo(LineFile& target);
+  // Gives the open file (opened by OpenWriteFresh) the name newName in its folder, never over
+  // an entry there (80); it is bound to the new name from then on.
+  void RenameTo(const Text& newName);
+  // Gives the open file the permissions of other's open file, as the system keeps them.
+  void TakePermissionsOf(LineFile& other);
   // Cuts the file open for writing back to 0 bytes; it stays open.
   void Truncate();
   // Hands over what is buffered and makes it durable; the file stays open for writing.

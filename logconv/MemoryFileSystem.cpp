@@ -143,6 +143,19 @@ std::int32_t MemoryFileSystem::EraseOpen(const Text& name, NativeHandle handle, 
   return 0;
 }
 
+std::int32_t MemoryFileSystem::RenameOpen(const Text& name, NativeHandle handle,
+                                          const Text& newName) {
+  if (const auto named = Names(name, handle)) return named;
+  if (files_.count(newName) == 1) return kErrorFileExists;
+  files_[newName] = files_[name];
+  files_.erase(name);
+  return 0;
+}
+
+std::int32_t MemoryFileSystem::CopyPermissions(NativeHandle from, NativeHandle to) {
+  return Find(from) && Find(to) ? 0 : kErrorInvalidHandle;
+}
+
 bool MemoryFileSystem::IsPresent(const Text& path) {
   return files_.count(path) == 1;
 }

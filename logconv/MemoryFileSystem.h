@@ -33,6 +33,8 @@ class MemoryFileSystem final : public FileSystem {
   std::int32_t Erase(const Text& name) override;
   std::int32_t Names(const Text& name, NativeHandle handle) override;
   std::int32_t EraseOpen(const Text& name, NativeHandle handle, Text& leftAs) override;
+  std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) override;
+  std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) override;
   bool IsPresent(const Text& path) override;
 
  private:

@@ -13,8 +13,23 @@ void RecordingFileSystem::Fail(const std::string& name, int n, std::int32_t code
   plans_[{name, n}].code = code;
 }
 
+void RecordingFileSystem::BeforeWhereStarts(const std::string& start, std::function<void()> step) {
+  startPlans_.push_back({start, Plan{std::move(step), 0}});
+}
+
+void RecordingFileSystem::FailWhereStarts(const std::string& start, std::int32_t code) {
+  startPlans_.push_back({start, Plan{nullptr, code}});
+}
+
 std::int32_t RecordingFileSystem::Enter(const std::string& name) {
   calls.push_back(name);
+  for (auto planned = startPlans_.begin(); planned != startPlans_.end(); ++planned) {
+    if (name.rfind(planned->first, 0) != 0) continue;
+    const Plan plan = planned->second;
+    startPlans_.erase(planned);
+    if (plan.step) plan.step();
+    return plan.code;
+  }
   const int n = ++seen_[name];
   const auto plan = plans_.find({name, n});
   if (plan == plans_.end()) return 0;
@@ -111,6 +126,21 @@ std::int32_t RecordingFileSystem::EraseOpen(const logconv::Text& name, logconv::
                                             logconv::Text& leftAs) {
   if (const auto code = Enter("Erase " + name)) return code;
   return host_.EraseOpen(name, handle, leftAs);
+}
+
+std::int32_t RecordingFileSystem::RenameOpen(const logconv::Text& name,
+                                             logconv::NativeHandle handle,
+                                             const logconv::Text& newName) {
+  if (const auto code = Enter("Rename " + name + " " + newName)) return code;
+  const auto code = host_.RenameOpen(name, handle, newName);
+  if (!code) names_[handle] = newName;
+  return code;
+}
+
+std::int32_t RecordingFileSystem::CopyPermissions(logconv::NativeHandle from,
+                                                  logconv::NativeHandle to) {
+  if (const auto code = Enter("CopyPermissions " + names_[from] + " " + names_[to])) return code;
+  return host_.CopyPermissions(from, to);
 }
 
 bool RecordingFileSystem::IsPresent(const logconv::Text& path) {

@@ -16,7 +16,8 @@ class RecordingFileSystem final : public logconv::FileSystem {
   // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "OpenRewrite log.cbr",
   // "OpenWriteFresh temp.txt", "OpenReplace log.cbr.bak", "Read", "Write", "Truncate", "Rewind",
   // "Identify", "Flush", "Close", "Names temp.txt", "Erase temp.txt" (by name or through the open
-  // file alike); for the calls on a handle the name of the file opened on that handle is added
+  // file alike), "Rename a.part a.bak", "CopyPermissions log.cbr a.part"; for the calls on a handle
+  // the name of the file opened on that handle is added
   // ("Write temp.txt").
   std::vector<std::string> calls;
   // Largest number of bytes asked for by one Read.
@@ -29,6 +30,10 @@ class RecordingFileSystem final : public logconv::FileSystem {
   void Before(const std::string& name, int n, std::function<void()> step);
   // Make the n-th call (from 1) whose name is exactly name fail with code, without doing it.
   void Fail(const std::string& name, int n, std::int32_t code);
+  // The same for the first call whose name begins with start, for a file whose name is made
+  // by the run.
+  void BeforeWhereStarts(const std::string& start, std::function<void()> step);
+  void FailWhereStarts(const std::string& start, std::int32_t code);
 
   std::int32_t OpenRead(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenWrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
@@ -49,6 +54,9 @@ class RecordingFileSystem final : public logconv::FileSystem {
   std::int32_t Names(const logconv::Text& name, logconv::NativeHandle handle) override;
   std::int32_t EraseOpen(const logconv::Text& name, logconv::NativeHandle handle,
                          logconv::Text& leftAs) override;
+  std::int32_t RenameOpen(const logconv::Text& name, logconv::NativeHandle handle,
+                          const logconv::Text& newName) override;
+  std::int32_t CopyPermissions(logconv::NativeHandle from, logconv::NativeHandle to) override;
   bool IsPresent(const logconv::Text& path) override;
 
  private:
@@ -73,6 +81,8 @@ class RecordingFileSystem final : public logconv::FileSystem {
   std::map<logconv::NativeHandle, std::string> names_;
   std::map<std::string, int> seen_;
   std::map<std::pair<std::string, int>, Plan> plans_;
+  // By the beginning of the name; each runs once.
+  std::vector<std::pair<std::string, Plan>> startPlans_;
 };
 
 }  // namespace testing_support
