@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "logconv/Backup.h"
 #include "logconv/ByteScan.h"
 #include "logconv/FileSystem.h"
 #include "logconv/HostText.h"
@@ -76,16 +78,6 @@ void OpenWorkFile(LineFile& work, const Text& sourcePath, const RewriteOptions& 
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-}
-
-// Opens the file that keeps the log's old bytes, refusing any entry of that name that is no
-// plain file before anything is touched.
-void OpenBackup(LineFile& backup) {
-  InOwnWords(kErrorFileExists,
-             "The backup \"" + backup.Name() +
-                 "\" is a link, a folder or a device, or has a second name, so nothing was "
-                 "changed: move it away, or name another backup",
-             [&backup] { backup.OpenReplace(); });
 }
 
 // The old seventh fields of a log that is checked: how often each value stands there, up to
@@ -280,11 +272,6 @@ void CopyLogToWorkFile(LineFile& log, LineFile* work, const RewriteOptions& opti
   }
 }
 
-Text LogChangedMessage() {
-  return "The log was changed by another program while Quillbeck read it, so nothing was "
-         "changed. Close the program that writes the log and try again";
-}
-
 void RequireWorkFileStillNamed(LineFile& work) {
   InOwnWords(kErrorFileInvalid,
              "Another program put a file in the place of the work file \"" + Text(kWorkFileName) +
@@ -305,19 +292,6 @@ void RequireFixedTextKeepsTheLines(const RewriteOptions& options) {
   if (options.mode == ControlGroupMode::cgOther && BreaksLines(options.fixedText)) {
     throw EInOutError(kErrorInvalidParameter, kFixedTextBreaksLinesMessage);
   }
-}
-
-// The log's old bytes, as the first pass read them, go to the backup and onto the disk.
-void KeepOldBytes(const Text& sourcePath, const FileIdentity& read, LineFile& backup,
-                  std::size_t blockSize) {
-  LineFile original(blockSize);
-  original.Bind(sourcePath);
-  original.OpenRead();
-  if (original.Identity() != read) throw EInOutError(kErrorSharingViolation, LogChangedMessage());
-  backup.Truncate();
-  original.CopyBytesTo(backup);
-  backup.Flush();
-  original.Close();
 }
 
 // Whether the log open as log still holds what the first pass read, by its size: a cut short
@@ -355,35 +329,28 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
   RequireFixedTextKeepsTheLines(options);
   LineFile log(options.blockSize);
   LineFile work(options.blockSize);
-  LineFile backup(options.blockSize);
 
   OpenLogToRead(log, sourcePath);
   const FileIdentity read = log.Identity();
-  const bool keepsBackup = !options.backupPath.empty();
-  if (keepsBackup) {
-    backup.Bind(options.backupPath);
-    OpenBackup(backup);
+  // A backup this run makes goes again unless the log is cut short.
+  std::optional<LogBackup> backup;
+  if (!options.backupPath.empty()) {
+    backup.emplace(options.backupPath, sourcePath, options.blockSize);
+    backup->Prepare(read);
   }
   work.Bind(WorkFilePathFor(sourcePath));
   // Never over a "temp.txt" that holds data: it may be the only whole copy of a log. The work
   // file stays open, and held, from here to its erasure, so that no other run can take it and
   // the second pass reads back the very file the first pass wrote.
-  try {
-    OpenWorkFile(work, sourcePath, options);
-  } catch (...) {
-    if (backup.CreatedByOpen()) EraseQuietly(backup);
-    throw;
-  }
+  OpenWorkFile(work, sourcePath, options);
 
   LogSummary summary;
   bool refused = false;
   // The log is still whole, so the work file is nobody's copy of anything: left behind, it
   // would only stop the next run. Should it not go, the first failure is still the one told.
-  // A refusal has put the work file back as it found it already. A backup made by this run
-  // holds nothing the log does not.
-  const auto discardRunFiles = [&] {
+  // A refusal has put the work file back as it found it already.
+  const auto discardWorkFile = [&] {
     if (!refused) EraseQuietly(work);
-    if (backup.CreatedByOpen()) EraseQuietly(backup);
   };
   try {
     CopyLogToWorkFile(log, &work, options, nullptr, summary, refused);
@@ -391,21 +358,18 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
     // The log is cut short only while the whole new one can be found by its name, and the
     // old one is in the backup where one is asked for.
     RequireWorkFileStillNamed(work);
-    if (keepsBackup) {
-      KeepOldBytes(sourcePath, read, backup, options.blockSize);
-      backup.Close();
-    }
+    if (backup) backup->MakeDurable(read);
     log.OpenRewrite();
     // The log the first pass read, as it read it: not a file saved in its place, nor one that
     // another program has added to meanwhile. Looked at right before the cut, with nothing
     // in between.
     if (log.Identity() != read) {
-      throw EInOutError(kErrorSharingViolation, LogChangedMessage());
+      throw EInOutError(kErrorSharingViolation, kLogChangedMessage);
     }
     // The last moment a stop leaves the log as it was.
     ThrowIfStopped(options);
   } catch (...) {
-    discardRunFiles();
+    discardWorkFile();
     throw;
   }
   try {
@@ -414,14 +378,18 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
     // A cut that failed may have cut nothing: then the log is whole, and the work file is
     // nobody's only copy.
     if (!LogStillAsRead(log, read)) {
+      if (backup) backup->Keep();
       throw EInOutError(failure.ErrorCode(), LogIncompleteMessage(failure.Message()));
     }
-    discardRunFiles();
+    discardWorkFile();
     throw EInOutError(failure.ErrorCode(), failure.Message() +
                                                ". The log could not be cut short to be written "
                                                "again, so it was not changed");
   }
-  // From here on, the complete new content is in the work file only.
+  // From here on the backup is the old log's only copy, and the complete new content is in
+  // the work file only. The backup was made durable before the cut and is released after it,
+  // so that nothing stands between the last look at the log and the cut.
+  if (backup) backup->Keep();
   WriteBack(work, log);
   return summary;
 }

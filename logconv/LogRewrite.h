@@ -40,8 +40,9 @@ struct RewriteOptions {
   // The serial number of the first contact line, 1 to kLargestFirstSerial.
   std::int64_t firstSerial = 1;
   // Where the log's old bytes are kept, whole and on the disk, before the log is cut short;
-  // empty for nowhere. A plain file of that name is replaced; any other entry refuses the run
-  // with 80 before anything is touched.
+  // empty for nowhere. A file of that name that holds exactly the log's bytes is kept as it
+  // is; any other entry there, or a name that is the work file's or the log's own, refuses the
+  // run with 80 before anything is touched.
   Text backupPath;
   // How long a run waits while another program holds the work file, before it gives up
   // with 32.
@@ -51,6 +52,11 @@ struct RewriteOptions {
   // work file erased; one requested later waits until the run is done.
   const StopRequest* stop = nullptr;
 };
+
+// The words of a run refused because the log is not as the first pass read it.
+inline constexpr char kLogChangedMessage[] =
+    "The log was changed by another program while Quillbeck read it, so nothing was changed. "
+    "Close the program that writes the log and try again";
 
 // The words of a run stopped on request.
 inline constexpr char kStoppedMessage[] =
