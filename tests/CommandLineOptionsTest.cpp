@@ -165,7 +165,6 @@ TEST(CliOptions, shouldKeepTheOldLogAsABackupWhenAsked) {
   TempFolder folder;
   const std::string old = "START-OF-LOG: 3.0\n" + kQso1 + "\n";
   WriteBytes("a.cbr", old);
-  WriteBytes("a.cbr.bak", "an older backup");
   WriteBytes("b.cbr", old);
   CliRun run = RunCli({"--serial", "--backup", "a.cbr"});
   EXPECT_EQ(run.code, 0) << run.err;
@@ -184,6 +183,22 @@ TEST(CliOptions, shouldKeepTheOldLogAsABackupWhenAsked) {
                          "\" is a link, a folder or a device, or has a second name, so nothing was "
                          "changed: move it away, or name another backup. (code 80)\n");
   EXPECT_EQ(FolderSnapshot("."), before);
+  // A backup that is there and holds anything else may be an original: it is never replaced.
+  WriteBytes("e.cbr", old);
+  WriteBytes("e.cbr.bak", "an older backup");
+  const FolderSnapshot beforeE(".");
+  run = RunCli({"--serial", "--backup", "e.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "e.cbr: The backup \"" + folder.Path() + kSeparator + "e.cbr.bak" +
+                         "\" is there already and holds something else than this log, so "
+                         "nothing was changed: it may be the only copy of an original log. Move "
+                         "it away, or name another backup. (code 80)\n");
+  EXPECT_EQ(FolderSnapshot("."), beforeE);
+  // The same log twice: the second run finds the first one's backup, which is not this log.
+  WriteBytes("f.cbr", old);
+  run = RunCli({"--serial", "--backup", "f.cbr", "f.cbr"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(ReadBytes("f.cbr.bak"), old);
   // Without --backup, nothing is kept.
   WriteBytes("d.cbr", old);
   EXPECT_EQ(RunCli({"--serial", "d.cbr"}).code, 0);

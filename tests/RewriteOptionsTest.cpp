@@ -3,6 +3,8 @@
 // work file while another run holds it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -131,30 +133,40 @@ TEST_F(RewriteOptionsTest, shouldRefuseInACheckWhatARunRefuses) {
 }
 
 // The old log's bytes, every one as it stood (LF line ends, a Ctrl-Z and what follows it),
-// go to the backup before the log is cut short; a plain file of that name is replaced.
+// go to the backup and onto the disk before the log is cut short: written under a name of
+// their own beside it, and given the backup's name only once they are durable.
 TEST_F(RewriteOptionsTest, shouldKeepTheOldBytesInTheBackup) {
   const std::string old = "START-OF-LOG: 3.0\n" + kQso1 + "\nEND-OF-LOG:\n\x1A tail";
-  for (const bool wasThere : {false, true}) {
-    WriteBytes("log.cbr", old);
-    if (wasThere) WriteBytes("log.cbr.bak", "an older backup, longer than the log itself......");
-    RewriteOptions options = Serials();
-    options.backupPath = "log.cbr.bak";
-    RecordingFileSystem recorder;
-    {
-      ScopedFileSystem scoped(recorder);
-      (void)RewriteLog("log.cbr", options);
-    }
-    EXPECT_EQ(ReadBytes("log.cbr.bak"), old);
-    EXPECT_NE(ReadBytes("log.cbr"), old);
-    EXPECT_FALSE(Exists("temp.txt"));
-    // On the disk before the log is cut short.
-    const auto& calls = recorder.calls;
-    const auto at = [&](const std::string& call) {
-      return std::find(calls.begin(), calls.end(), call) - calls.begin();
-    };
-    EXPECT_LT(at("Flush log.cbr.bak"), at("Truncate log.cbr"));
-    EXPECT_LT(at("Truncate log.cbr"), static_cast<std::ptrdiff_t>(calls.size()));
+  WriteBytes("log.cbr", old);
+  RewriteOptions options = Serials();
+  options.backupPath = "log.cbr.bak";
+  RecordingFileSystem recorder;
+  {
+    ScopedFileSystem scoped(recorder);
+    (void)RewriteLog("log.cbr", options);
   }
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), old);
+  EXPECT_NE(ReadBytes("log.cbr"), old);
+  EXPECT_FALSE(Exists("temp.txt"));
+  const auto& calls = recorder.calls;
+  const auto at = [&](const std::string& start) {
+    return std::find_if(calls.begin(), calls.end(),
+                        [&](const std::string& call) { return call.rfind(start, 0) == 0; }) -
+           calls.begin();
+  };
+  EXPECT_LT(at("OpenWriteFresh log.cbr.bak.part-"), at("Flush log.cbr.bak.part-"));
+  EXPECT_LT(at("Flush log.cbr.bak.part-"), at("Rename log.cbr.bak.part-"));
+  EXPECT_LT(at("Rename log.cbr.bak.part-"), at("Truncate log.cbr"));
+  EXPECT_LT(at("Truncate log.cbr"), static_cast<std::ptrdiff_t>(calls.size()));
+  // Where nothing was, nothing is made before the first pass is done.
+  EXPECT_EQ(at("OpenReplace log.cbr.bak"), static_cast<std::ptrdiff_t>(calls.size()));
+  // Nothing is left under the name it was written under.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"log.cbr", "log.cbr.bak"}));
 }
 
 // A backup name that is a folder or a link is refused before anything is touched; a backup

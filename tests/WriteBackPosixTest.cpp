@@ -3,6 +3,9 @@
 // write into the log in place, and put its own "temp.txt" where the run's is being erased.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -112,6 +115,29 @@ TEST_F(WriteBackPosix, shouldSayWhereAnotherProgramsWorkFileWasLeft) {
                 aside + "\"");
   EXPECT_EQ(ReadBytes(aside), "another program's");
   EXPECT_EQ(ReadBytes("temp.txt"), "a third");
+}
+
+// The backup of a log that only its owner may read is readable by its owner only too; a link
+// to the log in the backup's place is the log itself.
+TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheLog) {
+  ::chmod("log.cbr", 0600);
+  RewriteOptions options;
+  options.backupPath = "log.cbr.bak";
+  (void)RewriteLog("log.cbr", options);
+  struct stat info {};
+  ASSERT_EQ(::stat("log.cbr.bak", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
+
+  WriteBytes("other.cbr", kLog);
+  ASSERT_EQ(::symlink("other.cbr", "other.cbr.bak"), 0);
+  options.backupPath = "other.cbr.bak";
+  const Failure failure = FailureOf([&] { (void)RewriteLog("other.cbr", options); });
+  EXPECT_EQ(failure.code, 80);
+  EXPECT_EQ(failure.message,
+            "The backup \"other.cbr.bak\" is the log itself under another name, so nothing was "
+            "changed: name another backup");
+  EXPECT_EQ(ReadBytes("other.cbr"), kLog);
 }
 
 }  // namespace

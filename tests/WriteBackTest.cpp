@@ -88,17 +88,33 @@ TEST_F(WriteBack, shouldNoticeALogSavedAtTheSameSizeWithItsModificationTimeSetBa
 }
 
 // The last look at the log stands right before the cut: a contact appended while the backup is
-// finished is not lost, and no backup of this run is left.
+// finished is not lost, no backup of this run is left, and no call stands between the last
+// look and the cut.
 TEST_F(WriteBack, shouldLookAtTheLogAfterTheBackupIsDone) {
   RewriteOptions options;
   options.backupPath = "log.cbr.bak";
-  const Failure failure = RunWith(
-      "Close log.cbr.bak", 1, [] { AppendBytes("log.cbr", kAppended); }, options);
-  EXPECT_EQ(failure.code, 32);
-  EXPECT_EQ(failure.message, kLogChanged);
+  RecordingFileSystem recorder;
+  recorder.BeforeWhereStarts("Rename log.cbr.bak.part-", [] { AppendBytes("log.cbr", kAppended); });
+  {
+    ScopedFileSystem scoped(recorder);
+    const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+    EXPECT_EQ(failure.code, 32);
+    EXPECT_EQ(failure.message, kLogChanged);
+  }
   EXPECT_EQ(ReadBytes("log.cbr"), kLog + kAppended);
   EXPECT_FALSE(Exists("temp.txt"));
   EXPECT_FALSE(Exists("log.cbr.bak"));
+
+  WriteBytes("log.cbr", kLog);
+  RecordingFileSystem watched;
+  {
+    ScopedFileSystem scoped(watched);
+    (void)RewriteLog("log.cbr", options);
+  }
+  const auto& calls = watched.calls;
+  const auto cut = std::find(calls.begin(), calls.end(), "Truncate log.cbr");
+  ASSERT_NE(cut, calls.end());
+  EXPECT_EQ(*(cut - 1), "Identify log.cbr");
 }
 
 // A stop requested while the log is whole (Ctrl-C, the end of a session) stops the run there,
