@@ -8,13 +8,53 @@
 
 namespace logconv {
 
-void MemoryFileSystem::Put(const Text& name, Text bytes) {
-  Make(name)->bytes = std::move(bytes);
+void MemoryFileSystem::File::WriteAt(std::size_t position, const char* data, std::size_t count) {
+  const std::size_t end = position + count;
+  while (pieces.size() * kPiece < end) pieces.push_back(std::make_unique<char[]>(kPiece));
+  // A write past the end leaves zeros between, as a file's hole reads.
+  for (std::size_t at = size; at < position; ++at) pieces[at / kPiece][at % kPiece] = '\0';
+  while (count > 0) {
+    const std::size_t into = position % kPiece;
+    const std::size_t room = std::min(kPiece - into, count);
+    std::memcpy(pieces[position / kPiece].get() + into, data, room);
+    position += room;
+    data += room;
+    count -= room;
+  }
+  size = std::max(size, end);
+}
+
+std::size_t MemoryFileSystem::File::ReadAt(std::size_t position, char* to,
+                                           std::size_t count) const {
+  const std::size_t got = std::min(count, size - std::min(position, size));
+  for (std::size_t done = 0; done < got;) {
+    const std::size_t from = (position + done) % kPiece;
+    const std::size_t room = std::min(kPiece - from, got - done);
+    std::memcpy(to + done, pieces[(position + done) / kPiece].get() + from, room);
+    done += room;
+  }
+  return got;
+}
+
+void MemoryFileSystem::File::Clear() {
+  pieces.clear();
+  size = 0;
+}
+
+void MemoryFileSystem::Put(const Text& name, const Text& bytes) {
+  Make(name)->WriteAt(0, bytes.data(), bytes.size());
+}
+
+void MemoryFileSystem::Append(const Text& name, const char* data, std::size_t size) {
+  const auto found = files_.find(name);
+  File& file = found == files_.end() ? *Make(name) : *found->second;
+  file.WriteAt(file.size, data, size);
 }
 
 Text MemoryFileSystem::Bytes(const Text& name) const {
-  const auto found = files_.find(name);
-  return found == files_.end() ? Text() : found->second->bytes;
+  Text bytes;
+  ForEachPiece(name, [&bytes](const char* data, std::size_t size) { bytes.append(data, size); });
+  return bytes;
 }
 
 std::shared_ptr<MemoryFileSystem::File> MemoryFileSystem::Make(const Text& name) {
@@ -44,7 +84,7 @@ std::int32_t MemoryFileSystem::OpenRead(const Text& name, NativeHandle& handle) 
 std::int32_t MemoryFileSystem::OpenWrite(const Text& name, NativeHandle& handle) {
   const auto found = files_.find(name);
   const auto file = found == files_.end() ? Make(name) : found->second;
-  file->bytes.clear();
+  file->Clear();
   return Opened(file, handle);
 }
 
@@ -55,7 +95,7 @@ std::int32_t MemoryFileSystem::OpenRewrite(const Text& name, NativeHandle& handl
 std::int32_t MemoryFileSystem::OpenWriteFresh(const Text& name, NativeHandle& handle,
                                               bool& created) {
   const auto found = files_.find(name);
-  if (found != files_.end() && !found->second->bytes.empty()) return kErrorFileExists;
+  if (found != files_.end() && found->second->size != 0) return kErrorFileExists;
   created = found == files_.end();
   return Opened(created ? Make(name) : found->second, handle);
 }
@@ -70,9 +110,7 @@ std::int32_t MemoryFileSystem::Read(NativeHandle handle, char* buffer, std::size
                                     std::size_t& got) {
   Open* open = Find(handle);
   if (!open) return kErrorInvalidHandle;
-  const Text& bytes = open->file->bytes;
-  got = std::min(size, bytes.size() - std::min(open->position, bytes.size()));
-  if (got > 0) std::memcpy(buffer, bytes.data() + open->position, got);
+  got = open->file->ReadAt(open->position, buffer, size);
   open->position += got;
   return 0;
 }
@@ -80,9 +118,7 @@ std::int32_t MemoryFileSystem::Read(NativeHandle handle, char* buffer, std::size
 std::int32_t MemoryFileSystem::Write(NativeHandle handle, const char* data, std::size_t size) {
   Open* open = Find(handle);
   if (!open) return kErrorInvalidHandle;
-  Text& bytes = open->file->bytes;
-  if (bytes.size() < open->position + size) bytes.resize(open->position + size);
-  std::memcpy(bytes.data() + open->position, data, size);
+  open->file->WriteAt(open->position, data, size);
   open->position += size;
   ++open->file->writes;
   return 0;
@@ -91,7 +127,8 @@ std::int32_t MemoryFileSystem::Write(NativeHandle handle, const char* data, std:
 std::int32_t MemoryFileSystem::Truncate(NativeHandle handle) {
   Open* open = Find(handle);
   if (!open) return kErrorInvalidHandle;
-  open->file->bytes.clear();
+  // The old bytes go at once: the new ones take their place, not a place beside them.
+  open->file->Clear();
   open->position = 0;
   ++open->file->writes;
   return 0;
@@ -109,7 +146,7 @@ std::int32_t MemoryFileSystem::Identify(NativeHandle handle, FileIdentity& ident
   if (!open) return kErrorInvalidHandle;
   identity.volume = 0;
   identity.file = open->file->number;
-  identity.size = static_cast<std::int64_t>(open->file->bytes.size());
+  identity.size = static_cast<std::int64_t>(open->file->size);
   identity.modified = open->file->writes;
   identity.changed = open->file->writes;
   return 0;

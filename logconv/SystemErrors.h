@@ -18,6 +18,7 @@ enum : std::int32_t {
   kErrorNotSameDevice = 17,
   kErrorNotReady = 21,
   kErrorWriteFault = 29,
+  kErrorReadFault = 30,
   kErrorGenFailure = 31,
   kErrorSharingViolation = 32,
   kErrorLockViolation = 33,
