@@ -2,7 +2,9 @@
 // one implementation per platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "logconv/Text.h"
@@ -32,6 +34,12 @@ class FolderTurn {
 
 // The standard input and output carry a log's very bytes: no line end is translated.
 void UseBinaryStandardStreams();
+
+// Hands the standard input's bytes to take as they come, up to its end. A pipe that has
+// nothing yet is waited for, as a blocking read would, and an interrupted read is made again.
+// Throws logconv::EInOutError when it cannot be read to its end: closed (6), a folder (5), or
+// a read that failed (the system's code), so that a part is never taken for the whole.
+void ReadStandardInput(const std::function<void(const char*, std::size_t)>& take);
 
 // While it lives, the console shows the program's UTF-8 text as it is (on Windows, whose
 // console would read it in another code page); the console's own setting comes back after.

@@ -3,10 +3,17 @@
 #include "cli/HostCommandLine.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "logconv/InOutError.h"
+#include "logconv/PosixErrors.h"
 
 namespace cli {
 
@@ -33,6 +40,41 @@ FolderTurn::~FolderTurn() {
 }
 
 void UseBinaryStandardStreams() {}
+
+void ReadStandardInput(const std::function<void(const char*, std::size_t)>& take) {
+  struct stat info {};
+  if (::fstat(STDIN_FILENO, &info) != 0) {
+    throw logconv::EInOutError(logconv::kErrorInvalidHandle,
+                               "The standard input is closed, so there is no log to read");
+  }
+  if (S_ISDIR(info.st_mode)) {
+    throw logconv::EInOutError(logconv::kErrorAccessDenied,
+                               "The standard input is a folder, not a log");
+  }
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+    if (got > 0) {
+      take(block.data(), static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got == 0) return;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Opened without waiting by whoever gave it: wait here for the writer, as a read that
+      // waits would.
+      pollfd ready{STDIN_FILENO, POLLIN, 0};
+      while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+      }
+      continue;
+    }
+    const int error = errno;
+    throw logconv::EInOutError(logconv::WindowsErrorFromErrno(error),
+                               "The standard input could not be read to its end (" +
+                                   logconv::Text(std::strerror(error)) +
+                                   "), so nothing was written");
+  }
+}
 
 Utf8Console::Utf8Console() = default;
 Utf8Console::~Utf8Console() = default;

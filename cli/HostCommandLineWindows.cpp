@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
+#include "logconv/InOutError.h"
 #include "logconv/WideText.h"
 
 namespace cli {
@@ -122,6 +124,29 @@ FolderTurn::~FolderTurn() {
 void UseBinaryStandardStreams() {
   (void)::_setmode(::_fileno(stdin), _O_BINARY);
   (void)::_setmode(::_fileno(stdout), _O_BINARY);
+}
+
+void ReadStandardInput(const std::function<void(const char*, std::size_t)>& take) {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+    throw logconv::EInOutError(ERROR_INVALID_HANDLE,
+                               "The standard input is closed, so there is no log to read");
+  }
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(input, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      // The writer of a pipe has closed it: that is its end.
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return;
+      throw logconv::EInOutError(static_cast<std::int32_t>(error),
+                                 "The standard input could not be read to its end (" +
+                                     logconv::InOutErrorMessage(static_cast<std::int32_t>(error)) +
+                                     "), so nothing was written");
+    }
+    if (got == 0) return;
+    take(block.data(), got);
+  }
 }
 
 Utf8Console::Utf8Console() : previous_(::GetConsoleOutputCP()) {

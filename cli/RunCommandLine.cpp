@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <new>
@@ -249,25 +250,48 @@ bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
   return true;
 }
 
+// Where the log of "-" comes from: it hands the bytes on as they come, and throws when they
+// cannot all be had.
+using InputSource = std::function<void(const std::function<void(const char*, std::size_t)>&)>;
+
+// The bytes of a stream, which fails the run when it goes bad before its end.
+InputSource FromStream(std::istream& in) {
+  return [&in](const std::function<void(const char*, std::size_t)>& take) {
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+      take(block, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+      throw logconv::EInOutError(logconv::kErrorReadFault,
+                                 "The standard input could not be read to its end, so nothing "
+                                 "was written");
+    }
+  };
+}
+
 // The log from the standard input, rewritten in memory as a file would be, to the standard
-// output; nothing goes out unless the whole rewrite worked.
-int RewriteStandardStreams(const CommandLine& line, std::istream& in, std::ostream& out,
+// output; nothing goes out unless the whole log was read and the whole rewrite worked. The
+// log is held once and its rewrite once, never more.
+int RewriteStandardStreams(const CommandLine& line, const InputSource& input, std::ostream& out,
                            std::ostream& err) {
   UseBinaryStandardStreams();
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   logconv::MemoryFileSystem memory;
-  memory.Put(kStandardStreams, log);
   logconv::RewriteOptions options = OptionsFor(line);
   options.workFileWaitMilliseconds = 0;
   const bool failed = FailedAndReported(kStandardStreams, err, [&] {
+    memory.Put(kStandardStreams, "");
+    input([&memory](const char* data, std::size_t size) {
+      memory.Append(kStandardStreams, data, size);
+    });
     const logconv::ScopedFileSystem scoped(memory);
     if (line.action == CommandLine::Action::kCheck) {
       const logconv::LogSummary summary = logconv::CheckLog(kStandardStreams, options);
       out << "-: " << CheckReport(summary, line) << "\n" << std::flush;
     } else {
       (void)logconv::RewriteLog(kStandardStreams, options);
-      const std::string rewritten = memory.Bytes(kStandardStreams);
-      out.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
+      memory.ForEachPiece(kStandardStreams, [&out](const char* data, std::size_t size) {
+        out.write(data, static_cast<std::streamsize>(size));
+      });
       out.flush();
     }
   });
@@ -279,15 +303,25 @@ int RewriteStandardStreams(const CommandLine& line, std::istream& in, std::ostre
   return 0;
 }
 
+int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
+        std::ostream& err);
+
 }  // namespace
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
                    std::ostream& err) {
-  return RunCommandLine(arguments, std::cin, out, err);
+  return Run(arguments, ReadStandardInput, out, err);
 }
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
                    std::ostream& err) {
+  return Run(arguments, FromStream(in), out, err);
+}
+
+namespace {
+
+int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
+        std::ostream& err) {
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.action) {
     case CommandLine::Action::kHelp:
@@ -304,7 +338,7 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in
     case CommandLine::Action::kFinish:
       break;
   }
-  if (line.standardStreams) return RewriteStandardStreams(line, in, out, err);
+  if (line.standardStreams) return RewriteStandardStreams(line, input, out, err);
   // Every name is made full before the first log is rewritten, so that each relative name
   // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
@@ -332,5 +366,7 @@ int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in
   if (lineLost) err << "quillbeck-cli: the report could not be written to standard output\n";
   return failures == 0 && !lineLost ? 0 : 1;
 }
+
+}  // namespace
 
 }  // namespace cli
