@@ -155,8 +155,9 @@ def main():
         print("Round by round: the median of the ratios of the same round. Processor time is "
               "user and system time together; the floor of the same bytes is taken round by "
               "round.")
-        cli_table(os.path.join(os.path.dirname(os.path.dirname(rewrite)), "cli",
-                               "quillbeck-cli"), folder)
+        cli = os.path.join(os.path.dirname(os.path.dirname(rewrite)), "cli", "quillbeck-cli")
+        cli_table(cli, folder)
+        standard_streams_memory(cli, folder)
         per_line = instructions(rewrite, folder, 10_000)
         if per_line is None:
             print("Instructions per contact line: valgrind is not installed.")
@@ -205,6 +206,23 @@ def cli_table(cli, folder):
     print("The floor: dd with 64 KiB blocks and conv=fsync copying the log and then the "
           "rewritten log (and the log once more for --backup); for --check, dd reading the log. "
           "Medians of %d rounds taken in turns; in brackets, slowest over fastest." % ROUNDS)
+
+
+def standard_streams_memory(cli, folder):
+    """The peak memory of quillbeck-cli --serial - on the log of the cli table, beside the log's
+    size: the log is held once and its rewrite once, so the peak stays near twice the log."""
+    source = os.path.join(folder, "cli-source.cbr")
+    report = os.path.join(folder, "peak-stdin.txt")
+    with open(source, "rb") as log, open(os.devnull, "wb") as out:
+        subprocess.check_call(["/usr/bin/time", "-q", "-f", "%M", "-o", report, cli, "--serial",
+                               "-"], stdin=log, stdout=out)
+    with open(report) as kib:
+        peak = int(kib.read().split()[-1]) / 1024
+    size = os.path.getsize(source) / (1024 * 1024)
+    print()
+    print("quillbeck-cli --serial - on the same log (%.1f MiB): peak memory %.1f MiB, %.2f times "
+          "the log (the log and its rewrite, held once each, and the program itself)."
+          % (size, peak, peak / size))
 
 
 if __name__ == "__main__":
