@@ -83,7 +83,7 @@ void LogBackup::Keep() noexcept {
   }
 }
 
-void LogBackup::Prepare(const FileIdentity& read) {
+void LogBackup::RequireNeitherWorkFileNorLog(const FileIdentity& read) {
   if (SamePlace(path_, WorkFilePathFor(sourcePath_))) {
     throw EInOutError(kErrorFileExists, "The backup " + Quoted(path_) +
                                             " would be the work file \"" + kWorkFileName +
@@ -105,6 +105,31 @@ void LogBackup::Prepare(const FileIdentity& read) {
   } catch (const EInOutError& failure) {
     if (failure.ErrorCode() == kErrorFileExists) throw;
   }
+}
+
+void LogBackup::Check(const FileIdentity& read) {
+  RequireNeitherWorkFileNorLog(read);
+  if (!SomethingIsThere(path_)) return;
+  std::error_code failed;
+  const auto path = PathOf(path_);
+  const auto status = std::filesystem::symlink_status(path, failed);
+  if (failed || status.type() != std::filesystem::file_type::regular ||
+      std::filesystem::hard_link_count(path, failed) != 1 || failed) {
+    throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
+  }
+  LineFile backup(blockSize_);
+  backup.Bind(path_);
+  backup.OpenRead();
+  LineFile log(blockSize_);
+  log.Bind(sourcePath_);
+  log.OpenRead();
+  if (!backup.SameBytesAs(log))
+    throw EInOutError(kErrorFileExists, HoldsSomethingElseMessage(path_));
+}
+
+void LogBackup::Prepare(const FileIdentity& read) {
+  RequireNeitherWorkFileNorLog(read);
+  if (!SomethingIsThere(path_)) return;
   file_.Bind(path_);
   try {
     file_.OpenReplace();

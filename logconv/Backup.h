@@ -23,6 +23,8 @@ class LogBackup {
   // file that holds anything but exactly the log's bytes. A backup that holds them is taken as
   // it is, and held.
   void Prepare(const FileIdentity& read);
+  // What Prepare would refuse, found without making, holding or changing anything.
+  void Check(const FileIdentity& read);
   // Once the first pass is done: the log's bytes, from the very log the first pass read, go
   // onto the disk under the backup's name; a new backup is written under a name of its own
   // beside it, made durable, and only then given the backup's name, never over another file.
@@ -33,6 +35,8 @@ class LogBackup {
 
  private:
   void CopyTheLog(const FileIdentity& read);
+  // Refuses a backup name that is the work file's, or another name of the log.
+  void RequireNeitherWorkFileNorLog(const FileIdentity& read);
 
   Text path_;
   Text sourcePath_;

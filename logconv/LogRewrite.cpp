@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -55,6 +57,40 @@ void InOwnWords(std::int32_t code, const Text& message, Step step) {
     if (failure.ErrorCode() != code) throw;
     throw EInOutError(code, message);
   }
+}
+
+// What opening the work file would refuse, found without making, holding or changing
+// anything: an entry that is no plain file, has a second name, or holds data.
+void LookAtWorkFilePlace(const Text& sourcePath, std::size_t blockSize) {
+  const auto path = PathOf(WorkFilePathFor(sourcePath));
+  std::error_code failed;
+  const auto status = std::filesystem::symlink_status(path, failed);
+  switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+      return;
+    case std::filesystem::file_type::directory:
+      throw EInOutError(kErrorAccessDenied);
+    case std::filesystem::file_type::regular:
+      break;
+    default:
+      throw EInOutError(kErrorFileExists, LeftoverMessage(Leftover::kUnknown, sourcePath));
+  }
+  if (std::filesystem::hard_link_count(path, failed) != 1 || failed) {
+    throw EInOutError(kErrorFileExists, LeftoverMessage(Leftover::kUnknown, sourcePath));
+  }
+  if (std::filesystem::file_size(path, failed) == 0 && !failed) return;
+  LineFile log(blockSize);
+  LineFile work(blockSize);
+  Text words = LeftoverMessage(Leftover::kUnknown, sourcePath);
+  try {
+    log.Bind(sourcePath);
+    log.OpenRead();
+    work.Bind(WorkFilePathFor(sourcePath));
+    work.OpenRead();
+    words = LeftoverMessage(LeftoverOf(log, work), sourcePath);
+  } catch (const EInOutError&) {
+  }
+  throw EInOutError(kErrorFileExists, words);
 }
 
 // Opens the work file for the first pass, refusing one that may hold somebody's data, in
@@ -317,6 +353,11 @@ LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options) {
   RequireFixedTextKeepsTheLines(options);
   LineFile log(options.blockSize);
   OpenLogToRead(log, sourcePath);
+  // The places a run would make files in, looked at in the run's order.
+  if (!options.backupPath.empty()) {
+    LogBackup(options.backupPath, sourcePath, options.blockSize).Check(log.Identity());
+  }
+  LookAtWorkFilePlace(sourcePath, options.blockSize);
   LogSummary summary;
   GroupTally tally;
   bool refused = false;
