@@ -310,20 +310,33 @@ void LineFile::RewindForWriting() {
   state_ = State::kWriting;
 }
 
+std::size_t LineFile::ReadWhole(char* to, std::size_t size) {
+  std::size_t got = std::min(size, filled_ - next_);
+  std::memcpy(to, buffer_.get() + next_, got);
+  next_ += got;
+  while (got < size && !endOfFile_) {
+    std::size_t read = 0;
+    ThrowIfFailed(file_.System().Read(file_.Handle(), to + got, size - got, read));
+    endOfFile_ = read == 0;
+    got += read;
+  }
+  return got;
+}
+
+// In large reads of its own, whatever the file's blocks: a look at what was written, not a pass
+// of the rewrite, so it costs a few calls per megabyte rather than one per block.
 LineFile::Comparison LineFile::CompareWith(LineFile& other) {
   RequireReading();
   other.RequireReading();
+  constexpr std::size_t kLookSize = 64 * 1024;
+  const auto mine = std::make_unique<char[]>(kLookSize);
+  const auto theirs = std::make_unique<char[]>(kLookSize);
   for (;;) {
-    const bool mine = FillIfEmpty();
-    const bool theirs = other.FillIfEmpty();
-    if (!mine) return theirs ? Comparison::kThisEndsFirst : Comparison::kSame;
-    if (!theirs) return Comparison::kOtherEndsFirst;
-    const std::size_t size = std::min(filled_ - next_, other.filled_ - other.next_);
-    if (std::memcmp(buffer_.get() + next_, other.buffer_.get() + other.next_, size) != 0) {
-      return Comparison::kDifferent;
-    }
-    next_ += size;
-    other.next_ += size;
+    const std::size_t a = ReadWhole(mine.get(), kLookSize);
+    const std::size_t b = other.ReadWhole(theirs.get(), kLookSize);
+    if (std::memcmp(mine.get(), theirs.get(), std::min(a, b)) != 0) return Comparison::kDifferent;
+    if (a != b) return a < b ? Comparison::kThisEndsFirst : Comparison::kOtherEndsFirst;
+    if (a < kLookSize) return Comparison::kSame;
   }
 }
 

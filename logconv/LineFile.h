@@ -117,6 +117,8 @@ class LineFile {
   // Reads both to the first difference or the end of either: which of the two ran out.
   enum class Comparison { kSame, kThisEndsFirst, kOtherEndsFirst, kDifferent };
   Comparison CompareWith(LineFile& other);
+  // Reads size bytes into to, fewer only at the end of the file; what is buffered first.
+  std::size_t ReadWhole(char* to, std::size_t size);
   enum class Case { kAsIs, kUpper };
   void WriteLineIn(const Text& line, Case letters);
   void Append(const char* data, std::size_t size, Case letters = Case::kAsIs);
