@@ -211,10 +211,10 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::Stop
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   RequireReachable(log.full);
   logconv::RewriteOptions options = OptionsFor(line);
+  if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
   if (line.action == CommandLine::Action::kCheck) {
     return CheckReport(logconv::CheckLog(log.full, options), line);
   }
-  if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
   // Runs side by side on logs of one folder take turns on its work file.
   const FolderTurn turn(logconv::TextOf(logconv::PathOf(log.full).parent_path()));
   const logconv::StopOnSignals signals(stop);
