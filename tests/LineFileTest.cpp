@@ -438,3 +438,44 @@ TEST_F(LineFileTest, shouldCopyLinesInBlocksOf128Bytes) {
 }
 
 }  // namespace
+
+// Two files compared byte for byte, in large reads of their own, whatever their blocks: the
+// same, one a beginning of the other, or different, also beyond the first large read.
+TEST_F(LineFileTest, shouldCompareTwoFilesByteForByteAcrossLargeReads) {
+  struct Case {
+    const char* name;
+    std::string a;
+    std::string b;
+    bool same;
+    bool aBeginsB;
+  };
+  const std::string big(200000, 'x');
+  std::string changedAtTheEnd = big;
+  changedAtTheEnd.back() = 'y';
+  const Case cases[] = {
+      {"bothEmpty", "", "", true, true},
+      {"emptyBeginsAny", "", "x", false, true},
+      {"sameLarge", big, big, true, true},
+      {"differentInTheLastByte", big, changedAtTheEnd, false, false},
+      {"oneByteShorter", big.substr(1), big, false, true},
+      {"oneByteLonger", big, big.substr(1), false, false},
+      {"shorterAtAReadsEnd", big.substr(0, 65536), big, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("a.txt", c.a);
+    WriteBytes("b.txt", c.b);
+    LineFile a(LineFile::kBufferSize);
+    LineFile b(LineFile::kBufferSize);
+    a.Bind("a.txt");
+    b.Bind("b.txt");
+    a.OpenRead();
+    b.OpenRead();
+    EXPECT_EQ(a.SameBytesAs(b), c.same);
+    a.RewindForReading();
+    b.RewindForReading();
+    EXPECT_EQ(a.IsBeginningOf(b), c.aBeginsB);
+    a.Close();
+    b.Close();
+  }
+}

@@ -1,0 +1,76 @@
+// --check agrees with the run: wherever a run would be refused for the places it makes files
+// in (the work file's, the backup's), the check says the very same line, and touches nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/CliRun.h"
+#include "tests/FolderSnapshot.h"
+#include "tests/RewriteFixtures.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+using namespace testing_support;
+
+namespace {
+
+struct PlaceRow {
+  const char* name;
+  std::function<void()> put;
+  bool backup;
+};
+
+TEST(CliCheck, shouldSayWhatTheRunWouldSayOfTheWorkFileAndTheBackup) {
+  std::vector<PlaceRow> rows = {
+      {"notesInTheWorkFile", [] { WriteBytes("temp.txt", "my notes\r\n"); }, false},
+      {"stoppedFirstPass", [] { WriteBytes("temp.txt", "START-OF-LOG: 3.0\r\nQSO"); }, false},
+      {"workFileWithASecondName",
+       [] {
+         WriteBytes("temp.txt", "");
+         std::filesystem::create_hard_link("temp.txt", "other.txt");
+       },
+       false},
+      {"folderAsTheWorkFile", [] { MakeFolder("temp.txt"); }, false},
+      {"folderAsTheBackup", [] { MakeFolder("log.cbr.bak"); }, true},
+      {"otherBytesInTheBackup", [] { WriteBytes("log.cbr.bak", "an original"); }, true},
+      {"theLogAsTheBackup", [] { std::filesystem::create_hard_link("log.cbr", "log.cbr.bak"); },
+       true},
+#ifndef _WIN32
+      {"danglingLinkAsTheWorkFile", [] { ::symlink("nowhere", "temp.txt"); }, false},
+      {"linkAsTheBackup", [] { ::symlink("nowhere", "log.cbr.bak"); }, true},
+#endif
+  };
+  for (const PlaceRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    WriteBytes("log.cbr", kLog);
+    row.put();
+    const std::vector<std::string> check =
+        row.backup ? std::vector<std::string>{"--check", "--serial", "--backup", "log.cbr"}
+                   : std::vector<std::string>{"--check", "--serial", "log.cbr"};
+    const FolderSnapshot before(".");
+    const CliRun checked = RunCli(check);
+    EXPECT_EQ(FolderSnapshot("."), before);
+    std::vector<std::string> run(check.begin() + 1, check.end());
+    const CliRun ran = RunCli(run);
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.out, "");
+    EXPECT_EQ(checked.err, ran.err);
+    EXPECT_EQ(FolderSnapshot("."), before);
+  }
+}
+
+// A backup that holds the log's very bytes is kept by a run, and a check says so too.
+TEST(CliCheck, shouldPassABackupThatHoldsTheLog) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  WriteBytes("log.cbr.bak", kLog);
+  const CliRun checked = RunCli({"--check", "--serial", "--backup", "log.cbr"});
+  EXPECT_EQ(checked.code, 0) << checked.err;
+}
+
+}  // namespace
