@@ -260,6 +260,13 @@ Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupM
   return {};
 }
 
+// The "SOAPBOX:" line of an earlier run, as it wrote it or as a later run upper-cased it.
+bool IsEarlierRunsLine(const Text& line) {
+  constexpr std::size_t kLength = sizeof kSoapboxPrefix - 1;
+  return line.size() > kLength && line.compare(0, 8, "SOAPBOX:") == 0 &&
+         UpperAscii(line.substr(0, kLength)) == UpperAscii(kSoapboxPrefix);
+}
+
 void ThrowIfStopped(const RewriteOptions& options) {
   if (options.stop && options.stop->Requested()) {
     throw EInOutError(kErrorOperationAborted, kStoppedMessage);
@@ -283,6 +290,9 @@ void CopyLogToWorkFile(LineFile& log, LineFile* work, const RewriteOptions& opti
     log.ReadLine(line);
     ++lineNumber;
     if (lineNumber == 1) head = line.substr(0, 16);
+    if (summary.earlierRun.empty() && IsEarlierRunsLine(line)) {
+      summary.earlierRun = TextTrim(line.substr(sizeof kSoapboxPrefix - 1, 32));
+    }
     if (IsQsoLine(line)) {
       const ContactFields fields = FindContactFields(line);
       if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
@@ -326,7 +336,13 @@ void OpenLogToRead(LineFile& log, const Text& sourcePath) {
 
 void RequireFixedTextKeepsTheLines(const RewriteOptions& options) {
   if (options.mode == ControlGroupMode::cgOther && BreaksLines(options.fixedText)) {
-    throw EInOutError(kErrorInvalidParameter, kFixedTextBreaksLinesMessage);
+    throw FixedTextRefused();
+  }
+  // The serial numbers are made as text from the first; one outside the range would come
+  // out as no number at all.
+  if (options.mode == ControlGroupMode::cgSerialNumber &&
+      (options.firstSerial < 1 || options.firstSerial > kLargestFirstSerial)) {
+    throw EInOutError(kErrorInvalidParameter, kFirstSerialOutOfRangeMessage);
   }
 }
 

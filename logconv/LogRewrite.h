@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
 #include "logconv/StopRequest.h"
@@ -24,6 +25,16 @@ Text WorkFilePathFor(const Text& sourcePath);
 // Why a fixed text is refused (87) before anything is touched.
 inline constexpr char kFixedTextBreaksLinesMessage[] =
     "The fixed text must not contain a line end or Ctrl-Z";
+
+// The refusal of a fixed text, told apart by its kind: the window words it for its own box.
+class FixedTextRefused : public EInOutError {
+ public:
+  FixedTextRefused() : EInOutError(kErrorInvalidParameter, kFixedTextBreaksLinesMessage) {}
+};
+
+// Why a first serial number is refused (87) before anything is touched.
+inline constexpr char kFirstSerialOutOfRangeMessage[] =
+    "The first serial number must be a whole number from 1 to 999999999";
 
 // The 48 characters that begin the line recording the change; the time of the run follows.
 inline constexpr char kSoapboxPrefix[] = "SOAPBOX: Sent control group change by Quillbeck ";
@@ -67,6 +78,9 @@ inline constexpr std::int64_t kLargestFirstSerial = 999999999;
 // What the first pass found in a log: what its rewrite did, or would do.
 struct LogSummary {
   std::int64_t contactLines = 0;
+  // The time text of the first line that an earlier run of Quillbeck wrote into the log (its
+  // "SOAPBOX:" line, in either case); empty when no run had rewritten it.
+  Text earlierRun;
   // The serial numbers written, for the serial mode (0 and 0 when there were none).
   std::int64_t firstSerial = 0;
   std::int64_t lastSerial = 0;
