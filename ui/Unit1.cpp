@@ -143,11 +143,12 @@ void TForm1::Button3Click(TObject*) {
   try {
     const logconv::StopOnSignals signals(stop);
     (void)logconv::RewriteLog(OpenDialog1->FileName, options);
-  } catch (const logconv::EInOutError& failure) {
-    if (stop.Requested()) return EndOnRequest();
+  } catch (const logconv::FixedTextRefused& failure) {
     // The operator typed the text into the box beside "other": the refusal names that box.
-    if (failure.Message() != logconv::kFixedTextBreaksLinesMessage) throw;
     throw logconv::EInOutError(failure.ErrorCode(), kOtherTextBreaksLinesMessage);
+  } catch (const logconv::EInOutError&) {
+    if (stop.Requested()) return EndOnRequest();
+    throw;
   }
   if (stop.Requested()) return EndOnRequest();
   ShowInformationBox("All sent control groups changed!", "Komunikat");
