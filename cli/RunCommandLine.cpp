@@ -183,6 +183,13 @@ std::string WhatTheGroupsHold(const logconv::LogSummary& summary) {
   return held;
 }
 
+// What a log that Quillbeck rewrote before will get from another run, or nothing.
+std::string EarlierRun(const logconv::LogSummary& summary, const char* what) {
+  if (summary.earlierRun.empty()) return "";
+  return std::string("; rewritten by Quillbeck before, at ") +
+         display::NameOnOneLine(summary.earlierRun) + what;
+}
+
 // The one line of a check: what is there and what a run would write.
 std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& line) {
   std::string report = Plural(summary.contactLines, "contact line", "contact lines") + "; " +
@@ -193,7 +200,9 @@ std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& l
   } else {
     report += "--text would write " + GroupShown(logconv::UpperAscii(line.fixedText));
   }
-  return report;
+  return report + EarlierRun(summary,
+                             ": a run would add a second SOAPBOX line and widen the blanks "
+                             "before each group it writes");
 }
 
 // The report line of a finished run.
@@ -223,7 +232,8 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::Stop
   }
   options.stop = &stop;
   const logconv::LogSummary summary = logconv::RewriteLog(log.full, options);
-  return "All sent control groups changed! (" + WhatWasWritten(summary, line) + ")";
+  return "All sent control groups changed! (" + WhatWasWritten(summary, line) +
+         EarlierRun(summary, ", so it has a second SOAPBOX line now") + ")";
 }
 
 // Runs work for the log named name; a failure of it goes to err as one line with its message
@@ -245,7 +255,9 @@ bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
     code = logconv::kErrorGenFailure;
     message = failure.what();
   }
-  err << name << ": " << display::FailureReportText(message) << " (code " << code << ")\n"
+  // The message may carry bytes of a log's or a backup's name: each line stays one line.
+  err << name << ": " << display::NameOnOneLine(display::FailureReportText(message)) << " (code "
+      << code << ")\n"
       << std::flush;
   return true;
 }
