@@ -73,4 +73,34 @@ TEST(CliCheck, shouldPassABackupThatHoldsTheLog) {
   EXPECT_EQ(checked.code, 0) << checked.err;
 }
 
+// A second run widens the blanks before each group and adds a second SOAPBOX line: the check
+// says so before it happens.
+TEST(CliCheck, shouldSayThatQuillbeckRewroteTheLogBefore) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  ASSERT_EQ(RunCli({"--serial", "log.cbr"}).code, 0);
+  const CliRun checked = RunCli({"--check", "--serial", "log.cbr"});
+  EXPECT_EQ(checked.code, 0);
+  EXPECT_EQ(WithTimeAsT(checked.out),
+            "log.cbr: 2 contact lines; the seventh field now holds 2 different values, \"1\" to "
+            "\"2\"; --serial would write 1 to 2; rewritten by Quillbeck before, at T: a run would "
+            "add a second SOAPBOX line and widen the blanks before each group it writes\n");
+}
+
+#ifndef _WIN32
+// A name's control bytes inside a message (the backup's, here) are shown as the log's name is,
+// so that each report stays one line a script can read.
+TEST(CliCheck, shouldKeepEveryReportOnOneLine) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  MakeFolder("log.cbr.\n\x1b[2J");
+  const CliRun run = RunCli({"--serial", "--backup=.\n\x1b[2J", "log.cbr"});
+  EXPECT_EQ(run.code, 1);
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("log.cbr.\\n\\x1B[2J"), std::string::npos) << run.err;
+}
+#endif
+
 }  // namespace

@@ -321,7 +321,11 @@ TEST(CommandLine, shouldRewriteLogsNamedInFullWhenTheCurrentFolderIsGone) {
   const CliRun run = RunCli({"--serial", folder / "full.cbr", "relative.cbr", folder / "full.cbr"});
   ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, folder / "full.cbr" + kDone + folder / "full.cbr" + kDone);
+  // The second run over the same log finds the first one's line, and says so.
+  EXPECT_EQ(WithTimeAsT(run.out),
+            folder / "full.cbr" + kDone + folder / "full.cbr" +
+                ": All sent control groups changed! (2 contact lines, serials 1 to 2; rewritten "
+                "by Quillbeck before, at T, so it has a second SOAPBOX line now)\n");
   EXPECT_EQ(run.err,
             "relative.cbr: The current folder no longer exists, so a log named relative to it "
             "cannot be found. (code 3)\n");

@@ -28,7 +28,11 @@ inline std::string WithTimeAsT(const std::string& bytes) {
       "(SOAPBOX: Sent control group change by Quillbeck |"
       "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK )"
       "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n");
-  return std::regex_replace(bytes, soapbox, "$1T\r\n");
+  static const std::regex summary(
+      "rewritten by Quillbeck before, at "
+      "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+  return std::regex_replace(std::regex_replace(bytes, soapbox, "$1T\r\n"), summary,
+                            "rewritten by Quillbeck before, at T");
 }
 
 inline const std::string kSoapT = "SOAPBOX: Sent control group change by Quillbeck T\r\n";

@@ -10,6 +10,7 @@
 #endif
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "logconv/LogRewrite.h"
@@ -130,6 +131,35 @@ TEST_F(RewriteOptionsTest, shouldRefuseInACheckWhatARunRefuses) {
   RemoveFile("log.cbr");
   EXPECT_EQ(FailureOf([] { (void)CheckLog("log.cbr", Serials()); }).code, 104);
   EXPECT_FALSE(Exists("temp.txt"));
+}
+
+// A first serial out of range would be written as no number ("-1", "0"): refused by the
+// rewrite itself, whoever asks, before anything is touched.
+TEST_F(RewriteOptionsTest, shouldRefuseAFirstSerialOutOfRange) {
+  for (const std::int64_t first : {std::int64_t{0}, std::int64_t{-5}, kLargestFirstSerial + 1}) {
+    SCOPED_TRACE(first);
+    const FolderSnapshot before(".");
+    for (const auto& operation : std::vector<std::function<void()>>{
+             [first] { (void)RewriteLog("log.cbr", Serials(first)); },
+             [first] { (void)CheckLog("log.cbr", Serials(first)); }}) {
+      const Failure failure = FailureOf(operation);
+      EXPECT_EQ(failure.code, 87);
+      EXPECT_EQ(failure.message, kFirstSerialOutOfRangeMessage);
+    }
+    EXPECT_EQ(FolderSnapshot("."), before);
+  }
+}
+
+// A log that Quillbeck rewrote before says so, with the time its line gives, in whichever case
+// that line stands now.
+TEST_F(RewriteOptionsTest, shouldTellALogThatQuillbeckRewroteBefore) {
+  EXPECT_EQ(CheckLog("log.cbr", Serials()).earlierRun, "");
+  for (const char* line : {"SOAPBOX: Sent control group change by Quillbeck 2003-11-30 18:00:05",
+                           "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK 2003-11-30 18:00:05"}) {
+    WriteBytes("log.cbr", "START-OF-LOG: 3.0\r\n" + std::string(line) + "\r\n" + kQso1 + "\r\n");
+    EXPECT_EQ(CheckLog("log.cbr", Serials()).earlierRun, "2003-11-30 18:00:05");
+    EXPECT_EQ(RewriteLog("log.cbr", Serials()).earlierRun, "2003-11-30 18:00:05");
+  }
 }
 
 // The old log's bytes, every one as it stood (LF line ends, a Ctrl-Z and what follows it),
