@@ -18,11 +18,13 @@ namespace cli {
 std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument);
 
 // While it lives, this run has its turn on the folder's work file among the quillbeck-cli runs
-// of this machine: it waits, for as long as it takes, until no other run has it. A folder that
-// cannot be opened is nobody's to wait for, and the rewrite then meets what is wrong with it.
+// of this machine: it waits, for as long as it takes, until no other run has it, and calls
+// waitingLong once when that takes more than a second. A folder that may be written but not
+// read takes turns too; one that cannot be found at all is nobody's to wait for, and the
+// rewrite then meets what is wrong with it.
 class FolderTurn {
  public:
-  explicit FolderTurn(const logconv::Text& folder);
+  FolderTurn(const logconv::Text& folder, const std::function<void()>& waitingLong);
   ~FolderTurn();
   FolderTurn(const FolderTurn&) = delete;
   FolderTurn& operator=(const FolderTurn&) = delete;

@@ -90,7 +90,7 @@ std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument) {
 // A mutex named after the folder's identity (its volume and its file index), so that every
 // name of the folder (another case, a short name, another drive letter) meets the same one.
 // The system hands it on when a run ends without giving it up.
-FolderTurn::FolderTurn(const logconv::Text& folder) {
+FolderTurn::FolderTurn(const logconv::Text& folder, const std::function<void()>& waitingLong) {
   const auto wide = logconv::WideFromUtf8(folder.empty() ? "." : folder);
   if (!wide) return;
   const HANDLE opened =
@@ -106,7 +106,11 @@ FolderTurn::FolderTurn(const logconv::Text& folder) {
              info.nFileIndexHigh, info.nFileIndexLow);
   const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name);
   if (!mutex) return;
-  const DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
+  DWORD waited = ::WaitForSingleObject(mutex, 1000);
+  if (waited == WAIT_TIMEOUT) {
+    waitingLong();
+    waited = ::WaitForSingleObject(mutex, INFINITE);
+  }
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
     ::CloseHandle(mutex);
     return;

@@ -216,7 +216,8 @@ std::string FinishedReport(logconv::Leftover finished) {
 
 // Rewrites, checks or finishes one log; answers its report line. A stop requested meanwhile
 // is seen by the rewrite where it can still leave the log whole.
-std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::StopRequest& stop) {
+std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::StopRequest& stop,
+                  std::ostream& err) {
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   RequireReachable(log.full);
   logconv::RewriteOptions options = OptionsFor(line);
@@ -225,7 +226,12 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::Stop
     return CheckReport(logconv::CheckLog(log.full, options), line);
   }
   // Runs side by side on logs of one folder take turns on its work file.
-  const FolderTurn turn(logconv::TextOf(logconv::PathOf(log.full).parent_path()));
+  const logconv::Text folder = logconv::TextOf(logconv::PathOf(log.full).parent_path());
+  const FolderTurn turn(folder, [&] {
+    err << "quillbeck-cli: waiting for another run in " << display::NameOnOneLine(folder)
+        << " to finish\n"
+        << std::flush;
+  });
   const logconv::StopOnSignals signals(stop);
   if (line.action == CommandLine::Action::kFinish) {
     return FinishedReport(logconv::FinishStoppedRewrite(log.full, kBlockSize));
@@ -362,7 +368,7 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string name = display::NameOnOneLine(logs[i].given);
     if (FailedAndReported(name, err, [&] {
-          const std::string report = DoOne(logs[i], line, stop);
+          const std::string report = DoOne(logs[i], line, stop, err);
           out << name << ": " << report << "\n" << std::flush;
         })) {
       ++failures;
