@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -267,40 +269,72 @@ TEST(CliOptions, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
   }
 }
 
-// A run waits for its turn for as long as another run of the program has the folder, and for
-// the work file held by anything else (the window, another program) a few seconds only.
+// Starts the built quillbeck-cli --serial log.cbr with its standard error going to err.txt,
+// and answers whether it said that it waits for its turn in folder before it ended; its exit
+// status comes back in status once it has ended.
+bool ProgramWaitsForItsTurn(const std::string& folder, const std::function<void()>& release,
+                            int& status) {
+  ::unlink("err.txt");
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(err, STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, STDOUT_FILENO);
+    ::execl(QUILLBECK_CLI_PATH, "quillbeck-cli", "--serial", "log.cbr",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string line = "quillbeck-cli: waiting for another run in " + folder + " to finish\n";
+  bool said = false;
+  // Until it says so, or ends without a word.
+  while (!said) {
+    said = Exists("err.txt") && ReadBytes("err.txt") == line;
+    if (!said && ::waitpid(child, &status, WNOHANG) == child) return false;
+    if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  release();
+  ::waitpid(child, &status, 0);
+  return true;
+}
+
+// A run waits for its turn for as long as another run of the program has the folder, says so
+// after a second, and waits for the work file held by anything else (the window, another
+// program) a few seconds only.
 TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
   TempFolder folder;
   WriteBytes("log.cbr", kLog);
-  // Another run, in a process of its own, has the folder's turn until told to let it go.
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  std::fflush(nullptr);
-  const pid_t other = ::fork();
-  ASSERT_GE(other, 0);
-  if (other == 0) {
-    const cli::FolderTurn turn(folder.Path());
-    (void)!::write(ready[1], "r", 1);
-    char go;
-    (void)!::read(release[0], &go, 1);
-    _exit(0);
+  int status = -1;
+  {
+    // Another run has the folder's turn until it is let go.
+    auto other = std::make_unique<cli::FolderTurn>(folder.Path(), [] {});
+    EXPECT_TRUE(ProgramWaitsForItsTurn(
+        folder.Path(),
+        [&] {
+          EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+          other.reset();
+        },
+        status));
   }
-  char answer;
-  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) _exit(RunCli({"--serial", "log.cbr"}).code);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int status = 0;
-  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the run did not wait for its turn";
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  (void)!::write(release[1], "g", 1);
-  ::waitpid(other, nullptr, 0);
-  for (const int end : {ready[0], ready[1], release[0], release[1]}) ::close(end);
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+
+  // In a folder that may be written but not read, by whoever may not read it.
+  WriteBytes("log.cbr", kLog);
+  const auto outcome = RunUnprivileged(folder.Path(), [&] {
+    ::chmod(folder.Path().c_str(), 0333);
+    int waited = -1;
+    auto other = std::make_unique<cli::FolderTurn>(folder.Path(), [] {});
+    const bool said = ProgramWaitsForItsTurn(
+        folder.Path(), [&] { other.reset(); }, waited);
+    ::chmod(folder.Path().c_str(), 0755);
+    if (!said) throw logconv::EInOutError(1, "the run did not wait for its turn");
+    if (!WIFEXITED(waited) || WEXITSTATUS(waited) != 0) {
+      throw logconv::EInOutError(2, "the run failed: " + ReadBytes("err.txt"));
+    }
+  });
+  EXPECT_FALSE(outcome.threw) << outcome.message;
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 
   WriteBytes("log.cbr", kLog);

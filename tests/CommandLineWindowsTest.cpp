@@ -238,10 +238,10 @@ TEST(CliProgram, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
 TEST(FolderTurn, shouldMakeARunWaitForTheFolderByAnyOfItsNames) {
   TempFolder folder;
   MakeFolder("Logs");
-  auto first = std::make_unique<cli::FolderTurn>(folder.Path() + "\\Logs");
+  auto first = std::make_unique<cli::FolderTurn>(folder.Path() + "\\Logs", [] {});
   std::atomic<bool> taken{false};
   std::thread second([&] {
-    const cli::FolderTurn turn(folder.Path() + "\\LOGS\\.");
+    const cli::FolderTurn turn(folder.Path() + "\\LOGS\\.", [] {});
     taken = true;
   });
   ::Sleep(300);
