@@ -113,13 +113,13 @@ void LogBackup::Check(const FileIdentity& read) {
   std::error_code failed;
   const auto path = PathOf(path_);
   const auto status = std::filesystem::symlink_status(path, failed);
-  if (failed || status.type() != std::filesystem::file_type::regular ||
-      std::filesystem::hard_link_count(path, failed) != 1 || failed) {
+  if (failed || status.type() != std::filesystem::file_type::regular) {
     throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
   }
   LineFile backup(blockSize_);
   backup.Bind(path_);
   backup.OpenRead();
+  if (backup.Identity().names != 1) throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
   LineFile log(blockSize_);
   log.Bind(sourcePath_);
   log.OpenRead();

@@ -23,6 +23,7 @@ struct FileIdentity {
   std::int64_t size = 0;
   std::int64_t modified = 0;  // in the system's own ticks
   std::int64_t changed = 0;   // the status change time (ctime; ChangeTime on Windows)
+  std::uint64_t names = 1;    // how many names (hard links) the file has
 
   bool operator==(const FileIdentity&) const = default;
 };

@@ -463,6 +463,7 @@ class PosixFileSystem final : public FileSystem {
                         static_cast<std::int64_t>(info.st_mtim.tv_nsec);
     identity.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 +
                        static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+    identity.names = static_cast<std::uint64_t>(info.st_nlink);
     return 0;
   }
 

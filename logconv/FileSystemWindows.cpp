@@ -158,6 +158,7 @@ class WindowsFileSystem final : public FileSystem {
       return LastError();
     }
     identity.changed = basic.ChangeTime.QuadPart;
+    identity.names = info.nNumberOfLinks;
     return 0;
   }
 

@@ -75,20 +75,20 @@ void LookAtWorkFilePlace(const Text& sourcePath, std::size_t blockSize) {
     default:
       throw EInOutError(kErrorFileExists, LeftoverMessage(Leftover::kUnknown, sourcePath));
   }
-  if (std::filesystem::hard_link_count(path, failed) != 1 || failed) {
-    throw EInOutError(kErrorFileExists, LeftoverMessage(Leftover::kUnknown, sourcePath));
-  }
-  if (std::filesystem::file_size(path, failed) == 0 && !failed) return;
   LineFile log(blockSize);
   LineFile work(blockSize);
   Text words = LeftoverMessage(Leftover::kUnknown, sourcePath);
   try {
-    log.Bind(sourcePath);
-    log.OpenRead();
     work.Bind(WorkFilePathFor(sourcePath));
     work.OpenRead();
+    const FileIdentity found = work.Identity();
+    if (found.names == 1 && found.size == 0) return;
+    if (found.names != 1) throw EInOutError(kErrorFileExists, words);
+    log.Bind(sourcePath);
+    log.OpenRead();
     words = LeftoverMessage(LeftoverOf(log, work), sourcePath);
-  } catch (const EInOutError&) {
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() == kErrorSharingViolation) throw;
   }
   throw EInOutError(kErrorFileExists, words);
 }
