@@ -137,4 +137,39 @@ TEST_F(Backup, shouldRefuseABackupThatIsTheWorkFileOrTheLogItself) {
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
+// A log refused for what it holds leaves a backup that was there byte for byte as it was.
+TEST_F(Backup, shouldLeaveABackupThatWasThereAsItWasWhenTheLogIsRefused) {
+  const std::string vhf = kVhfLine + "\r\n";
+  WriteBytes("log.cbr", vhf);
+  WriteBytes("log.cbr.bak", vhf);
+  const FolderSnapshot before(".");
+  EXPECT_EQ(FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); }).code, 13);
+  EXPECT_EQ(FolderSnapshot("."), before);
+}
+
+// The backup is copied from the very log the first pass read: one saved in its place since is
+// refused, and no backup of it is made.
+TEST_F(Backup, shouldCopyOnlyTheLogTheFirstPassRead) {
+  RecordingFileSystem recorder;
+  recorder.Before("OpenRead log.cbr", 2, [] {
+    WriteBytes("log.new", kLog + kAppended);
+    std::filesystem::rename("log.new", "log.cbr");
+  });
+  {
+    ScopedFileSystem scoped(recorder);
+    const Failure failure =
+        FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); });
+    EXPECT_EQ(failure.code, 32);
+    EXPECT_EQ(failure.message, kLogChanged);
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog + kAppended);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"log.cbr"}));
+  // Not even for a moment: no backup of the replacement was begun.
+  EXPECT_EQ(std::count_if(recorder.calls.begin(), recorder.calls.end(),
+                          [](const std::string& call) {
+                            return call.rfind("OpenWriteFresh log.cbr.bak", 0) == 0;
+                          }),
+            0);
+}
+
 }  // namespace

@@ -22,10 +22,12 @@
 
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
+#include "logconv/FileSystem.h"
 #include "tests/ChildProcess.h"
 #include "tests/CliRun.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/OtherProgram.h"
+#include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 
 using namespace testing_support;
@@ -273,7 +275,7 @@ TEST(CliOptions, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
 // and answers whether it said that it waits for its turn in folder before it ended; its exit
 // status comes back in status once it has ended.
 bool ProgramWaitsForItsTurn(const std::string& folder, const std::function<void()>& release,
-                            int& status) {
+                            int& status, const std::string& log = "log.cbr") {
   ::unlink("err.txt");
   std::fflush(nullptr);
   const pid_t child = ::fork();
@@ -282,21 +284,21 @@ bool ProgramWaitsForItsTurn(const std::string& folder, const std::function<void(
     ::dup2(err, STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(null, STDOUT_FILENO);
-    ::execl(QUILLBECK_CLI_PATH, "quillbeck-cli", "--serial", "log.cbr",
+    ::execl(QUILLBECK_CLI_PATH, "quillbeck-cli", "--serial", log.c_str(),
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
   const std::string line = "quillbeck-cli: waiting for another run in " + folder + " to finish\n";
-  bool said = false;
-  // Until it says so, or ends without a word.
-  while (!said) {
-    said = Exists("err.txt") && ReadBytes("err.txt") == line;
-    if (!said && ::waitpid(child, &status, WNOHANG) == child) return false;
-    if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Until it says something, or ends without a word.
+  for (;;) {
+    if (Exists("err.txt") && ReadBytes("err.txt").find('\n') != std::string::npos) break;
+    if (::waitpid(child, &status, WNOHANG) == child) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  const bool said = ReadBytes("err.txt") == line;
   release();
   ::waitpid(child, &status, 0);
-  return true;
+  return said;
 }
 
 // A run waits for its turn for as long as another run of the program has the folder, says so
@@ -335,6 +337,55 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
     }
   });
   EXPECT_FALSE(outcome.threw) << outcome.message;
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+
+  // The turn is the log's folder's, not the current folder's, and it is held for the whole
+  // rewrite: a run that is inside its first pass on one log keeps another log of its folder
+  // waiting for the turn itself, not for temp.txt.
+  MakeFolder("sub");
+  WriteBytes("sub/a.cbr", kLog);
+  WriteBytes("sub/b.cbr", kLog);
+  int inside[2];
+  int release[2];
+  ASSERT_EQ(::pipe(inside), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  std::fflush(nullptr);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    RecordingFileSystem recorder;
+    recorder.Before("Write " + folder / "sub/temp.txt", 1, [&] {
+      (void)!::write(inside[1], "i", 1);
+      char go;
+      (void)!::read(release[0], &go, 1);
+    });
+    const logconv::ScopedFileSystem scoped(recorder);
+    _exit(RunCli({"--serial", "sub/a.cbr"}).code);
+  }
+  char answer;
+  ASSERT_EQ(::read(inside[0], &answer, 1), 1);
+  int second = -1;
+  EXPECT_TRUE(ProgramWaitsForItsTurn(
+      folder / "sub", [&] { (void)!::write(release[1], "g", 1); }, second, "sub/b.cbr"));
+  int firstStatus = -1;
+  ::waitpid(first, &firstStatus, 0);
+  for (const int end : {inside[0], inside[1], release[0], release[1]}) ::close(end);
+  EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+  EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << ReadBytes("err.txt");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("sub/a.cbr")), kRewritten);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("sub/b.cbr")), kRewritten);
+
+  // Another program's hold on temp.txt is waited for: let go on the run's third try, the run
+  // takes the work file then.
+  WriteBytes("log.cbr", kLog);
+  WriteBytes("temp.txt", "");
+  {
+    auto foreign = std::make_unique<LockHolder>("temp.txt", /*exclusive=*/true);
+    RecordingFileSystem recorder;
+    recorder.Before("OpenWriteFresh " + folder / "temp.txt", 3, [&] { foreign.reset(); });
+    const logconv::ScopedFileSystem scoped(recorder);
+    const CliRun waited = RunCli({"--serial", "log.cbr"});
+    EXPECT_EQ(waited.code, 0) << waited.err;
+  }
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 
   WriteBytes("log.cbr", kLog);

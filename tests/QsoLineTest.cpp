@@ -307,6 +307,8 @@ TEST(LacksSentExchange, shouldTellALineWithoutASentExchangeByItsShape) {
       {"QSO: 14025 CW 2024-11-30 1200 M0ORY 5nn 9A5Y 5NN", true},
       {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 DL/K1ABC/P 599 05", true},
       {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 2E0XYZ 599", true},
+      // A suffix of four letters is still a call's (the longest there are).
+      {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 K1ABCD 599 05", true},
       {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 05 K1ABC 599 05", false},
       {"QSO: 14025 CW 2024-11-30 1200 M0ORY 599 001 K1ABC 599 001", false},
       {"QSO: 144 PH 2024-11-30 1200 M0ORY FN31 K1ABC FN42", false},

@@ -30,7 +30,8 @@ struct ProgramRun {
 // runs in this process meanwhile, to write what the program reads. Every other descriptor is
 // opened close-on-exec, so that the program holds no writer of its own input.
 ProgramRun RunProgram(
-    int input, const std::function<void(pid_t)>& feed = [](pid_t) {}) {
+    int input, const std::function<void(pid_t)>& feed = [](pid_t) {},
+    const char* output = "out.txt") {
   const pid_t child = ::fork();
   if (child == 0) {
     if (input >= 0) {
@@ -38,7 +39,7 @@ ProgramRun RunProgram(
     } else {
       ::close(STDIN_FILENO);
     }
-    const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
@@ -48,7 +49,8 @@ ProgramRun RunProgram(
   feed(child);
   int status = 0;
   ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes("out.txt"), ReadBytes("err.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          Exists("out.txt") ? ReadBytes("out.txt") : "", ReadBytes("err.txt")};
 }
 
 // The state letter of a process, as Linux shows it: 'S' while it sleeps in a call.
@@ -137,6 +139,19 @@ TEST(StandardInput, shouldSayWhenItIsAFolderOrClosed) {
   run = RunProgram(-1);
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "-: The standard input is closed, so there is no log to read. (code 6)\n");
+}
+
+// A standard output that takes nothing (a full disk): the run fails and says so, though the
+// log was read and rewritten whole.
+TEST(StandardInput, shouldFailWhenTheStandardOutputCannotBeWritten) {
+  TempFolder folder;
+  WriteBytes("in.cbr", kLog);
+  const int in = ::open("in.cbr", O_RDONLY | O_CLOEXEC);
+  const ProgramRun run = RunProgram(
+      in, [](pid_t) {}, "/dev/full");
+  ::close(in);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "quillbeck-cli: the log could not be written to standard output\n");
 }
 
 }  // namespace
