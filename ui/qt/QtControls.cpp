@@ -31,6 +31,7 @@
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtNative.h"
 #include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Placement.h"
 
 namespace ui {
 
@@ -425,11 +426,9 @@ void KeepOnScreen(QWidget* window) {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QRect frame = window->frameGeometry();
-  int left = std::min(frame.left(), area.right() + 1 - frame.width());
-  int top = std::min(frame.top(), area.bottom() + 1 - frame.height());
-  left = std::max(left, area.left());
-  top = std::max(top, area.top());
-  if (left != frame.left() || top != frame.top()) window->move(left, top);
+  const ScreenRect kept = KeptOnArea({frame.left(), frame.top(), frame.width(), frame.height()},
+                                     {area.left(), area.top(), area.width(), area.height()});
+  if (kept.left != frame.left() || kept.top != frame.top()) window->move(kept.left, kept.top);
 }
 }  // namespace
 
