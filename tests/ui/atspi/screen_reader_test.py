@@ -16,6 +16,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 FAILURES = []
 
@@ -34,6 +35,17 @@ def wait_for(find, what, seconds=20):
             return found
         time.sleep(0.1)
     sys.exit("gave up waiting for " + what)
+
+
+def no_box_is_left(app):
+    """A look for a message box that takes one whose object is going away while it is looked at
+    as one not there any more, rather than as a failure."""
+    def look():
+        try:
+            return not any(a.getRoleName() in ("alert", "dialog") for a in walk(app))
+        except GLib.GError:
+            return False
+    return look
 
 
 def walk(accessible):
@@ -134,8 +146,7 @@ def main():
             press(ok)
         exit_button = next(a for a in walk(app) if a.getRoleName() == "push button"
                            and a.name == "Exit")
-        wait_for(lambda: not any(a.getRoleName() in ("alert", "dialog") for a in walk(app)),
-                 "the message box to close")
+        wait_for(no_box_is_left(app), "the message box to close")
         press(exit_button)
         check(child.wait(timeout=20) == 0, "Exit ends the program with code 0")
     finally:

@@ -350,6 +350,22 @@ TEST_F(QtWindow, shouldDriveTheRealFileDialog) {
   EXPECT_EQ(std::filesystem::current_path().string(), other.Path());
 }
 
+// A text box handles its focus (selecting its text when Tab brings it there) at once when no
+// screen reader listens: the turn it waits for a listening reader is for the reader only. (With
+// a reader, Orca's own test hears each box named; Qt's offscreen platform has no accessibility
+// to switch on here.)
+TEST_F(QtWindow, shouldLetATextBoxTakeItsFocusAtOnceWhenNoScreenReaderListens) {
+  QWidget* window = ui::WidgetOf(*form_);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Edit2()->setText("KR");
+  ASSERT_FALSE(QAccessible::isActive());
+  ui::WidgetOf(*form_->Button1)->setFocus();
+  Edit2()->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(Edit2()->hasFocus());
+  EXPECT_TRUE(Edit2()->hasSelectedText());
+}
+
 // The keyboard's focus: on the first control in the Tab order as the window opens, and back
 // on the control that had it once a message box or the file dialog closes. (After the test of
 // the file dialog: a dialog that lived in another test's folder leaves Qt's file model behind.)
