@@ -310,7 +310,9 @@ void LineFile::RewindForWriting() {
   state_ = State::kWriting;
 }
 
-std::size_t LineFile::ReadWhole(char* to, std::size_t size) {
+// What is buffered first, then straight from the system in as large reads as asked for.
+std::size_t LineFile::ReadBytes(char* to, std::size_t size) {
+  RequireReading();
   std::size_t got = std::min(size, filled_ - next_);
   std::memcpy(to, buffer_.get() + next_, got);
   next_ += got;
@@ -332,8 +334,8 @@ LineFile::Comparison LineFile::CompareWith(LineFile& other) {
   const auto mine = std::make_unique<char[]>(kLookSize);
   const auto theirs = std::make_unique<char[]>(kLookSize);
   for (;;) {
-    const std::size_t a = ReadWhole(mine.get(), kLookSize);
-    const std::size_t b = other.ReadWhole(theirs.get(), kLookSize);
+    const std::size_t a = ReadBytes(mine.get(), kLookSize);
+    const std::size_t b = other.ReadBytes(theirs.get(), kLookSize);
     if (std::memcmp(mine.get(), theirs.get(), std::min(a, b)) != 0) return Comparison::kDifferent;
     if (a != b) return a < b ? Comparison::kThisEndsFirst : Comparison::kOtherEndsFirst;
     if (a < kLookSize) return Comparison::kSame;
@@ -347,15 +349,6 @@ bool LineFile::SameBytesAs(LineFile& other) {
 bool LineFile::IsBeginningOf(LineFile& other) {
   const Comparison comparison = CompareWith(other);
   return comparison == Comparison::kSame || comparison == Comparison::kThisEndsFirst;
-}
-
-std::size_t LineFile::ReadBytes(char* to, std::size_t size) {
-  RequireReading();
-  if (size == 0 || !FillIfEmpty()) return 0;
-  const std::size_t got = std::min(size, filled_ - next_);
-  std::memcpy(to, buffer_.get() + next_, got);
-  next_ += got;
-  return got;
 }
 
 void LineFile::Close() {

@@ -82,12 +82,15 @@ class LineFile {
   // Turns a file opened for reading and writing, and being read, into one written from its
   // first byte; its bytes stay as they are until Truncate.
   void RewindForWriting();
-  // Whether the rest of this file and the rest of other, both open for reading, hold the very
-  // same bytes; both are read to the end, or to the first difference.
+  // How the rest of this file and the rest of other, both open for reading, compare: read to
+  // the first difference or to the end of either, which tells which of the two ran out first.
+  enum class Comparison { kSame, kThisEndsFirst, kOtherEndsFirst, kDifferent };
+  Comparison CompareWith(LineFile& other);
+  // Whether the two hold the very same bytes, read so.
   bool SameBytesAs(LineFile& other);
   // Whether the rest of this file is a beginning of the rest of other (or all of it), read so.
   bool IsBeginningOf(LineFile& other);
-  // Up to size of the next bytes as they stand, line ends and Ctrl-Z included; 0 at the end.
+  // The next size bytes as they stand, line ends and Ctrl-Z included; fewer only at the end.
   std::size_t ReadBytes(char* to, std::size_t size);
   // Hands over what is buffered, makes a written file durable, and releases it.
   void Close();
@@ -114,11 +117,6 @@ class LineFile {
   bool FillIfEmpty() { return next_ < filled_ || Fill(); }
   bool Fill();
   int PeekByte() { return FillIfEmpty() ? static_cast<unsigned char>(buffer_[next_]) : -1; }
-  // Reads both to the first difference or the end of either: which of the two ran out.
-  enum class Comparison { kSame, kThisEndsFirst, kOtherEndsFirst, kDifferent };
-  Comparison CompareWith(LineFile& other);
-  // Reads size bytes into to, fewer only at the end of the file; what is buffered first.
-  std::size_t ReadWhole(char* to, std::size_t size);
   enum class Case { kAsIs, kUpper };
   void WriteLineIn(const Text& line, Case letters);
   void Append(const char* data, std::size_t size, Case letters = Case::kAsIs);

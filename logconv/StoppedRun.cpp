@@ -2,6 +2,7 @@
 #include "logconv/StoppedRun.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "logconv/ByteScan.h"
@@ -80,8 +81,9 @@ class ShapeScan {
 
 WorkFileShape ShapeOf(LineFile& work) {
   ShapeScan scan;
-  char block[4096];
-  while (const std::size_t got = work.ReadBytes(block, sizeof block)) {
+  constexpr std::size_t kLookSize = 64 * 1024;
+  const auto block = std::make_unique<char[]>(kLookSize);
+  while (const std::size_t got = work.ReadBytes(block.get(), kLookSize)) {
     for (std::size_t i = 0; i < got; ++i) scan.Take(block[i]);
   }
   return scan.End();
@@ -162,11 +164,10 @@ Leftover LeftoverOf(LineFile& log, LineFile& work) {
     log.RewindForReading();
     work.RewindForReading();
   };
-  const bool same = log.SameBytesAs(work);
+  const LineFile::Comparison comparison = log.CompareWith(work);
   fromTheStart();
-  if (same) return Leftover::kWrittenBack;
-  const bool beginning = log.IsBeginningOf(work);
-  fromTheStart();
+  if (comparison == LineFile::Comparison::kSame) return Leftover::kWrittenBack;
+  const bool beginning = comparison == LineFile::Comparison::kThisEndsFirst;
   const WorkFileShape shape = ShapeOf(work);
   fromTheStart();
   if (beginning) return shape.wholeRewrite ? Leftover::kStoppedWriteBack : Leftover::kUnknown;

@@ -58,17 +58,13 @@ Text WorkFileLeftMessage(const EInOutError& failure, const Text& leftAs) {
 void Refill(LineFile& work, LineFile& log) {
   work.CopyLinesTo(log);
   log.Flush();
-  // Another program that wrote to the log meanwhile, ignoring its lock, left bytes past the
-  // end of the new content, or among it: the log's writes go to its end, so they cover none.
-  if (log.Identity().size != work.Identity().size) {
-    throw ToldWhereTheNewLogIs(kErrorSharingViolation, LogMixedMessage());
-  }
 }
 
 // The bytes on the disk are what the work file holds, and they are the log: not a file that
 // another program renamed away while saving its own version under the log's name, nor one it
-// wrote into at the same time. Read back from the system's cache, this costs little beside
-// the flush.
+// wrote into at the same time. Bytes it added meanwhile, ignoring the hold, stand past the new
+// content or among it (the log's writes go to its end, so they cover none), and differ. Read
+// back from the system's cache, this costs little beside the flush.
 void RequireWrittenBack(LineFile& work, LineFile& log) {
   log.RewindForReading();
   work.RewindForReading();
