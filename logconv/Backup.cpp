@@ -107,6 +107,14 @@ void LogBackup::RequireNeitherWorkFileNorLog(const FileIdentity& read) {
   }
 }
 
+void LogBackup::RequireTheLogsBytesIn(LineFile& backup) {
+  LineFile log(blockSize_);
+  log.Bind(sourcePath_);
+  log.OpenRead();
+  if (!backup.SameBytesAs(log))
+    throw EInOutError(kErrorFileExists, HoldsSomethingElseMessage(path_));
+}
+
 void LogBackup::Check(const FileIdentity& read) {
   RequireNeitherWorkFileNorLog(read);
   if (!SomethingIsThere(path_)) return;
@@ -120,11 +128,7 @@ void LogBackup::Check(const FileIdentity& read) {
   backup.Bind(path_);
   backup.OpenRead();
   if (backup.Identity().names != 1) throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
-  LineFile log(blockSize_);
-  log.Bind(sourcePath_);
-  log.OpenRead();
-  if (!backup.SameBytesAs(log))
-    throw EInOutError(kErrorFileExists, HoldsSomethingElseMessage(path_));
+  RequireTheLogsBytesIn(backup);
 }
 
 void LogBackup::Prepare(const FileIdentity& read) {
@@ -142,12 +146,8 @@ void LogBackup::Prepare(const FileIdentity& read) {
     file_.EraseFile();
     return;
   }
-  LineFile log(blockSize_);
-  log.Bind(sourcePath_);
-  log.OpenRead();
   file_.RewindForReading();
-  if (!file_.SameBytesAs(log))
-    throw EInOutError(kErrorFileExists, HoldsSomethingElseMessage(path_));
+  RequireTheLogsBytesIn(file_);
   foundWhole_ = true;
 }
 

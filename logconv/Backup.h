@@ -37,6 +37,9 @@ class LogBackup {
   void CopyTheLog(const FileIdentity& read);
   // Refuses a backup name that is the work file's, or another name of the log.
   void RequireNeitherWorkFileNorLog(const FileIdentity& read);
+  // Refuses (80) a backup, open for reading at its first byte, that holds anything but
+  // exactly the log's bytes.
+  void RequireTheLogsBytesIn(LineFile& backup);
 
   Text path_;
   Text sourcePath_;
