@@ -35,6 +35,12 @@ Text FolderOf(const Text& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The last component of a path: the name of the entry within its folder.
+Text LeafOf(const Text& path) {
+  const auto slash = path.rfind('/');
+  return slash == Text::npos ? path : path.substr(slash + 1);
+}
+
 // POSIX says ENOENT both for a missing file and for a missing folder on its path; Windows
 // tells them apart, and so do the operator's messages.
 std::int32_t ErrorOfPath(int error, const Text& path) {
@@ -166,8 +172,7 @@ struct WorkFilePlace {
 };
 
 std::int32_t OpenPlace(const Text& name, WorkFilePlace& place) {
-  const auto slash = name.rfind('/');
-  place.leaf = slash == Text::npos ? name : name.substr(slash + 1);
+  place.leaf = LeafOf(name);
   place.name = name;
   place.folder = FileHandle(OpenRetrying(FolderOf(name), kFolderOnly));
   if (!place.folder) return ErrorOfPath(errno, name);
@@ -233,22 +238,26 @@ std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd, Text& left
   const Text aside = MoveAside(place);
   if (!aside.empty()) {
     RunWorkFileStep(WorkFileMoment::kMovedAside, place.name);
+    // What was moved goes back under its name, unless another has taken the name by then.
+    const auto putBack = [&] {
+      if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
+    };
     struct stat open {};
     struct stat found {};
     if (::fstat(fd, &open) != 0 ||
         ::fstatat(place.Folder(), aside.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) {
       const int error = errno;
-      if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
+      putBack();
       return WindowsErrorFromErrno(error);
     }
     if (!SameFile(open, found)) {
-      if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
+      putBack();
       return kErrorFileInvalid;
     }
     if (::unlinkat(place.Folder(), aside.c_str(), 0) == 0) return 0;
     const int error = errno;
     // Our own file, which could not go: back under its name, where the operator knows it.
-    if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
+    putBack();
     return ErrorOfPath(error, place.name);
   }
   if (errno == ENOENT) return 0;
@@ -391,7 +400,7 @@ bool HasWildcard(const Text& path) {
 bool FirstMatchIsFile(const Text& pattern) {
   const auto slash = pattern.rfind('/');
   const Text folder = FolderOf(pattern);
-  const Text leaf = slash == Text::npos ? pattern : pattern.substr(slash + 1);
+  const Text leaf = LeafOf(pattern);
   if (slash != Text::npos && HasWildcard(pattern.substr(0, slash))) return false;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return false;
@@ -541,8 +550,7 @@ class PosixFileSystem final : public FileSystem {
     WorkFilePlace& place = found->second;
     if (FolderOf(newName) != FolderOf(name)) return kErrorNotSameDevice;
     if (const auto named = NamesOpenFile(place, static_cast<int>(handle))) return named;
-    const auto slash = newName.rfind('/');
-    const Text leaf = slash == Text::npos ? newName : newName.substr(slash + 1);
+    const Text leaf = LeafOf(newName);
     if (const auto error = RenameNoReplacing(place, leaf)) return error;
     place.leaf = leaf;
     place.name = newName;
