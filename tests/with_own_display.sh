@@ -6,10 +6,20 @@
 set -euo pipefail
 display_file=$(mktemp)
 server=
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null; rm -f "$display_file"' EXIT
+own_lock_folder=
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null; rm -f "$display_file"
+      [ -n "$own_lock_folder" ] && rm -rf "$own_lock_folder"' EXIT
 # One server starts at a time: servers that look for a free number side by side can take the
 # socket of another's number away as they give that number up, and its clients are refused.
-exec 9>"${TMPDIR:-/tmp}/quillbeck-xvfb-start.lock"
+# The lock lies in the folder the test run names (its build folder), so that runs of other
+# users or other checkouts never meet it; without one named, this server waits for no other.
+lock_folder=${QUILLBECK_LOCK_DIR:-}
+own_lock_folder=
+if [ -z "$lock_folder" ]; then
+  own_lock_folder=$(mktemp -d)
+  lock_folder=$own_lock_folder
+fi
+exec 9>"$lock_folder/xvfb-start.lock"
 flock 9
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null 9>&- &
 server=$!

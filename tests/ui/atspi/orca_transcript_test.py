@@ -93,6 +93,38 @@ def quiet_speech_environment(home):
     return env
 
 
+def only_our_orcas(env, folder):
+    """Orca refuses to start beside any other Orca of the same user, found with pgrep, and
+    --replace would kill them all: the screen reader of the person at this machine too. Orca
+    looks through the PATH for pgrep, so a pgrep is put first there that finds only the Orcas
+    of this test's own D-Bus session."""
+    real = shutil.which("pgrep")
+    if real is None:
+        sys.exit("pgrep is missing")
+    os.makedirs(folder)
+    shim = os.path.join(folder, "pgrep")
+    with open(shim, "w") as out:
+        out.write('#!/bin/sh\n'
+                  'for pid in $(%s "$@"); do\n'
+                  '  tr "\\0" "\\n" <"/proc/$pid/environ" 2>/dev/null |\n'
+                  '    grep -qxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" && echo "$pid"\n'
+                  'done\n'
+                  'exit 0\n' % real)
+    os.chmod(shim, 0o755)
+    env["PATH"] = folder + os.pathsep + env.get("PATH", "")
+
+
+def start_bystander_orca(folder):
+    """A process named orca in another D-Bus session, as the screen reader of somebody at
+    this machine would be: the test must leave it running."""
+    os.makedirs(os.path.join(folder, "bystander"))
+    named = os.path.join(folder, "bystander", "orca")
+    shutil.copy(shutil.which("sleep"), named)
+    env = dict(os.environ)
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(folder, "bystander", "bus")
+    return subprocess.Popen([named, "600"], env=env)
+
+
 def key(window, name):
     subprocess.check_call(["xdotool", "key", "--window", window, name])
 
@@ -108,8 +140,10 @@ def main():
         out.write(b"START-OF-LOG: 3.0\r\n"
                   b"QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n"
                   b"END-OF-LOG:\r\n")
+    only_our_orcas(env, os.path.join(folder, "bin"))
+    bystander = start_bystander_orca(folder)
     # Orca switches accessibility on for the session as it starts.
-    orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(folder, "orca-prefs"),
+    orca = subprocess.Popen(["orca", "-u", os.path.join(folder, "orca-prefs"),
                              "--debug-file", debug_log.path], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     child = None
@@ -151,7 +185,8 @@ def main():
             content = rewritten.read()
         check(b"N0CALL 599 KR N1CALL" in content, "Change rewrote the log with the typed text")
     finally:
-        for process in (child, orca):
+        check(bystander.poll() is None, "the Orca of another session still runs")
+        for process in (child, orca, bystander):
             if process is not None and process.poll() is None:
                 process.kill()
                 process.wait()
