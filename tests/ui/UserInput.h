@@ -36,6 +36,9 @@ void CloseWithTheCloseBox(ui::TForm& form);
 void RestThePointerOn(ui::TControl& control);
 bool TooltipVisible();
 std::string TooltipText();
+// How long the toolkit keeps the tooltip that is up on the screen, in milliseconds, as its own
+// timer is set; 0 when none is up or it stays for good.
+int TooltipDisplayMilliseconds();
 void HideTooltip();
 
 // The width the control needs to show its caption whole in its font, as the backend's system

@@ -1,8 +1,11 @@
 // The user's input and what the user sees, on Qt: QTest's mouse and key events, the tooltip,
 // and the style's own measures. Also the tests' main, which starts Qt.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -106,6 +109,20 @@ bool TooltipVisible() {
 
 std::string TooltipText() {
   return ui::FromQt(QToolTip::text());
+}
+
+int TooltipDisplayMilliseconds() {
+  // The tooltip is a top-level label of Qt's own; its timer that takes it down is the one
+  // registered for it while it is up.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->inherits("QTipLabel") || !widget->isVisible()) continue;
+    int longest = 0;
+    for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(widget)) {
+      longest = std::max(longest, timer.interval);
+    }
+    return longest;
+  }
+  return 0;
 }
 
 void HideTooltip() {

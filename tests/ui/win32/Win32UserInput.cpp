@@ -148,6 +148,11 @@ std::string TooltipText() {
   return logconv::Utf8FromWide(text, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
+int TooltipDisplayMilliseconds() {
+  if (!TooltipVisible()) return 0;
+  return static_cast<int>(::SendMessageW(lastTooltip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0));
+}
+
 void HideTooltip() {
   if (lastTooltip) ::SendMessageW(lastTooltip, TTM_POP, 0, 0);
 }
