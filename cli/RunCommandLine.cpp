@@ -121,8 +121,9 @@ void RequireReachable(const logconv::Text& full) {
 // the window, or another program that opened temp.txt.
 constexpr int kForeignHolderWaitMilliseconds = 5000;
 
-logconv::RewriteOptions OptionsFor(const CommandLine& line) {
+logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& clock) {
   logconv::RewriteOptions options;
+  options.clock = &clock;
   options.mode = line.mode;
   // The text comes from the system as a name would; the log holds it in its own encoding.
   options.fixedText = logconv::InLogEncoding(line.fixedText);
@@ -216,10 +217,10 @@ std::string FinishedReport(logconv::Leftover finished) {
 // Rewrites, checks or finishes one log; answers its report line. A stop requested meanwhile
 // is seen by the rewrite where it can still leave the log whole.
 std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::StopRequest& stop,
-                  std::ostream& err) {
+                  logconv::Clock& clock, std::ostream& err) {
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   RequireReachable(log.full);
-  logconv::RewriteOptions options = OptionsFor(line);
+  logconv::RewriteOptions options = OptionsFor(line, clock);
   if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
   if (line.action == CommandLine::Action::kCheck) {
     return CheckReport(logconv::CheckLog(log.full, options), line);
@@ -290,10 +291,10 @@ InputSource FromStream(std::istream& in) {
 // output; nothing goes out unless the whole log was read and the whole rewrite worked. The
 // log is held once and its rewrite once, never more.
 int RewriteStandardStreams(const CommandLine& line, const InputSource& input, std::ostream& out,
-                           std::ostream& err) {
+                           std::ostream& err, logconv::Clock& clock) {
   UseBinaryStandardStreams();
   logconv::MemoryFileSystem memory;
-  logconv::RewriteOptions options = OptionsFor(line);
+  logconv::RewriteOptions options = OptionsFor(line, clock);
   options.workFileWaitMilliseconds = 0;
   const bool failed = FailedAndReported(kStandardStreams, err, [&] {
     memory.Put(kStandardStreams, "");
@@ -321,24 +322,24 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
 }
 
 int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, logconv::Clock& clock);
 
 }  // namespace
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
                    std::ostream& err) {
-  return Run(arguments, ReadStandardInput, out, err);
+  return Run(arguments, ReadStandardInput, out, err, logconv::SystemClock());
 }
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
-  return Run(arguments, FromStream(in), out, err);
+                   std::ostream& err, logconv::Clock& clock) {
+  return Run(arguments, FromStream(in), out, err, clock);
 }
 
 namespace {
 
 int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, logconv::Clock& clock) {
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.action) {
     case CommandLine::Action::kHelp:
@@ -355,7 +356,7 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
     case CommandLine::Action::kFinish:
       break;
   }
-  if (line.standardStreams) return RewriteStandardStreams(line, input, out, err);
+  if (line.standardStreams) return RewriteStandardStreams(line, input, out, err, clock);
   // Every name is made full before the first log is rewritten, so that each relative name
   // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
@@ -367,7 +368,7 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string name = display::NameOnOneLine(logs[i].given);
     if (FailedAndReported(name, err, [&] {
-          const std::string report = DoOne(logs[i], line, stop, err);
+          const std::string report = DoOne(logs[i], line, stop, clock, err);
           out << name << ": " << report << "\n" << std::flush;
         })) {
       ++failures;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "logconv/Clock.h"
 #include "logconv/Text.h"
 
 namespace cli {
@@ -14,9 +15,10 @@ namespace cli {
 // rewritten (or, with --check, checked) log goes to out, saying what was done; each failure,
 // with its message and its code, to err. The log "-" is read from in and written to out.
 // Answers the exit code: 0 when every log was rewritten, 1 when any failed (the others are
-// still done), 2 for a command line that asks for nothing sensible.
+// still done), 2 for a command line that asks for nothing sensible. The clock gives the time
+// written into the logs and measures the waits.
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, logconv::Clock& clock = logconv::SystemClock());
 // The same with the standard input as in.
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
                    std::ostream& err);

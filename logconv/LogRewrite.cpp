@@ -2,15 +2,12 @@
 #include "logconv/LogRewrite.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -24,17 +21,6 @@
 #include "logconv/WriteBack.h"
 
 namespace logconv {
-
-Text LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  // The program has one thread, so the shared result of localtime is safe here.
-  const std::tm* local = std::localtime(&now);
-  char text[32] = {};
-  if (!local || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local) == 0) {
-    return "0000-00-00 00:00:00";
-  }
-  return text;
-}
 
 Text WorkFilePathFor(const Text& sourcePath) {
   return TextOf((PathOf(sourcePath).parent_path() / kWorkFileName).make_preferred());
@@ -97,8 +83,8 @@ void LookAtWorkFilePlace(const Text& sourcePath, std::size_t blockSize) {
 // words that say what it holds. While another program holds it, tries again for up to
 // waitMilliseconds.
 void OpenWorkFile(LineFile& work, const Text& sourcePath, const RewriteOptions& options) {
-  const auto giveUp = std::chrono::steady_clock::now() +
-                      std::chrono::milliseconds(options.workFileWaitMilliseconds);
+  Clock& clock = *options.clock;
+  const std::int64_t giveUp = clock.SteadyMilliseconds() + options.workFileWaitMilliseconds;
   for (;;) {
     try {
       work.OpenWriteFresh();
@@ -107,11 +93,10 @@ void OpenWorkFile(LineFile& work, const Text& sourcePath, const RewriteOptions& 
       if (failure.ErrorCode() == kErrorFileExists) {
         throw EInOutError(kErrorFileExists, DescribeLeftover(sourcePath, options.blockSize));
       }
-      if (failure.ErrorCode() != kErrorSharingViolation ||
-          std::chrono::steady_clock::now() >= giveUp) {
+      if (failure.ErrorCode() != kErrorSharingViolation || clock.SteadyMilliseconds() >= giveUp) {
         throw;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      clock.Pause(20);
     }
   }
 }
@@ -301,7 +286,7 @@ void CopyLogToWorkFile(LineFile& log, LineFile* work, const RewriteOptions& opti
       if (tally) tally->Count(SentControlGroupOf(line, fields));
       ++summary.contactLines;
       if (soapboxPending) {
-        if (work) work->WriteLine(kSoapboxPrefix + LocalTimeText());
+        if (work) work->WriteLine(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
         soapboxPending = false;
       }
       const Text& group = serials ? serial.Next() : options.fixedText;

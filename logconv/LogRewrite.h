@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "logconv/Clock.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
@@ -39,9 +40,6 @@ inline constexpr char kFirstSerialOutOfRangeMessage[] =
 // The 48 characters that begin the line recording the change; the time of the run follows.
 inline constexpr char kSoapboxPrefix[] = "SOAPBOX: Sent control group change by Quillbeck ";
 
-// The local date and time now, as 'YYYY-MM-DD HH:MM:SS'.
-Text LocalTimeText();
-
 // How a log is rewritten. The window asks for the mode and the text only.
 struct RewriteOptions {
   ControlGroupMode mode = ControlGroupMode::cgSerialNumber;
@@ -58,6 +56,8 @@ struct RewriteOptions {
   // How long a run waits while another program holds the work file, before it gives up
   // with 32.
   int workFileWaitMilliseconds = 0;
+  // The time written into the "SOAPBOX:" line, and the waits' measure.
+  Clock* clock = &SystemClock();
   // Looked at on every line of the first pass and once more before the log is cut short: a
   // stop requested until then ends the run with kErrorOperationAborted, the log whole and the
   // work file erased; one requested later waits until the run is done.
