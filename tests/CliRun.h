@@ -15,11 +15,12 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
+inline CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
+                     logconv::Clock& clock = logconv::SystemClock()) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int code = cli::RunCommandLine(arguments, in, out, err);
+  const int code = cli::RunCommandLine(arguments, in, out, err, clock);
   return {code, out.str(), err.str()};
 }
 

@@ -27,6 +27,7 @@
 #include "tests/CliRun.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/OtherProgram.h"
+#include "tests/TestClock.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 
@@ -383,17 +384,23 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
     RecordingFileSystem recorder;
     recorder.Before("OpenWriteFresh " + folder / "temp.txt", 3, [&] { foreign.reset(); });
     const logconv::ScopedFileSystem scoped(recorder);
-    const CliRun waited = RunCli({"--serial", "log.cbr"});
+    testing_support::TestClock clock;
+    const CliRun waited = RunCli({"--serial", "log.cbr"}, "", clock);
     EXPECT_EQ(waited.code, 0) << waited.err;
+    EXPECT_EQ(clock.Waited(), 40);
   }
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 
   WriteBytes("log.cbr", kLog);
   WriteBytes("temp.txt", "");
   const LockHolder holder("temp.txt", /*exclusive=*/true);
-  const CliRun run = RunCli({"--serial", "log.cbr"});
+  // Five seconds, measured on the run's clock, then 32.
+  testing_support::TestClock clock;
+  const CliRun run = RunCli({"--serial", "log.cbr"}, "", clock);
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "log.cbr: I/O error 32. (code 32)\n");
+  EXPECT_GE(clock.Waited(), 5000);
+  EXPECT_LT(clock.Waited(), 5100);
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
 }
 #endif

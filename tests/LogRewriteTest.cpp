@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <iomanip>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,6 +14,7 @@
 #include "tests/ReferenceText.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
+#include "tests/TestClock.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -96,68 +94,22 @@ class LogRewriteTest : public testing::Test {
   TempFolder folder_;
 };
 
-// Puts a time zone in place for its lifetime whose clock now shows 15 o'clock, so that a stamp
-// on a 12-hour clock ("03") could never pass for the 24-hour one.
-class AfternoonTimeZone {
- public:
-  AfternoonTimeZone() {
-    const char* previous = std::getenv("TZ");
-    had_ = previous != nullptr;
-    if (had_) previous_ = previous;
-    const std::time_t now = std::time(nullptr);
-    const int utcHour = std::gmtime(&now)->tm_hour;
-    // POSIX spells an offset east of Greenwich with a minus sign: "AFT-5" is UTC+5.
-    Set("AFT-" + std::to_string((15 - utcHour + 24) % 24));
-  }
-  ~AfternoonTimeZone() {
-    if (had_) {
-      Set(previous_);
-    } else {
-      Unset();
-    }
-  }
-
- private:
-  static void Set(const std::string& zone) {
-#ifdef _WIN32
-    _putenv_s("TZ", zone.c_str());
-    _tzset();
-#else
-    setenv("TZ", zone.c_str(), 1);
-    tzset();
-#endif
-  }
-  static void Unset() {
-#ifdef _WIN32
-    _putenv_s("TZ", "");
-    _tzset();
-#else
-    unsetenv("TZ");
-    tzset();
-#endif
-  }
-  bool had_ = false;
-  std::string previous_;
-};
-
+// The line says when the run was, on the 24-hour clock, and a run started without a clock of
+// its own takes the system's.
 TEST_F(LogRewriteTest, shouldWriteTheLocalTimeOfTheRunIntoTheSoapboxLine) {
-  const AfternoonTimeZone afternoon;
   WriteBytes("log.cbr", kQso1);
-  const std::time_t before = std::time(nullptr);
+  testing_support::TestClock clock;
+  RewriteOptions options;
+  options.clock = &clock;
+  (void)RewriteLog("log.cbr", options);
+  EXPECT_EQ(ReadBytes("log.cbr").substr(0, 69),
+            "SOAPBOX: Sent control group change by Quillbeck 2003-01-01 15:04:05\r\n");
+
+  EXPECT_EQ(RewriteOptions().clock, &SystemClock());
+  WriteBytes("log.cbr", kQso1);
   ChangeControlGroups("log.cbr", kSerial, "");
-  const std::time_t after = std::time(nullptr);
   const std::string firstLine = ReadBytes("log.cbr").substr(0, 67);
-  ASSERT_TRUE(std::regex_match(firstLine, std::regex(kSoapboxPattern))) << firstLine;
-  std::tm when{};
-  std::istringstream stamp(firstLine.substr(48));
-  stamp >> std::get_time(&when, "%Y-%m-%d %H:%M:%S");
-  ASSERT_FALSE(stamp.fail()) << firstLine;
-  // At the turn of an hour the run may end at 16 o'clock.
-  EXPECT_GE(when.tm_hour, 15) << firstLine;
-  when.tm_isdst = -1;
-  const std::time_t written = std::mktime(&when);
-  EXPECT_GE(written, before - 1);
-  EXPECT_LE(written, after + 1);
+  EXPECT_TRUE(std::regex_match(firstLine, std::regex(kSoapboxPattern))) << firstLine;
 }
 
 TEST_F(LogRewriteTest, shouldStartAgainFromOneOnASecondRun) {

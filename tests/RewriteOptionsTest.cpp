@@ -9,9 +9,7 @@
 #include <unistd.h>
 #endif
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "logconv/LogRewrite.h"
 #include "tests/ExpectFailure.h"
@@ -19,6 +17,7 @@
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/TestClock.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -238,14 +237,25 @@ TEST_F(RewriteOptionsTest, shouldWaitForTheWorkFileOnlyWhenAskedTo) {
   }
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   RewriteOptions options = Serials();
-  options.workFileWaitMilliseconds = 10000;
+  options.workFileWaitMilliseconds = 5000;
+  testing_support::TestClock clock;
+  options.clock = &clock;
+  {
+    // Held for the whole wait, and a little more: 32 once the wait is over, not before.
+    const LockHolder holder("temp.txt", /*exclusive=*/true);
+    EXPECT_EQ(FailureOf([&] { (void)RewriteLog("log.cbr", options); }).code, 32);
+    EXPECT_GE(clock.Waited(), 5000);
+    EXPECT_LT(clock.Waited(), 5100);
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  // Let go a second into the wait: the run takes the work file then.
+  testing_support::TestClock released;
+  options.clock = &released;
   auto holder = std::make_unique<LockHolder>("temp.txt", /*exclusive=*/true);
-  std::thread release([&holder] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    holder.reset();
-  });
+  released.At(1000, [&holder] { holder.reset(); });
   (void)RewriteLog("log.cbr", options);
-  release.join();
+  EXPECT_GE(released.Waited(), 1000);
+  EXPECT_LT(released.Waited(), 1100);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 }
 
