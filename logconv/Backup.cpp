@@ -9,7 +9,8 @@
 
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/RewriteOptions.h"
+#include "logconv/WorkFileName.h"
 
 namespace logconv {
 

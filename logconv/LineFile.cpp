@@ -359,7 +359,7 @@ void LineFile::Close() {
 }
 
 void LineFile::Abandon() {
-  if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  if (state_ != State::kWriting && state_ != State::kReading) throw EInOutError(kFileNotOpen);
   filled_ = 0;
   const std::int32_t truncated = file_.System().Truncate(file_.Handle());
   state_ = State::kClosed;

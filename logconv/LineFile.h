@@ -94,8 +94,9 @@ class LineFile {
   std::size_t ReadBytes(char* to, std::size_t size);
   // Hands over what is buffered, makes a written file durable, and releases it.
   void Close();
-  // Forgets what was written to a file open for writing: nothing buffered is handed over, the
-  // file goes back to 0 bytes, and it is released.
+  // Forgets what was written to a file open for writing, or turned to reading through the
+  // same handle: nothing buffered is handed over, the file goes back to 0 bytes, and it is
+  // released.
   void Abandon();
   // Erases the file by its name. One that is open is erased only while its name still names
   // it (another program's file in its place stays, with kErrorFileInvalid), and released.

@@ -2,26 +2,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <utility>
-#include <vector>
 
-#include "logconv/Clock.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
-#include "logconv/StopRequest.h"
+#include "logconv/RewriteOptions.h"
 #include "logconv/Text.h"
+#include "logconv/WorkFile.h"
 
 namespace logconv {
-
-// The work file's name; it is made in the log's own folder.
-inline constexpr char kWorkFileName[] = "temp.txt";
-
-// Where the work file of the log at sourcePath goes: beside it, in the same folder, named as
-// the log's folder is named in sourcePath (a log named without a folder has it in the current
-// one).
-Text WorkFilePathFor(const Text& sourcePath);
 
 // Why a fixed text is refused (87) before anything is touched.
 inline constexpr char kFixedTextBreaksLinesMessage[] =
@@ -36,65 +25,6 @@ class FixedTextRefused : public EInOutError {
 // Why a first serial number is refused (87) before anything is touched.
 inline constexpr char kFirstSerialOutOfRangeMessage[] =
     "The first serial number must be a whole number from 1 to 999999999";
-
-// The 48 characters that begin the line recording the change; the time of the run follows.
-inline constexpr char kSoapboxPrefix[] = "SOAPBOX: Sent control group change by Quillbeck ";
-
-// How a log is rewritten. The window asks for the mode and the text only.
-struct RewriteOptions {
-  ControlGroupMode mode = ControlGroupMode::cgSerialNumber;
-  Text fixedText;
-  // Both files are read and written in blocks of this many bytes.
-  std::size_t blockSize = LineFile::kBufferSize;
-  // The serial number of the first contact line, 1 to kLargestFirstSerial.
-  std::int64_t firstSerial = 1;
-  // Where the log's old bytes are kept, whole and on the disk, before the log is cut short;
-  // empty for nowhere. A file of that name that holds exactly the log's bytes is kept as it
-  // is; any other entry there, or a name that is the work file's or the log's own, refuses the
-  // run with 80 before anything is touched.
-  Text backupPath;
-  // How long a run waits while another program holds the work file, before it gives up
-  // with 32.
-  int workFileWaitMilliseconds = 0;
-  // The time written into the "SOAPBOX:" line, and the waits' measure.
-  Clock* clock = &SystemClock();
-  // Looked at on every line of the first pass and once more before the log is cut short: a
-  // stop requested until then ends the run with kErrorOperationAborted, the log whole and the
-  // work file erased; one requested later waits until the run is done.
-  const StopRequest* stop = nullptr;
-};
-
-// The words of a run refused because the log is not as the first pass read it.
-inline constexpr char kLogChangedMessage[] =
-    "The log was changed by another program while Quillbeck read it, so nothing was changed. "
-    "Close the program that writes the log and try again";
-
-// The words of a run stopped on request.
-inline constexpr char kStoppedMessage[] =
-    "Stopped before the log was written back: the log was not changed";
-
-inline constexpr std::int64_t kLargestFirstSerial = 999999999;
-
-// What the first pass found in a log: what its rewrite did, or would do.
-struct LogSummary {
-  std::int64_t contactLines = 0;
-  // The time text of the first line that an earlier run of Quillbeck wrote into the log (its
-  // "SOAPBOX:" line, in either case); empty when no run had rewritten it.
-  Text earlierRun;
-  // The serial numbers written, for the serial mode (0 and 0 when there were none).
-  std::int64_t firstSerial = 0;
-  std::int64_t lastSerial = 0;
-  // What the seventh fields held before, counted for a check only: how many different values
-  // (up to kMostGroupsCounted), the commonest with their counts, commonest first (at most
-  // three), and the first and the last as they stood.
-  std::int64_t differentGroups = 0;
-  bool moreGroupsThanCounted = false;
-  std::vector<std::pair<Text, std::int64_t>> commonestGroups;
-  Text firstGroup;
-  Text lastGroup;
-};
-
-inline constexpr std::int64_t kMostGroupsCounted = 100000;
 
 // Copies the log, converted, to the work file, then copies the work file back over the log
 // and erases it. Every copied line is upper-cased; each contact line gets its new sent

@@ -8,8 +8,9 @@
 #include "logconv/ByteScan.h"
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
 #include "logconv/QsoLine.h"
+#include "logconv/RewriteOptions.h"
+#include "logconv/WorkFileName.h"
 #include "logconv/WriteBack.h"
 
 namespace logconv {

@@ -2,7 +2,8 @@
 #include "logconv/WriteBack.h"
 
 #include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/RewriteOptions.h"
+#include "logconv/WorkFileName.h"
 
 namespace logconv {
 

@@ -1,0 +1,185 @@
+// The first pass over a log, and the reasons it refuses one.
+#include "logconv/FirstPass.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "logconv/Clock.h"
+#include "logconv/InOutError.h"
+#include "logconv/QsoLine.h"
+#include "logconv/RewriteOptions.h"
+
+namespace logconv {
+
+void GroupTally::OldGroup(std::string_view group) {
+  if (counts_.empty()) first_ = group;
+  last_ = group;
+  const auto found = counts_.find(Text(group));
+  if (found != counts_.end()) {
+    ++found->second;
+  } else if (static_cast<std::int64_t>(counts_.size()) < kMostGroupsCounted) {
+    counts_.emplace(group, 1);
+  } else {
+    capped_ = true;
+  }
+}
+
+void GroupTally::Into(LogSummary& summary) const {
+  summary.differentGroups = static_cast<std::int64_t>(counts_.size());
+  summary.moreGroupsThanCounted = capped_;
+  summary.firstGroup = first_;
+  summary.lastGroup = last_;
+  std::vector<std::pair<Text, std::int64_t>> all(counts_.begin(), counts_.end());
+  const std::size_t shown = std::min<std::size_t>(all.size(), 3);
+  // Commonest first; among equals, in the order of the text, so that the line is the same on
+  // every run.
+  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shown), all.end(),
+                    [](const auto& a, const auto& b) {
+                      return a.second != b.second ? a.second > b.second : a.first < b.first;
+                    });
+  all.resize(shown);
+  summary.commonestGroups = std::move(all);
+}
+
+Text FieldForMessage(std::string_view field) {
+  constexpr std::size_t kLongest = 24;
+  Text shown;
+  for (const char c : field.substr(0, kLongest)) {
+    shown += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+  }
+  if (field.size() > kLongest) shown += "...";
+  return shown;
+}
+
+namespace {
+
+// A refusal of the log for what one of its lines holds.
+Text LineRefusal(std::int64_t lineNumber, const Text& why) {
+  return "Line " + std::to_string(lineNumber) + " has " + why + ", so nothing was changed";
+}
+
+// Whether the file's first bytes are text in UTF-16: a byte order mark, or NULs in every
+// other place, as an ASCII header line comes out in UTF-16.
+bool LooksLikeUtf16(std::string_view head) {
+  if (head.size() >= 2 &&
+      ((head[0] == '\xFF' && head[1] == '\xFE') || (head[0] == '\xFE' && head[1] == '\xFF'))) {
+    return true;
+  }
+  if (head.size() < 4) return false;
+  head = head.substr(0, std::min<std::size_t>(head.size() & ~std::size_t{1}, 16));
+  bool evenNul = true;
+  bool oddNul = true;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    const bool nul = head[i] == '\0';
+    if (i % 2 == 0) {
+      evenNul = evenNul && nul;
+      oddNul = oddNul && !nul;
+    } else {
+      oddNul = oddNul && nul;
+      evenNul = evenNul && !nul;
+    }
+  }
+  return evenNul || oddNul;
+}
+
+// A file without a single contact line is no log to rewrite: a letter chosen by mistake
+// would lose its lower case, and a UTF-16 log would get junk in every line end.
+Text NoContactLineMessage(std::string_view head) {
+  if (LooksLikeUtf16(head)) {
+    return "This file is written in UTF-16 (Unicode): save the log as plain text (ANSI or "
+           "UTF-8) and choose it again; nothing was changed";
+  }
+  return "No line of this file begins with \"QSO:\": it is no Cabrillo log with contacts, so "
+         "nothing was changed";
+}
+
+// What the first pass leaves when a contact line would be damaged; empty when none is.
+Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupMode mode,
+                    std::int64_t lineNumber) {
+  // Its seventh field is a received call between two reports: the logger wrote no sent
+  // exchange at all.
+  if (LacksSentExchange(line, fields)) {
+    return LineRefusal(lineNumber,
+                       "no sent exchange after its signal report: its seventh field \"" +
+                           FieldForMessage(SentControlGroupOf(line, fields)) +
+                           "\" is the call of the station worked");
+  }
+  // Its seventh field is a received call after a one-field exchange.
+  if (HasOneFieldSentExchange(line, fields)) {
+    return LineRefusal(lineNumber,
+                       "no signal report before its seventh field, which is the received call: "
+                       "this log's sent exchange has one field");
+  }
+  // Its sixth field is a part of the exchange; a fixed text may be meant to replace the
+  // seventh all the same (a state or a section put right), a running number never is.
+  if (mode == ControlGroupMode::cgSerialNumber && HasExchangeBeforeGroup(line, fields)) {
+    return LineRefusal(lineNumber,
+                       "no signal report before its seventh field: a serial number would "
+                       "replace \"" +
+                           FieldForMessage(SentControlGroupOf(line, fields)) +
+                           "\", a part of this log's sent exchange");
+  }
+  return {};
+}
+
+// The "SOAPBOX:" line of an earlier run, as it wrote it or as a later run upper-cased it.
+bool IsEarlierRunsLine(const Text& line) {
+  constexpr std::size_t kLength = sizeof kSoapboxPrefix - 1;
+  return line.size() > kLength && line.compare(0, 8, "SOAPBOX:") == 0 &&
+         UpperAscii(line.substr(0, kLength)) == UpperAscii(kSoapboxPrefix);
+}
+
+}  // namespace
+
+void ThrowIfStopped(const RewriteOptions& options) {
+  if (options.stop && options.stop->Requested()) {
+    throw EInOutError(kErrorOperationAborted, kStoppedMessage);
+  }
+}
+
+LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& options) {
+  LogSummary summary;
+  SerialNumberText serial(options.firstSerial);
+  const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
+  std::int64_t lineNumber = 0;
+  bool soapboxPending = true;
+  // The first bytes of the file, to say why a file without contact lines is refused.
+  Text head;
+  Text line;
+  do {
+    ThrowIfStopped(options);
+    log.ReadLine(line);
+    ++lineNumber;
+    if (lineNumber == 1) head = line.substr(0, 16);
+    if (summary.earlierRun.empty() && IsEarlierRunsLine(line)) {
+      summary.earlierRun = TextTrim(line.substr(sizeof kSoapboxPrefix - 1, 32));
+    }
+    if (IsQsoLine(line)) {
+      const ContactFields fields = FindContactFields(line);
+      if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
+        throw EInOutError(kErrorInvalidData, std::move(reason));
+      }
+      sink.OldGroup(SentControlGroupOf(line, fields));
+      ++summary.contactLines;
+      if (soapboxPending) {
+        sink.Soapbox(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
+        soapboxPending = false;
+      }
+      const Text& group = serials ? serial.Next() : options.fixedText;
+      ReplaceSentControlGroup(line, fields, group);
+    }
+    // Upper-cased after the replacement, so that a new group given in lower case is too.
+    sink.Line(line);
+  } while (!log.AtEnd());
+  if (soapboxPending) throw EInOutError(kErrorInvalidData, NoContactLineMessage(head));
+  log.Close();
+  if (serials) {
+    summary.firstSerial = options.firstSerial;
+    summary.lastSerial = options.firstSerial + summary.contactLines - 1;
+  }
+  return summary;
+}
+
+}  // namespace logconv
