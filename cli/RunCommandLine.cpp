@@ -14,6 +14,7 @@
 #include "cli/CommandLine.h"
 #include "cli/HostCommandLine.h"
 #include "display/ReportText.h"
+#include "logconv/FirstPass.h"
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
@@ -135,10 +136,7 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
 
 // The group as a report line shows it: one line, and not a kilobyte long.
 std::string GroupShown(const logconv::Text& group) {
-  constexpr std::size_t kLongest = 24;
-  std::string shown = display::NameOnOneLine(group.substr(0, kLongest));
-  if (group.size() > kLongest) shown += "...";
-  return "\"" + shown + "\"";
+  return "\"" + logconv::FieldForMessage(group) + "\"";
 }
 
 std::string Plural(std::int64_t count, const char* one, const char* many) {
