@@ -27,9 +27,9 @@
 #include "tests/CliRun.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/OtherProgram.h"
-#include "tests/TestClock.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/TestClock.h"
 
 using namespace testing_support;
 

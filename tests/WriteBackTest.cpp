@@ -9,6 +9,7 @@
 
 #include "logconv/FileSystem.h"
 #include "logconv/StopRequest.h"
+#include "logconv/WriteBack.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 
@@ -69,6 +70,23 @@ TEST_F(WriteBack, shouldSayTheLogIsWholeWhenItCannotBeCutShort) {
     EXPECT_FALSE(Exists("temp.txt"));
   }
   ExpectTheNextRunToWork();
+}
+
+// A cut that failed after it cut: the log is no longer whole, so the work file holds the only
+// copy of the new log and the backup the only copy of the old one, and both stay.
+TEST_F(WriteBack, shouldKeepTheWorkFileAndTheBackupWhenACutFailsAfterItCut) {
+  RecordingFileSystem recorder;
+  recorder.Before("Truncate log.cbr", 1, [] { std::filesystem::resize_file("log.cbr", 0); });
+  recorder.Fail("Truncate log.cbr", 1, kErrorIoDevice);
+  ScopedFileSystem scoped(recorder);
+  RewriteOptions options;
+  options.backupPath = "log.cbr.bak";
+  const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+  EXPECT_EQ(failure.code, kErrorIoDevice);
+  EXPECT_EQ(failure.message, LogIncompleteMessage(InOutErrorMessage(kErrorIoDevice)));
+  EXPECT_EQ(ReadBytes("log.cbr"), "");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 }
 
 // A logger that saves a log of the same size in place and puts its modification time back:
