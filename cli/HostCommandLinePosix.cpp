@@ -109,19 +109,18 @@ void ReadStandardInput(const std::function<void(const char*, std::size_t)>& take
   }
   std::vector<char> block(64 * 1024);
   for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+    const ssize_t got =
+        logconv::RetryInterrupted([&] { return ::read(STDIN_FILENO, block.data(), block.size()); });
     if (got > 0) {
       take(block.data(), static_cast<std::size_t>(got));
       continue;
     }
     if (got == 0) return;
-    if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       // Opened without waiting by whoever gave it: wait here for the writer, as a read that
       // waits would.
       pollfd ready{STDIN_FILENO, POLLIN, 0};
-      while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
-      }
+      (void)logconv::RetryInterrupted([&] { return ::poll(&ready, 1, -1); });
       continue;
     }
     const int error = errno;

@@ -49,11 +49,7 @@ std::int32_t ErrorOfPath(int error, const Text& path) {
 }
 
 int OpenRetrying(const Text& name, int flags) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return RetryInterrupted([&] { return ::open(name.c_str(), flags | O_CLOEXEC, 0666); });
 }
 
 // A whole-file lock owned by this open file description. Unlike classic POSIX record locks,
@@ -301,11 +297,8 @@ bool IsSpecialEntry(const WorkFilePlace& place) {
 }
 
 int OpenInPlace(const WorkFilePlace& place, int flags) {
-  int fd;
-  do {
-    fd = ::openat(place.Folder(), place.leaf.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return RetryInterrupted(
+      [&] { return ::openat(place.Folder(), place.leaf.c_str(), flags | O_CLOEXEC, 0666); });
 }
 
 // Creates the file, or opens the plain file that is there; never through a link, never
@@ -478,10 +471,8 @@ class PosixFileSystem final : public FileSystem {
 
   std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
                     std::size_t& got) override {
-    ssize_t n;
-    do {
-      n = ::read(static_cast<int>(handle), buffer, size);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n =
+        RetryInterrupted([&] { return ::read(static_cast<int>(handle), buffer, size); });
     if (n < 0) return WindowsErrorFromErrno(errno);
     got = static_cast<std::size_t>(n);
     return 0;
@@ -489,8 +480,8 @@ class PosixFileSystem final : public FileSystem {
 
   std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) override {
     while (size > 0) {
-      const ssize_t n = ::write(static_cast<int>(handle), data, size);
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n =
+          RetryInterrupted([&] { return ::write(static_cast<int>(handle), data, size); });
       if (n < 0) return WindowsErrorFromErrno(errno);
       if (n == 0) return kErrorWriteFault;  // the system took nothing and said nothing
       data += n;

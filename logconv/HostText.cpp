@@ -13,12 +13,4 @@ Text FullPathOf(const Text& name) {
   return TextOf(full);
 }
 
-bool EnterFolderOf(const Text& name) {
-  std::error_code failed;
-  const std::filesystem::path full = std::filesystem::absolute(PathOf(name), failed);
-  if (failed) return false;
-  std::filesystem::current_path(full.parent_path(), failed);
-  return !failed;
-}
-
 }  // namespace logconv

@@ -26,8 +26,4 @@ Text InLogEncoding(const Text& text);
 // given when it cannot be made full (the current folder is gone, say).
 Text FullPathOf(const Text& name);
 
-// Makes the folder that a file with this name lies in the current directory, as the rewrite
-// expects: its work file goes there. Answers whether the folder could be entered.
-bool EnterFolderOf(const Text& name);
-
 }  // namespace logconv

@@ -121,12 +121,10 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
   return summary;
 }
 
-void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
-                         std::size_t blockSize) {
+void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText) {
   RewriteOptions options;
   options.mode = mode;
   options.fixedText = fixedText;
-  options.blockSize = blockSize;
   (void)RewriteLog(sourcePath, options);
 }
 

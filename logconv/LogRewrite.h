@@ -43,7 +43,6 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options);
 LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options);
 
 // RewriteLog with the mode and the text, as the window asks for it.
-void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText,
-                         std::size_t blockSize = LineFile::kBufferSize);
+void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText);
 
 }  // namespace logconv
