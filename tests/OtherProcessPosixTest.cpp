@@ -33,7 +33,9 @@ Failure RunWith(const std::string& source, const std::string& call, int n,
   recorder.Before(call, n, std::move(step));
   ScopedFileSystem scoped(recorder);
   try {
-    ChangeControlGroups(source, kSerial, "", blockSize);
+    RewriteOptions options;
+    options.blockSize = blockSize;
+    (void)RewriteLog(source, options);
   } catch (const EInOutError& error) {
     return {error.ErrorCode(), error.Message()};
   }

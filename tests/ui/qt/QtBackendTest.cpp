@@ -346,8 +346,8 @@ TEST_F(QtWindow, shouldDriveTheRealFileDialog) {
   QTest::mouseClick(ui::WidgetOf(*form_->Button1), Qt::LeftButton);
   EXPECT_TRUE(seen);
   EXPECT_EQ(form_->Edit1->Hint(), other / "new-log.cbr");
-  // As the Windows dialog leaves it, the chosen file's folder is the current directory.
-  EXPECT_EQ(std::filesystem::current_path().string(), other.Path());
+  // The current folder is as Qt's dialog leaves it: the window asks for no change of it.
+  EXPECT_EQ(std::filesystem::current_path().string(), folder.Path());
 }
 
 // A text box handles its focus (selecting its text when Tab brings it there) at once when no
