@@ -13,6 +13,7 @@
 
 #include "logconv/FileSystem.h"
 #include "logconv/FileSystemPosixSeam.h"
+#include "tests/WorkFileStepPosix.h"
 #include "logconv/LineFile.h"
 #include "tests/ChildProcess.h"
 #include "tests/RecordingFileSystem.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "logconv/FileSystemPosixSeam.h"
+#include "tests/WorkFileStepPosix.h"
 #include "logconv/LogRewrite.h"
 #include "tests/ExpectFailure.h"
 #include "tests/FolderSnapshot.h"

@@ -11,6 +11,7 @@
 
 #include "logconv/FileSystem.h"
 #include "logconv/FileSystemPosixSeam.h"
+#include "tests/WorkFileStepPosix.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
