@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,23 +16,30 @@
 #include "logconv/FileName.h"
 #include "logconv/FileSystem.h"
 #include "logconv/FileSystemWindowsSeam.h"
+#include "logconv/HeldFileRule.h"
 #include "logconv/WideText.h"
 
 namespace logconv {
 
 namespace {
 
-// Where the calls go while a test watches them; nowhere otherwise.
-std::vector<Text>* watchedCalls = nullptr;
-
-// Notes the call for a test that watches, with the name of the file the handle has open.
-void Note(const char* call, HANDLE file) {
-  if (!watchedCalls) return;
+// The name of the file the handle has open, without its folder.
+Text LeafOfOpenFile(HANDLE file) {
   wchar_t path[1024] = {};
   const DWORD length = ::GetFinalPathNameByHandleW(file, path, 1024, FILE_NAME_NORMALIZED);
   std::wstring name(path, length < 1024 ? length : 0);
   name = name.substr(name.find_last_of(L"\\/") + 1);
-  watchedCalls->push_back(Text(call) + " " + Utf8FromWide(name));
+  return Utf8FromWide(name);
+}
+
+// Makes the system call on file, and notes it as "<call> <file name>" in calls (a test's;
+// none for the program's own layer) once it has been made: a call left out leaves no note.
+template <typename SystemCall>
+BOOL Noted(std::vector<Text>* calls, const char* call, HANDLE file, SystemCall system) {
+  const Text name = calls ? LeafOfOpenFile(file) : Text();
+  const BOOL answer = system();
+  if (calls) calls->push_back(Text(call) + " " + name);
+  return answer;
 }
 
 // A name is UTF-8 inside the program and goes to the system in UTF-16, so that every name a
@@ -90,16 +98,21 @@ bool IsPlainFileToHold(HANDLE file, bool mayHoldData) {
   if (::GetFileType(file) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(file, &info)) return false;
-  const std::uint64_t size = mayHoldData ? 0 : Join(info.nFileSizeHigh, info.nFileSizeLow);
-  return logconv::IsFreshPlainFile(info.dwFileAttributes, size, info.nNumberOfLinks);
+  const DWORD notPlain =
+      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  const OpenedEntry entry{(info.dwFileAttributes & notPlain) == 0,
+                          Join(info.nFileSizeHigh, info.nFileSizeLow), info.nNumberOfLinks};
+  return JudgeToHold(entry, mayHoldData) == HoldVerdict::kHold;
 }
 
 // The file goes when its last handle closes.
-std::int32_t MarkForErasure(HANDLE file) {
-  Note("EraseOnClose", file);
+std::int32_t MarkForErasure(HANDLE file, std::vector<Text>* calls) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  if (::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) {
+  if (Noted(calls, "EraseOnClose", file, [&] {
+        return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                            sizeof disposition);
+      })) {
     return 0;
   }
   return LastError();
@@ -112,6 +125,10 @@ DWORD BlockSize(std::size_t size) {
 
 class WindowsFileSystem final : public FileSystem {
  public:
+  // calls: a test's note of the calls that change a file or make it durable; none for the
+  // program's own layer.
+  explicit WindowsFileSystem(std::vector<Text>* calls = nullptr) : calls_(calls) {}
+
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     return OpenExistingOnDisk(name, GENERIC_READ, handle);
   }
@@ -166,9 +183,9 @@ class WindowsFileSystem final : public FileSystem {
   // to the file's end to keep another program's bytes.
   std::int32_t Truncate(NativeHandle handle) override {
     const LARGE_INTEGER start{};
-    Note("SetEndOfFile", AsHandle(handle));
     if (!::SetFilePointerEx(AsHandle(handle), start, nullptr, FILE_BEGIN) ||
-        !::SetEndOfFile(AsHandle(handle))) {
+        !Noted(calls_, "SetEndOfFile", AsHandle(handle),
+               [&] { return ::SetEndOfFile(AsHandle(handle)); })) {
       return LastError();
     }
     return 0;
@@ -187,8 +204,9 @@ class WindowsFileSystem final : public FileSystem {
   std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) override {
     while (size > 0) {
       DWORD written = 0;
-      Note("WriteFile", AsHandle(handle));
-      if (!::WriteFile(AsHandle(handle), data, BlockSize(size), &written, nullptr)) {
+      if (!Noted(calls_, "WriteFile", AsHandle(handle), [&] {
+            return ::WriteFile(AsHandle(handle), data, BlockSize(size), &written, nullptr);
+          })) {
         return LastError();
       }
       if (written == 0) return ERROR_WRITE_FAULT;
@@ -200,8 +218,10 @@ class WindowsFileSystem final : public FileSystem {
 
   // Writes the file's data and its directory entry through to the disk.
   std::int32_t Flush(NativeHandle handle) override {
-    Note("FlushFileBuffers", AsHandle(handle));
-    return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
+    return Noted(calls_, "FlushFileBuffers", AsHandle(handle),
+                 [&] { return ::FlushFileBuffers(AsHandle(handle)); })
+               ? 0
+               : LastError();
   }
 
   std::int32_t Close(NativeHandle handle) override { return CloseNativeHandle(handle); }
@@ -233,14 +253,13 @@ class WindowsFileSystem final : public FileSystem {
   // the handle closes, and no other. While it is open, its share mode lets nobody rename it or
   // put another file in its place.
   std::int32_t EraseOpen(const Text&, NativeHandle handle, Text&) override {
-    return MarkForErasure(AsHandle(handle));
+    return MarkForErasure(AsHandle(handle), calls_);
   }
 
   // A file this run holds from here on, opened as itself (a link or a junction is not
   // followed), shared with readers only, with DELETE access so that it can be erased through
   // its handle.
-  static std::int32_t OpenHeld(const Text& name, NativeHandle& handle, bool& created,
-                               bool mayHoldData) {
+  std::int32_t OpenHeld(const Text& name, NativeHandle& handle, bool& created, bool mayHoldData) {
     const auto wide = SystemName(name);
     if (!wide) return ERROR_INVALID_NAME;
     // A folder of that name cannot be opened as a file: it is no file to write into.
@@ -256,7 +275,7 @@ class WindowsFileSystem final : public FileSystem {
     const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
     if (!IsPlainFileToHold(AsHandle(file.Get()), mayHoldData)) {
       // One made just now and found wanting goes again with its handle.
-      if (!existed) (void)MarkForErasure(AsHandle(file.Get()));
+      if (!existed) (void)MarkForErasure(AsHandle(file.Get()), calls_);
       return ERROR_FILE_EXISTS;
     }
     handle = file.Release();
@@ -299,6 +318,9 @@ class WindowsFileSystem final : public FileSystem {
     ::FindClose(search);
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
+
+ private:
+  std::vector<Text>* calls_;
 };
 
 }  // namespace
@@ -306,15 +328,12 @@ class WindowsFileSystem final : public FileSystem {
 bool IsFreshPlainFile(std::uint32_t attributes, std::uint64_t size, std::uint32_t links) {
   const DWORD notPlain =
       FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-  return (attributes & notPlain) == 0 && size == 0 && links == 1;
+  return JudgeToHold(OpenedEntry{(attributes & notPlain) == 0, size, links},
+                     /*mayHoldData=*/false) == HoldVerdict::kHold;
 }
 
-ScopedSystemCallLog::ScopedSystemCallLog() : previous_(watchedCalls) {
-  watchedCalls = &calls_;
-}
-
-ScopedSystemCallLog::~ScopedSystemCallLog() {
-  watchedCalls = previous_;
+std::unique_ptr<FileSystem> WindowsFileSystemNoting(std::vector<Text>& calls) {
+  return std::make_unique<WindowsFileSystem>(&calls);
 }
 
 std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {

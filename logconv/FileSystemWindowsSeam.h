@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "logconv/FileSystem.h"
 #include "logconv/Text.h"
 
 namespace logconv {
@@ -15,20 +17,9 @@ namespace logconv {
 // junction, no folder and no device.
 bool IsFreshPlainFile(std::uint32_t attributes, std::uint64_t size, std::uint32_t links);
 
-// While it lives, every WriteFile, SetEndOfFile, FlushFileBuffers and erasure through a handle
-// of the file layer is noted as "<call> <file name>" (the name without its folder), in order.
-class ScopedSystemCallLog {
- public:
-  ScopedSystemCallLog();
-  ~ScopedSystemCallLog();
-  ScopedSystemCallLog(const ScopedSystemCallLog&) = delete;
-  ScopedSystemCallLog& operator=(const ScopedSystemCallLog&) = delete;
-
-  const std::vector<Text>& Calls() const { return calls_; }
-
- private:
-  std::vector<Text> calls_;
-  std::vector<Text>* previous_;
-};
+// The Windows file layer, noting in calls every WriteFile, SetEndOfFile, FlushFileBuffers and
+// erasure through a handle as "<call> <file name>" (the name without its folder), in the order
+// they were made, each once it has been made.
+std::unique_ptr<FileSystem> WindowsFileSystemNoting(std::vector<Text>& calls);
 
 }  // namespace logconv

@@ -11,6 +11,7 @@
 
 #include "logconv/FileName.h"
 #include "logconv/FileSystem.h"
+#include "logconv/HeldFileRule.h"
 #include "logconv/PosixErrors.h"
 #include "logconv/PosixFileCalls.h"
 
@@ -187,11 +188,18 @@ static std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool c
   if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
   // Looked at on the file that is open and locked, so nothing can be swapped in between.
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
-  // Another run that held this empty file has just erased it, or put another in its place:
-  // writing here would write into a file nobody can find. That run was first; this one waits
-  // its turn as for any file in use.
-  if (info.st_nlink == 0) return kErrorSharingViolation;
-  if ((info.st_size != 0 && !mayHoldData) || info.st_nlink != 1) return kErrorFileExists;
+  // Another run that held this empty file may have just erased it, or put another in its
+  // place: writing here would write into a file nobody can find.
+  const OpenedEntry entry{S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size),
+                          static_cast<std::uint64_t>(info.st_nlink)};
+  switch (JudgeToHold(entry, mayHoldData)) {
+    case HoldVerdict::kHold:
+      break;
+    case HoldVerdict::kRefuse:
+      return kErrorFileExists;
+    case HoldVerdict::kErasedMeanwhile:
+      return kErrorSharingViolation;
+  }
   if (const auto named = NamesOpenFile(place, fd)) {
     return named == kErrorFileInvalid || named == kErrorFileNotFound ? kErrorSharingViolation
                                                                      : named;
