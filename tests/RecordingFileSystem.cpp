@@ -64,9 +64,18 @@ std::int32_t RecordingFileSystem::OpenReplace(const logconv::Text& name,
                 [&] { return host_.OpenReplace(name, handle, created); });
 }
 
+void RecordingFileSystem::FailTruncateAfterTheCut(const std::string& name, int n,
+                                                  std::int32_t code) {
+  failAfterCutName_ = name;
+  failAfterCut_[n] = code;
+}
+
 std::int32_t RecordingFileSystem::Truncate(logconv::NativeHandle handle) {
   if (const auto code = Enter("Truncate " + names_[handle])) return code;
-  return host_.Truncate(handle);
+  const std::int32_t cut = host_.Truncate(handle);
+  if (names_[handle] != failAfterCutName_) return cut;
+  const auto planned = failAfterCut_.find(++truncatesSeen_);
+  return cut == 0 && planned != failAfterCut_.end() ? planned->second : cut;
 }
 
 std::int32_t RecordingFileSystem::Rewind(logconv::NativeHandle handle) {

@@ -30,6 +30,9 @@ class RecordingFileSystem final : public logconv::FileSystem {
   void Before(const std::string& name, int n, std::function<void()> step);
   // Make the n-th call (from 1) whose name is exactly name fail with code, without doing it.
   void Fail(const std::string& name, int n, std::int32_t code);
+  // Make the n-th Truncate of the file named (from 1) cut the file as asked, and then fail with
+  // code, as a cut whose later part failed.
+  void FailTruncateAfterTheCut(const std::string& name, int n, std::int32_t code);
   // The same for the first call whose name begins with start, for a file whose name is made
   // by the run.
   void BeforeWhereStarts(const std::string& start, std::function<void()> step);
@@ -78,6 +81,10 @@ class RecordingFileSystem final : public logconv::FileSystem {
   }
 
   logconv::FileSystem& host_ = logconv::HostFileSystem();
+  // The Truncates that cut and then fail, by their number.
+  std::map<int, std::int32_t> failAfterCut_;
+  std::string failAfterCutName_;
+  int truncatesSeen_ = 0;
   std::map<logconv::NativeHandle, std::string> names_;
   std::map<std::string, int> seen_;
   std::map<std::pair<std::string, int>, Plan> plans_;

@@ -125,9 +125,9 @@ std::size_t LastOf(const std::vector<Text>& calls, const Text& call) {
 TEST_F(WindowsWorkFile, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
   std::vector<Text> calls;
   {
-    ScopedSystemCallLog log;
+    const auto noting = WindowsFileSystemNoting(calls);
+    const ScopedFileSystem scoped(*noting);
     ChangeControlGroups("log.cbr", kSerial, "");
-    calls = log.Calls();
   }
   const std::size_t end = calls.size();
   ASSERT_LT(LastOf(calls, "WriteFile temp.txt"), end);

@@ -76,8 +76,7 @@ TEST_F(WriteBack, shouldSayTheLogIsWholeWhenItCannotBeCutShort) {
 // copy of the new log and the backup the only copy of the old one, and both stay.
 TEST_F(WriteBack, shouldKeepTheWorkFileAndTheBackupWhenACutFailsAfterItCut) {
   RecordingFileSystem recorder;
-  recorder.Before("Truncate log.cbr", 1, [] { std::filesystem::resize_file("log.cbr", 0); });
-  recorder.Fail("Truncate log.cbr", 1, kErrorIoDevice);
+  recorder.FailTruncateAfterTheCut("log.cbr", 1, kErrorIoDevice);
   ScopedFileSystem scoped(recorder);
   RewriteOptions options;
   options.backupPath = "log.cbr.bak";
