@@ -47,7 +47,7 @@ void LineFile::OpenAs(State state, Open open) {
   FileSystem& system = CurrentFileSystem();
   NativeHandle handle = kNoHandle;
   const std::int32_t opened = open(system, handle);
-  if (handle != kNoHandle) file_ = OpenedFile(system, handle);
+  if (handle != kNoHandle) file_ = FileHandle(system, handle);
   if (opened != 0) {
     (void)file_.Close();
     throw EInOutError(opened);
@@ -94,13 +94,13 @@ void LineFile::RequireOpen() const {
 FileIdentity LineFile::Identity() {
   RequireOpen();
   FileIdentity identity;
-  ThrowIfFailed(file_.System().Identify(file_.Handle(), identity));
+  ThrowIfFailed(file_.System().Identify(file_.Get(), identity));
   return identity;
 }
 
 void LineFile::RequireStillNamed() {
   RequireOpen();
-  ThrowIfFailed(file_.System().Names(name_, file_.Handle()));
+  ThrowIfFailed(file_.System().Names(name_, file_.Get()));
 }
 
 void LineFile::RequireReading() const {
@@ -112,7 +112,7 @@ void LineFile::RequireReading() const {
 bool LineFile::Fill() {
   if (endOfFile_) return false;
   std::size_t got = 0;
-  ThrowIfFailed(file_.System().Read(file_.Handle(), buffer_.get(), blockSize_, got));
+  ThrowIfFailed(file_.System().Read(file_.Get(), buffer_.get(), blockSize_, got));
   next_ = 0;
   filled_ = got;
   endOfFile_ = got == 0;
@@ -264,25 +264,25 @@ void LineFile::HandOverWholeBlocks() {
 }
 
 void LineFile::HandOver(const char* data, std::size_t size) {
-  ThrowIfFailed(file_.System().Write(file_.Handle(), data, size));
+  ThrowIfFailed(file_.System().Write(file_.Get(), data, size));
 }
 
 void LineFile::RenameTo(const Text& newName) {
   RequireOpen();
-  ThrowIfFailed(file_.System().RenameOpen(name_, file_.Handle(), newName));
+  ThrowIfFailed(file_.System().RenameOpen(name_, file_.Get(), newName));
   name_ = newName;
 }
 
 void LineFile::TakePermissionsOf(LineFile& other) {
   RequireOpen();
   other.RequireOpen();
-  ThrowIfFailed(file_.System().CopyPermissions(other.file_.Handle(), file_.Handle()));
+  ThrowIfFailed(file_.System().CopyPermissions(other.file_.Get(), file_.Get()));
 }
 
 void LineFile::Truncate() {
   RequireWriting();
   filled_ = 0;
-  ThrowIfFailed(file_.System().Truncate(file_.Handle()));
+  ThrowIfFailed(file_.System().Truncate(file_.Get()));
 }
 
 void LineFile::Flush() {
@@ -291,12 +291,12 @@ void LineFile::Flush() {
   filled_ = 0;
   // Durable before the next step relies on it: the rewrite truncates the log only after the
   // work file is on the disk, and erases the work file only after the log is.
-  ThrowIfFailed(file_.System().Flush(file_.Handle()));
+  ThrowIfFailed(file_.System().Flush(file_.Get()));
 }
 
 void LineFile::RewindForReading() {
   if (state_ != State::kReading) Flush();
-  ThrowIfFailed(file_.System().Rewind(file_.Handle()));
+  ThrowIfFailed(file_.System().Rewind(file_.Get()));
   next_ = filled_ = 0;
   endOfFile_ = false;
   state_ = State::kReading;
@@ -304,7 +304,7 @@ void LineFile::RewindForReading() {
 
 void LineFile::RewindForWriting() {
   RequireReading();
-  ThrowIfFailed(file_.System().Rewind(file_.Handle()));
+  ThrowIfFailed(file_.System().Rewind(file_.Get()));
   next_ = filled_ = 0;
   endOfFile_ = false;
   state_ = State::kWriting;
@@ -318,7 +318,7 @@ std::size_t LineFile::ReadBytes(char* to, std::size_t size) {
   next_ += got;
   while (got < size && !endOfFile_) {
     std::size_t read = 0;
-    ThrowIfFailed(file_.System().Read(file_.Handle(), to + got, size - got, read));
+    ThrowIfFailed(file_.System().Read(file_.Get(), to + got, size - got, read));
     endOfFile_ = read == 0;
     got += read;
   }
@@ -361,7 +361,7 @@ void LineFile::Close() {
 void LineFile::Abandon() {
   if (state_ != State::kWriting && state_ != State::kReading) throw EInOutError(kFileNotOpen);
   filled_ = 0;
-  const std::int32_t truncated = file_.System().Truncate(file_.Handle());
+  const std::int32_t truncated = file_.System().Truncate(file_.Get());
   state_ = State::kClosed;
   const std::int32_t closed = file_.Close();
   ThrowIfFailed(truncated ? truncated : closed);
@@ -371,7 +371,7 @@ void LineFile::EraseFile(Text* leftAs) {
   RequireBound();
   if (file_) {
     Text aside;
-    const std::int32_t erased = file_.System().EraseOpen(name_, file_.Handle(), aside);
+    const std::int32_t erased = file_.System().EraseOpen(name_, file_.Get(), aside);
     if (leftAs) *leftAs = aside;
     Release();
     ThrowIfFailed(erased);

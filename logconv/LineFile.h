@@ -6,7 +6,7 @@
 
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
-#include "logconv/OpenedFile.h"
+#include "logconv/FileHandle.h"
 #include "logconv/Text.h"
 
 namespace logconv {
@@ -131,7 +131,7 @@ class LineFile {
 
   State state_ = State::kUnbound;
   Text name_;
-  OpenedFile file_;
+  FileHandle file_;
   // Blocks go to and come from the system blockSize_ bytes at a time; the buffer holds two,
   // and the second half holds the end of a line written across a block's end until that
   // block has gone.
