@@ -37,10 +37,6 @@ class FileSystem {
   // Opens an existing plain file for reading. While it is open others may read it but not
   // write it. A folder, a device, a pipe or a socket is refused with 5, without waiting.
   virtual std::int32_t OpenRead(const Text& name, NativeHandle& handle) = 0;
-  // Creates the file or truncates it to 0 bytes, for writing, shared with readers only. When
-  // someone else has the file open, the call fails with 32 and truncates nothing; no failure
-  // leaves a file that was there with fewer bytes than it had.
-  virtual std::int32_t OpenWrite(const Text& name, NativeHandle& handle) = 0;
   // Opens an existing plain file for reading and writing without changing a byte of it,
   // shared with readers only, so that the caller can make sure it is still the file it read
   // before it cuts it short, and read back what it wrote. A missing file is not created (2); a

@@ -24,12 +24,6 @@ namespace logconv {
 
 namespace {
 
-// A new file's name must be on the disk before the rewrite relies on the file: the log is
-// truncated only once the work file can be found again after a power cut.
-std::int32_t FlushFolderOf(const Text& name) {
-  return FlushOpenFolder(FileHandle(OpenRetrying(FolderOf(name), O_RDONLY | O_DIRECTORY)));
-}
-
 // Opens an existing plain file with access (O_RDONLY or O_WRONLY) and takes the lock of its
 // kind; nothing is created or cut short, so that a caller about to rewrite the file can first
 // make sure it is the file it read.
@@ -58,33 +52,6 @@ std::int32_t OpenPlainFile(const Text& name, int access, short lock, FileHandle&
   return 0;
 }
 
-std::int32_t OpenForWriting(const Text& name, FileHandle& opened) {
-  if (HoldsNul(name)) return kErrorInvalidName;
-  struct stat before {};
-  const bool existed = ::stat(name.c_str(), &before) == 0;
-  const int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_NONBLOCK);
-  if (fd < 0) return ErrorOfPath(errno, name);
-  FileHandle file(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
-  if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
-  if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
-  // Everything that can fail comes before the truncation, so that a failure always means
-  // that the file still holds what it held: the rewrite then knows its work file is spare.
-  if (const auto error = StopNonBlocking(fd)) return error;
-  // Truncate only once the lock is ours, so a file in use elsewhere keeps its bytes. Devices
-  // such as /dev/full cannot be truncated and need not be.
-  if (S_ISREG(info.st_mode)) {
-    if (::ftruncate(fd, 0) != 0) return WindowsErrorFromErrno(errno);
-    // A file made here had no bytes to lose.
-    if (!existed) {
-      if (const auto error = FlushFolderOf(name)) return error;
-    }
-  }
-  opened = std::move(file);
-  return 0;
-}
-
 class PosixFileSystem final : public FileSystem {
  public:
   // steps: a test's, run at the moments of each held file's opening and erasure; none for the
@@ -94,13 +61,6 @@ class PosixFileSystem final : public FileSystem {
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     FileHandle file;
     const auto error = OpenPlainFile(name, O_RDONLY, F_RDLCK, file);
-    if (!error) handle = file.Release();
-    return error;
-  }
-
-  std::int32_t OpenWrite(const Text& name, NativeHandle& handle) override {
-    FileHandle file;
-    const auto error = OpenForWriting(name, file);
     if (!error) handle = file.Release();
     return error;
   }

@@ -133,11 +133,6 @@ class WindowsFileSystem final : public FileSystem {
     return OpenExistingOnDisk(name, GENERIC_READ, handle);
   }
 
-  // CREATE_ALWAYS truncates only after the share check has passed, so a file in use
-  // elsewhere keeps its bytes, and a read-only file is refused with 5.
-  std::int32_t OpenWrite(const Text& name, NativeHandle& handle) override {
-    return Open(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
-  }
 
   // Read access too, so that what was written back can be read back through the same handle.
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {

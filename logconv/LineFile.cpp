@@ -61,12 +61,6 @@ void LineFile::OpenRead() {
   });
 }
 
-void LineFile::OpenWrite() {
-  OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
-    return system.OpenWrite(name_, handle);
-  });
-}
-
 void LineFile::OpenRewrite() {
   OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
     return system.OpenRewrite(name_, handle);

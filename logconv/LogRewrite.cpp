@@ -104,7 +104,14 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
   // Held from here to its erasure, so that no other run can take it and the second pass
   // reads back the very file the first pass wrote.
   WorkFile work(sourcePath, options);
-  const LogSummary summary = FirstPass(log, work, options);
+  const LogSummary summary = [&] {
+    try {
+      return FirstPass(log, work, options);
+    } catch (const EInOutError& failure) {
+      if (failure.ErrorCode() == kErrorInvalidData) work.LeaveAsFound();
+      throw;
+    }
+  }();
   // The log is cut short only while the whole new one can be found by its name, and the old
   // one is in the backup where one is asked for.
   work.ReadFromTheStart();

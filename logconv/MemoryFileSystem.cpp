@@ -81,13 +81,6 @@ std::int32_t MemoryFileSystem::OpenRead(const Text& name, NativeHandle& handle) 
   return Opened(found->second, handle);
 }
 
-std::int32_t MemoryFileSystem::OpenWrite(const Text& name, NativeHandle& handle) {
-  const auto found = files_.find(name);
-  const auto file = found == files_.end() ? Make(name) : found->second;
-  file->Clear();
-  return Opened(file, handle);
-}
-
 std::int32_t MemoryFileSystem::OpenRewrite(const Text& name, NativeHandle& handle) {
   return OpenRead(name, handle);
 }

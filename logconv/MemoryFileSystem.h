@@ -35,7 +35,6 @@ class MemoryFileSystem final : public FileSystem {
   }
 
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override;
-  std::int32_t OpenWrite(const Text& name, NativeHandle& handle) override;
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override;
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override;
   std::int32_t OpenReplace(const Text& name, NativeHandle& handle, bool& created) override;

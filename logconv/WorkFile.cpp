@@ -67,10 +67,10 @@ WorkFile::WorkFile(const Text& sourcePath, const RewriteOptions& options)
 WorkFile::~WorkFile() {
   if (kept_) return;
   try {
-    if (file_.CreatedByOpen()) {
-      file_.EraseFile();
-    } else {
+    if (leaveAsFound_ && !file_.CreatedByOpen()) {
       file_.Abandon();
+    } else {
+      file_.EraseFile();
     }
   } catch (const EInOutError&) {
   }

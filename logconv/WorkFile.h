@@ -19,10 +19,9 @@ namespace logconv {
 void LookAtWorkFilePlace(const Text& sourcePath, std::size_t blockSize);
 
 // The work file of one run, open and held from its opening to its end. Unless Keep was
-// called, it goes when the run does: the log is whole then, and the file is nobody's copy of
-// anything. One this run made is erased (while its name still names it); one it found empty
-// is empty again, as it was found. Whatever that meets is not told, since the run's own
-// failure is.
+// called, it goes when the run does, erased while its name still names it: the log is whole
+// then, and the file is nobody's copy of anything. Whatever that meets is not told, since the
+// run's own failure is.
 class WorkFile final : public PassSink {
  public:
   // Opens it beside the log, never over a "temp.txt" that holds data (80, in words that say
@@ -38,6 +37,9 @@ class WorkFile final : public PassSink {
   // Done writing: read back from its first byte, while its name still names it (else
   // kErrorFileInvalid, in words that say that another program's file stands there).
   void ReadFromTheStart();
+  // The log is refused before it is touched: one this run made goes as it would, one it found
+  // empty is left empty, as it was found.
+  void LeaveAsFound() noexcept { leaveAsFound_ = true; }
   // The log has been cut short: this file holds the only whole copy of the new log, and
   // stays, whatever happens next.
   void Keep() noexcept { kept_ = true; }
@@ -46,6 +48,7 @@ class WorkFile final : public PassSink {
  private:
   LineFile file_;
   bool kept_ = false;
+  bool leaveAsFound_ = false;
 };
 
 }  // namespace logconv
