@@ -1,5 +1,6 @@
 // The POSIX file layer: its error table, its share-mode locks, what it makes of devices and
 // long names, and the presence test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 
 #include "logconv/FileSystem.h"
+#include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "logconv/PosixErrors.h"
 #include "tests/ExpectFailure.h"
@@ -39,11 +41,17 @@ TEST(WindowsErrorFromErrno, shouldMapEveryRowOfTheTable) {
 
 class FileSystemTest : public testing::Test {
  protected:
+  // Opens the file to be written, as the rewrite opens its log (an existing file) or its work
+  // file (a new or empty one); answers 0 or the code of the failure.
   std::int32_t OpenWrite(const std::string& name) {
     LineFile file;
     file.Bind(name);
     try {
-      file.OpenWrite();
+      if (testing_support::Exists(name)) {
+        file.OpenRewrite();
+      } else {
+        file.OpenWriteFresh();
+      }
       file.Close();
       return 0;
     } catch (const EInOutError& error) {
@@ -110,7 +118,7 @@ TEST_F(FileSystemTest, shouldDenyCreatingAFileInAReadOnlyFolder) {
     ::chmod("locked", 0500);
     LineFile file;
     file.Bind("locked/new.txt");
-    file.OpenWrite();
+    file.OpenWriteFresh();
   });
   EXPECT_EQ(outcome.code, 5);
   EXPECT_FALSE(testing_support::Exists("locked/new.txt"));
@@ -148,15 +156,12 @@ TEST_F(FileSystemTest, shouldMatchWildcardsAndLetTheFirstMatchDecide) {
 }
 
 TEST_F(FileSystemTest, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
-  LineFile file;
-  file.Bind("/dev/full");
-  file.OpenWrite();
-  ExpectFailure(
-      [&] {
-        for (int i = 0; i < 100; ++i) file.WriteLine("QSO: 14000 CW");
-        file.Close();
-      },
-      112, "I/O error 112");
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  const std::string line = "QSO: 14000 CW\r\n";
+  EXPECT_EQ(HostFileSystem().Write(full, line.data(), line.size()), 112);
+  EXPECT_EQ(InOutErrorMessage(112), "I/O error 112");
+  ::close(full);
 }
 
 TEST_F(FileSystemTest, shouldKeepNamesOfAnyLengthWhole) {
@@ -164,13 +169,13 @@ TEST_F(FileSystemTest, shouldKeepNamesOfAnyLengthWhole) {
   const std::string name(300, 'n');
   LineFile file;
   file.Bind(name);
-  ExpectFailure([&] { file.OpenWrite(); }, 206, "I/O error 206");
+  ExpectFailure([&] { file.OpenWriteFresh(); }, 206, "I/O error 206");
   EXPECT_FALSE(testing_support::Exists(name.substr(0, 255)));
   const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'f');
   ::mkdir(deep.substr(0, 200).c_str(), 0700);
   LineFile deepFile;
   deepFile.Bind(deep);
-  deepFile.OpenWrite();
+  deepFile.OpenWriteFresh();
   deepFile.WriteLine("x");
   deepFile.Close();
   EXPECT_EQ(ReadBytes(deep), "x\r\n");

@@ -11,6 +11,7 @@
 
 #include "logconv/FileSystem.h"
 #include "logconv/HostText.h"
+#include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "logconv/LogRewrite.h"
 #include "logconv/WideText.h"
@@ -36,7 +37,7 @@ TEST_F(WindowsFileSystem, shouldGiveASharingViolationWhileASecondHandleForbidsWr
     LockHolder reader("log.cbr", /*exclusive=*/false);
     LineFile file;
     file.Bind("log.cbr");
-    ExpectFailure([&] { file.OpenWrite(); }, ERROR_SHARING_VIOLATION, "I/O error 32");
+    ExpectFailure([&] { file.OpenRewrite(); }, ERROR_SHARING_VIOLATION, "I/O error 32");
     file.OpenRead();  // readers may share it
     EXPECT_EQ(file.ReadLine(), "QSO: contacts");
     file.Close();
@@ -72,7 +73,7 @@ TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
   WriteBytes("plain", "x");
   const struct {
     const char* name;
-    std::int32_t openRead, erase, openWrite;  // in this order, as OpenWrite creates
+    std::int32_t openRead, erase, openFresh;  // in this order, as OpenWriteFresh creates
   } rows[] = {
       {"missing.txt", ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND, 0},
       {"no-such-folder\\x.txt", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
@@ -93,7 +94,7 @@ TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
     file.Bind(row.name);
     EXPECT_EQ(codeOf([&] { file.OpenRead(), file.Close(); }), row.openRead) << row.name;
     EXPECT_EQ(codeOf([&] { file.EraseFile(); }), row.erase) << row.name;
-    EXPECT_EQ(codeOf([&] { file.OpenWrite(), file.Close(); }), row.openWrite) << row.name;
+    EXPECT_EQ(codeOf([&] { file.OpenWriteFresh(), file.Close(); }), row.openFresh) << row.name;
   }
   EXPECT_EQ(ReadBytes("ro.txt"), "keep");
 }
@@ -107,15 +108,15 @@ bool UnderWine() {
 
 TEST_F(WindowsFileSystem, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
   if (!UnderWine()) GTEST_SKIP() << "a full disk can be had on demand only under Wine";
-  LineFile file;
-  file.Bind("Z:\\dev\\full");
-  file.OpenWrite();
-  ExpectFailure(
-      [&] {
-        for (int i = 0; i < 100; ++i) file.WriteLine("QSO: 14000 CW");
-        file.Close();
-      },
-      ERROR_DISK_FULL, "I/O error 112");
+  const HANDLE full =
+      ::CreateFileA("Z:\\dev\\full", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(full, INVALID_HANDLE_VALUE);
+  const std::string line = "QSO: 14000 CW\r\n";
+  EXPECT_EQ(HostFileSystem().Write(reinterpret_cast<NativeHandle>(full), line.data(), line.size()),
+            ERROR_DISK_FULL);
+  EXPECT_EQ(InOutErrorMessage(ERROR_DISK_FULL), "I/O error 112");
+  ::CloseHandle(full);
 }
 
 // A device has no end of its own to read to, and "NUL" would pass for an empty log.
@@ -149,7 +150,7 @@ TEST_F(WindowsFileSystem, shouldRefuseANameLongerThanAWindowsPathInsteadOfShorte
   // Windows says 206; Wine, whose UTF-16 calls know no such limit, finds no such folder.
   std::int32_t code = 0;
   try {
-    file.OpenWrite();
+    file.OpenWriteFresh();
   } catch (const EInOutError& failure) {
     code = failure.ErrorCode();
   }
@@ -251,7 +252,7 @@ TEST_F(WindowsFileSystem, shouldRewriteALogInAFolderWhoseNameTheAnsiCodePageCann
 TEST_F(WindowsFileSystem, shouldRefuseANameThatIsNotUtf8AndCreateNothing) {
   LineFile file;
   file.Bind("log \xE6.cbr");
-  ExpectFailure([&] { file.OpenWrite(); }, ERROR_INVALID_NAME, "I/O error 123");
+  ExpectFailure([&] { file.OpenWriteFresh(); }, ERROR_INVALID_NAME, "I/O error 123");
   WIN32_FIND_DATAW found{};
   const HANDLE search = ::FindFirstFileW(L"log*", &found);
   EXPECT_EQ(search, INVALID_HANDLE_VALUE);

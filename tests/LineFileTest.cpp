@@ -11,12 +11,14 @@
 
 #include "tests/ExpectFailure.h"
 #include "tests/OtherProgram.h"
+#include "tests/OverwrittenFile.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/ReferenceText.h"
 #include "tests/RowName.h"
 #include "tests/TempFolder.h"
 
 using namespace logconv;
+using testing_support::OpenToOverwrite;
 using namespace std::string_literals;
 using testing_support::ExpectFailure;
 using testing_support::ReadBytes;
@@ -47,7 +49,7 @@ std::vector<Text> ReadAllLines(const std::string& path,
 std::string WrittenBytes(const std::vector<Text>& lines) {
   LineFile file;
   file.Bind("out.txt");
-  file.OpenWrite();
+  OpenToOverwrite(file);
   for (const auto& line : lines) file.WriteLine(line);
   file.Close();
   return ReadBytes("out.txt");
@@ -170,7 +172,7 @@ TEST_F(LineFileTest, shouldWriteWholeBlocksWhateverTheLinesLengths) {
       }
       LineFile& file = *chosen;
       file.Bind("out.txt");
-      file.OpenWrite();
+      OpenToOverwrite(file);
       for (std::size_t length = 0; length <= 300; ++length) {
         Text line(length, ' ');
         for (char& c : line) c = "aZz{`@\xE9 q"[random() % 9];
@@ -200,7 +202,7 @@ TEST_F(LineFileTest, shouldKeepTheWholeEndOfALineWrittenAcrossALargeBlocksEnd) {
   const Text third(10, 'c');
   LineFile file(1000);
   file.Bind("out.txt");
-  file.OpenWrite();
+  OpenToOverwrite(file);
   for (const Text& line : {first, second, third}) file.WriteLine(line);
   file.Close();
   EXPECT_EQ(ReadBytes("out.txt"), first + "\r\n" + second + "\r\n" + third + "\r\n");
@@ -251,7 +253,7 @@ TEST_P(LineFileMisuse, shouldBeReportedWithTheSystemsOwnCode) {
       break;
     case FileState::kOpenForWriting:
       file.Bind("out.txt");
-      file.OpenWrite();
+      OpenToOverwrite(file);
       break;
     case FileState::kClosedAgain:
       file.Bind("in.txt");
@@ -264,7 +266,7 @@ TEST_P(LineFileMisuse, shouldBeReportedWithTheSystemsOwnCode) {
 }
 
 const auto kOpenRead = [](LineFile& file) { file.OpenRead(); };
-const auto kOpenWrite = [](LineFile& file) { file.OpenWrite(); };
+const auto kOpenWrite = [](LineFile& file) { file.OpenWriteFresh(); };
 const auto kErase = [](LineFile& file) { file.EraseFile(); };
 const auto kClose = [](LineFile& file) { file.Close(); };
 const auto kWriteLine = [](LineFile& file) { file.WriteLine("x"); };
@@ -340,7 +342,7 @@ TEST_F(LineFileTest, shouldDenyWritingAReadOnlyFile) {
   const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
     LineFile file;
     file.Bind("ro.txt");
-    file.OpenWrite();
+    file.OpenReplace();
   });
   EXPECT_TRUE(outcome.threw);
   EXPECT_EQ(outcome.code, 5);
@@ -352,7 +354,7 @@ TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {
   WriteBytes("log", "keep");
   LineFile file;
   file.Bind("log\0.cbr"s);
-  ExpectFailure([&] { file.OpenWrite(); }, 123, "I/O error 123");
+  ExpectFailure([&] { file.OpenReplace(); }, 123, "I/O error 123");
   ExpectFailure([&] { file.EraseFile(); }, 123, "I/O error 123");
   EXPECT_EQ(ReadBytes("log"), "keep");
 }
@@ -366,7 +368,7 @@ void CopyLines(const std::string& from, const std::string& to,
   in.Bind(from);
   out.Bind(to);
   in.OpenRead();
-  out.OpenWrite();
+  OpenToOverwrite(out);
   in.CopyLinesTo(out);
   out.Close();
   in.Close();
@@ -432,7 +434,7 @@ TEST_F(LineFileTest, shouldCopyLinesInBlocksOf128Bytes) {
   LineFile out;
   in.Bind("in.txt");
   out.Bind("copy.txt");
-  out.OpenWrite();
+  OpenToOverwrite(out);
   ExpectFailure([&] { in.CopyLinesTo(out); }, 104, "I/O error 104");
   out.Close();
 }

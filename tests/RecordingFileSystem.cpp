@@ -42,11 +42,6 @@ std::int32_t RecordingFileSystem::OpenRead(const logconv::Text& name,
   return Opened("OpenRead", name, handle, [&] { return host_.OpenRead(name, handle); });
 }
 
-std::int32_t RecordingFileSystem::OpenWrite(const logconv::Text& name,
-                                            logconv::NativeHandle& handle) {
-  return Opened("OpenWrite", name, handle, [&] { return host_.OpenWrite(name, handle); });
-}
-
 std::int32_t RecordingFileSystem::OpenRewrite(const logconv::Text& name,
                                               logconv::NativeHandle& handle) {
   return Opened("OpenRewrite", name, handle, [&] { return host_.OpenRewrite(name, handle); });

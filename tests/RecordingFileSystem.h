@@ -13,7 +13,7 @@ namespace testing_support {
 
 class RecordingFileSystem final : public logconv::FileSystem {
  public:
-  // Calls are named "OpenRead temp.txt", "OpenWrite log.cbr", "OpenRewrite log.cbr",
+  // Calls are named "OpenRead temp.txt", "OpenRewrite log.cbr",
   // "OpenWriteFresh temp.txt", "OpenReplace log.cbr.bak", "Read", "Write", "Truncate", "Rewind",
   // "Identify", "Flush", "Close", "Names temp.txt", "Erase temp.txt" (by name or through the open
   // file alike), "Rename a.part a.bak", "CopyPermissions log.cbr a.part"; for the calls on a handle
@@ -39,7 +39,6 @@ class RecordingFileSystem final : public logconv::FileSystem {
   void FailWhereStarts(const std::string& start, std::int32_t code);
 
   std::int32_t OpenRead(const logconv::Text& name, logconv::NativeHandle& handle) override;
-  std::int32_t OpenWrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenRewrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenWriteFresh(const logconv::Text& name, logconv::NativeHandle& handle,
                               bool& created) override;

@@ -67,9 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         // At the work file's open: another program's "temp.txt" is not this run's to erase.
         LockRow{"readingTheWorkFile", "temp.txt", false, "kept", "kept"},
         // At the log's open for writing, after the whole first pass: the log was never
-        // touched, so the work file goes; one that was there empty is empty again.
+        // touched, so the work file goes, one that was there empty too (it may be the one
+        // another run made a moment before).
         LockRow{"readingTheLog", "log.cbr", false, std::nullopt, std::nullopt},
-        LockRow{"readingTheLogWithAnEmptyWorkFile", "log.cbr", false, "", ""}),
+        LockRow{"readingTheLogWithAnEmptyWorkFile", "log.cbr", false, "", std::nullopt}),
     testing_support::RowName());
 
 // A file is read-only for the operator.
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReadOnlyRow{"workFile", "temp.txt", "kept", "kept"},
                     // Found at the log's open for writing, after the whole first pass.
                     ReadOnlyRow{"log", "log.cbr", std::nullopt, std::nullopt},
-                    ReadOnlyRow{"logWithAnEmptyWorkFile", "log.cbr", "", ""}),
+                    ReadOnlyRow{"logWithAnEmptyWorkFile", "log.cbr", "", std::nullopt}),
     testing_support::RowName());
 
 TEST_F(RewriteFailure, shouldDenyAFolderInTheWorkFilesPlace) {
