@@ -101,19 +101,14 @@ std::vector<ResolvedLog> ResolveAll(const std::vector<logconv::Text>& arguments)
 // A log that is not there, or a folder named as a log, is said in the words of a command line
 // (the window, which never meets either from its dialog, says 104 and 5).
 void RequireReachable(const logconv::Text& full) {
-  const std::filesystem::path path = logconv::PathOf(full);
-  std::error_code failed;
-  const std::filesystem::file_status status = std::filesystem::status(path, failed);
-  if (failed == std::errc::permission_denied) {
-    throw logconv::EInOutError(logconv::kErrorAccessDenied);
+  logconv::EntryKind kind = logconv::EntryKind::kNothing;
+  if (const auto code = logconv::CurrentFileSystem().LookUp(full, kind)) {
+    throw logconv::EInOutError(code);
   }
-  if (!std::filesystem::is_directory(path.parent_path(), failed)) {
-    throw logconv::EInOutError(logconv::kErrorPathNotFound);
-  }
-  if (status.type() == std::filesystem::file_type::not_found) {
+  if (kind == logconv::EntryKind::kNothing) {
     throw logconv::EInOutError(logconv::kErrorFileNotFound, "File not found");
   }
-  if (status.type() == std::filesystem::file_type::directory) {
+  if (kind == logconv::EntryKind::kFolder) {
     throw logconv::EInOutError(logconv::kErrorAccessDenied, "This is a folder, not a log");
   }
 }

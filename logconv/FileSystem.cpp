@@ -20,7 +20,8 @@ ScopedFileSystem::~ScopedFileSystem() {
 }
 
 bool FileIsPresent(const Text& path) {
-  return !path.empty() && CurrentFileSystem().IsPresent(path);
+  EntryKind kind = EntryKind::kNothing;
+  return !path.empty() && CurrentFileSystem().LookUp(path, kind) == 0 && kind == EntryKind::kFile;
 }
 
 }  // namespace logconv

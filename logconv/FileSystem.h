@@ -28,6 +28,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What a name reaches.
+enum class EntryKind { kNothing, kFile, kFolder };
+
 // Every call answers 0 on success or the Windows system error code of the failure, so that
 // the messages the operator sees are the same on every platform.
 class FileSystem {
@@ -89,8 +92,12 @@ class FileSystem {
   // Gives the file open as to the permissions of the file open as from, as far as the system
   // has them per file (POSIX mode bits; Windows files take their folder's).
   virtual std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) = 0;
-  // Whether path names an existing entry that is not a directory; * and ? match as a pattern.
-  virtual bool IsPresent(const Text& path) = 0;
+  // What path names, following links: a file (anything but a folder), a folder, or nothing;
+  // * and ? in its last part match as a pattern, and the first entry that matches decides, as
+  // the system's own find-first search does. When nothing can be said, the answer says why:
+  // 3 for a folder on the way that is missing or is a file, 5 for one that may not be looked
+  // in, 123 for a name that names no file.
+  virtual std::int32_t LookUp(const Text& path, EntryKind& kind) = 0;
 };
 
 // The implementation for the platform the program was built for.
@@ -112,7 +119,8 @@ class ScopedFileSystem {
   FileSystem* previous_;
 };
 
-// Whether path names an existing file (not a directory). An empty path names nothing.
+// Whether path names an existing file (not a folder), as LookUp finds it. An empty path names
+// nothing.
 bool FileIsPresent(const Text& path);
 
 }  // namespace logconv

@@ -199,11 +199,19 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
-  bool IsPresent(const Text& path) override {
-    if (path.empty() || HoldsNul(path)) return false;
-    if (HasWildcard(path)) return FirstMatchIsFile(path);
+  std::int32_t LookUp(const Text& path, EntryKind& kind) override {
+    kind = EntryKind::kNothing;
+    if (path.empty()) return 0;
+    if (HoldsNul(path)) return kErrorInvalidName;
+    if (HasWildcard(path)) return FirstMatchOf(path, kind);
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (::stat(path.c_str(), &info) == 0) {
+      kind = S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
+      return 0;
+    }
+    // A name that reaches nothing in a folder that is there; a dangling link too.
+    const std::int32_t error = ErrorOfPath(errno, path);
+    return error == kErrorFileNotFound ? 0 : error;
   }
 
  private:

@@ -133,7 +133,6 @@ class WindowsFileSystem final : public FileSystem {
     return OpenExistingOnDisk(name, GENERIC_READ, handle);
   }
 
-
   // Read access too, so that what was written back can be read back through the same handle.
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
     return OpenExistingOnDisk(name, GENERIC_READ | GENERIC_WRITE, handle);
@@ -304,14 +303,28 @@ class WindowsFileSystem final : public FileSystem {
   std::int32_t CopyPermissions(NativeHandle, NativeHandle) override { return 0; }
 
   // The system's own search decides, wildcards and all: the first entry it finds counts.
-  bool IsPresent(const Text& path) override {
+  std::int32_t LookUp(const Text& path, EntryKind& kind) override {
+    kind = EntryKind::kNothing;
+    if (path.empty()) return 0;
     const auto wide = SystemName(path);
-    if (path.empty() || !wide) return false;
+    if (!wide) return ERROR_INVALID_NAME;
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW(wide->c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
+    if (search == INVALID_HANDLE_VALUE) {
+      const std::int32_t error = LastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return 0;
+      // Wildcards in a folder's part of the name: no folder can be named so, so none is there.
+      const auto lastSeparator = path.find_last_of("\\/");
+      if (error == ERROR_INVALID_NAME && lastSeparator != Text::npos &&
+          path.find_first_of("*?") < lastSeparator) {
+        return ERROR_PATH_NOT_FOUND;
+      }
+      return error;
+    }
     ::FindClose(search);
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    kind =
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kFolder : EntryKind::kFile;
+    return 0;
   }
 
  private:

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <memory>
 
+#include "logconv/FileHandle.h"
 #include "logconv/FileSystem.h"
 #include "logconv/InOutError.h"
-#include "logconv/FileHandle.h"
 #include "logconv/Text.h"
 
 namespace logconv {

@@ -186,8 +186,9 @@ std::int32_t MemoryFileSystem::CopyPermissions(NativeHandle from, NativeHandle t
   return Find(from) && Find(to) ? 0 : kErrorInvalidHandle;
 }
 
-bool MemoryFileSystem::IsPresent(const Text& path) {
-  return files_.count(path) == 1;
+std::int32_t MemoryFileSystem::LookUp(const Text& path, EntryKind& kind) {
+  kind = files_.count(path) == 1 ? EntryKind::kFile : EntryKind::kNothing;
+  return 0;
 }
 
 }  // namespace logconv

@@ -50,7 +50,7 @@ class MemoryFileSystem final : public FileSystem {
   std::int32_t EraseOpen(const Text& name, NativeHandle handle, Text& leftAs) override;
   std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) override;
   std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) override;
-  bool IsPresent(const Text& path) override;
+  std::int32_t LookUp(const Text& path, EntryKind& kind) override;
 
  private:
   static constexpr std::size_t kPiece = std::size_t{1} << 20;
