@@ -247,7 +247,7 @@ TEST(CommandLine, shouldHandOnEachLogsLineBeforeTheNextLog) {
   std::ostringstream err;
   std::string beforeB;
   RecordingFileSystem recorder;
-  recorder.Before("IsPresent " + logconv::FullPathOf("b.cbr"), 1,
+  recorder.Before("LookUp " + logconv::FullPathOf("b.cbr"), 1,
                   [&] { beforeB = watched.handedOn; });
   logconv::ScopedFileSystem scoped(recorder);
   EXPECT_EQ(cli::RunCommandLine({"--serial", "a.cbr", "b.cbr", "c.cbr"}, out, err), 1);

@@ -147,9 +147,9 @@ std::int32_t RecordingFileSystem::CopyPermissions(logconv::NativeHandle from,
   return host_.CopyPermissions(from, to);
 }
 
-bool RecordingFileSystem::IsPresent(const logconv::Text& path) {
-  Enter("IsPresent " + path);
-  return host_.IsPresent(path);
+std::int32_t RecordingFileSystem::LookUp(const logconv::Text& path, logconv::EntryKind& kind) {
+  if (const auto code = Enter("LookUp " + path)) return code;
+  return host_.LookUp(path, kind);
 }
 
 }  // namespace testing_support

@@ -59,7 +59,7 @@ class RecordingFileSystem final : public logconv::FileSystem {
   std::int32_t RenameOpen(const logconv::Text& name, logconv::NativeHandle handle,
                           const logconv::Text& newName) override;
   std::int32_t CopyPermissions(logconv::NativeHandle from, logconv::NativeHandle to) override;
-  bool IsPresent(const logconv::Text& path) override;
+  std::int32_t LookUp(const logconv::Text& path, logconv::EntryKind& kind) override;
 
  private:
   struct Plan {
