@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -33,6 +32,7 @@
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtNative.h"
+#include "ui/qt/QtReadableColour.h"
 
 using namespace testing_support;
 
@@ -123,18 +123,25 @@ TEST_F(QtWindow, shouldDrawTheVersionLabelInBlueItalics) {
   EXPECT_NE(other->palette().color(other->foregroundRole()), QColor(Qt::blue));
 }
 
-double Luminance(const QColor& color) {
-  const auto channel = [](double value) {
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+// Known pairs stand at the ratios the readability guidelines give them.
+TEST(QtPalette, shouldReckonTheContrastOfKnownColoursAsTheGuidelinesDo) {
+  const struct {
+    QColor a, b;
+    double ratio;
+  } rows[] = {
+      {Qt::black, Qt::white, 21.0},
+      {Qt::white, Qt::white, 1.0},
+      {Qt::blue, QColor(0xef, 0xef, 0xef), 7.4726},
+      {QColor(0x8c, 0x8c, 0xff), QColor(0x2b, 0x2b, 0x2b), 4.9289},
+      {QColor(0x80, 0x80, 0xff), QColor(0x2b, 0x2b, 0x2b), 4.3485},
+      {Qt::red, Qt::white, 3.9985},
+      {QColor(8, 8, 8), Qt::white, 20.0274},
+      {QColor(0, 0x80, 0), Qt::white, 5.1374},
   };
-  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-         0.0722 * channel(color.blueF());
-}
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  for (const auto& row : rows) {
+    EXPECT_NEAR(ui::ContrastRatio(row.a, row.b), row.ratio, 0.002) << row.a.name().toStdString();
+    EXPECT_NEAR(ui::ContrastRatio(row.b, row.a), row.ratio, 0.002) << row.a.name().toStdString();
+  }
 }
 
 // The version label keeps its blue on a light desktop and can still be read on a dark one.
@@ -151,14 +158,14 @@ TEST(QtPalette, shouldKeepTheVersionLabelReadableOnALightAndADarkDesktop) {
     ui::TForm1 form;
     QWidget* label = ui::WidgetOf(*form.Label1);
     const QColor shown = label->palette().color(label->foregroundRole());
-    const QColor background = ui::WidgetOf(form)->palette().color(QPalette::Window);
-    EXPECT_GE(ContrastRatio(shown, background), 4.5) << shown.name().toStdString();
     if (designed) {
+      // Blue on #efefef stands at 7.47 : 1 by the web's readability reckoning: as designed.
       EXPECT_EQ(shown, QColor(Qt::blue));
     } else {
-      // Still a blue: the same hue, lighter.
-      EXPECT_GT(shown.blue(), shown.red());
-      EXPECT_EQ(shown.red(), shown.green());
+      // On #2b2b2b, blue lightened by steps of a twentieth towards white: ten steps give
+      // #8080ff at 4.35 : 1, short of the 4.5 that text of this size needs; eleven give
+      // #8c8cff at 4.93 : 1, the first that is enough.
+      EXPECT_EQ(shown.name().toStdString(), "#8c8cff");
     }
   }
   QApplication::setPalette(before);
