@@ -24,6 +24,12 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, const std::strin
   return {code, out.str(), err.str()};
 }
 
+// The usage lines that follow every usage error.
+inline const std::string kUsage =
+    "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
+    "                     [--] LOG...\n"
+    "       quillbeck-cli --finish [--] LOG...\n";
+
 // What a run says of kLog (tests/RewriteFixtures.h), rewritten with serial numbers.
 inline const std::string kDone =
     ": All sent control groups changed! (2 contact lines, serials 1 to 2)\n";

@@ -30,6 +30,7 @@
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TestClock.h"
+#include "tests/UsageErrors.h"
 
 using namespace testing_support;
 
@@ -42,14 +43,10 @@ constexpr char kSeparator = '/';
 #endif
 
 TEST(CliOptions, shouldRefuseOptionsThatAskForNothingSensible) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string error;
-  };
   const std::string firstRange = "--first needs a whole number from 1 to 999999999";
   const std::string finishAlone =
       "--finish takes only logs: it completes what the stopped run began";
-  const Case cases[] = {
+  ExpectUsageErrors({
       {{"--text", "KR", "--first", "5", "log.cbr"}, "--first goes with --serial"},
       {{"--serial", "--first", "0", "log.cbr"}, firstRange},
       {{"--serial", "--first", "1000000000", "log.cbr"}, firstRange},
@@ -66,17 +63,7 @@ TEST(CliOptions, shouldRefuseOptionsThatAskForNothingSensible) {
       {{"--finish", "--backup", "log.cbr"}, finishAlone},
       {{"--finish"}, "no log given"},
       {{"--finish", "-"}, "- (the standard input) leaves nothing to finish"},
-  };
-  TempFolder folder;
-  WriteBytes("log.cbr", kLog);
-  for (const auto& c : cases) {
-    const CliRun run = RunCli(c.arguments);
-    EXPECT_EQ(run.code, 2) << c.error;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "quillbeck-cli: " + c.error);
-    EXPECT_EQ(run.out, "");
-  }
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_FALSE(Exists("temp.txt"));
+  });
 }
 
 TEST(CliOptions, shouldTakeTheShortAndTheJoinedSpellings) {

@@ -19,21 +19,14 @@
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/UsageErrors.h"
 
 using namespace testing_support;
 
 namespace {
 
-const std::string kUsage =
-    "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
-    "                     [--] LOG...\n"
-    "       quillbeck-cli --finish [--] LOG...\n";
 TEST(CommandLine, shouldRefuseACommandLineThatAsksForNothingSensible) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string error;
-  };
-  const Case cases[] = {
+  ExpectUsageErrors({
       {{}, "choose --serial or --text TEXT"},
       {{"log.cbr"}, "choose --serial or --text TEXT"},
       {{"--serial", "--text", "KR", "log.cbr"}, "--serial and --text cannot be given together"},
@@ -44,17 +37,7 @@ TEST(CommandLine, shouldRefuseACommandLineThatAsksForNothingSensible) {
       {{"log.cbr", "--text"}, "--text needs the text to write"},
       {{"--serial", ""}, "an empty name names no log"},
       {{"--serial", "--", ""}, "an empty name names no log"},
-  };
-  TempFolder folder;
-  WriteBytes("log.cbr", kLog);
-  for (const auto& c : cases) {
-    const CliRun run = RunCli(c.arguments);
-    EXPECT_EQ(run.code, 2) << c.error;
-    EXPECT_EQ(run.err, "quillbeck-cli: " + c.error + "\n" + kUsage);
-    EXPECT_EQ(run.out, "");
-  }
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_FALSE(Exists("temp.txt"));
+  });
 }
 
 TEST(CommandLine, shouldTellItsUseAndItsVersion) {
@@ -247,8 +230,7 @@ TEST(CommandLine, shouldHandOnEachLogsLineBeforeTheNextLog) {
   std::ostringstream err;
   std::string beforeB;
   RecordingFileSystem recorder;
-  recorder.Before("LookUp " + logconv::FullPathOf("b.cbr"), 1,
-                  [&] { beforeB = watched.handedOn; });
+  recorder.Before("LookUp " + logconv::FullPathOf("b.cbr"), 1, [&] { beforeB = watched.handedOn; });
   logconv::ScopedFileSystem scoped(recorder);
   EXPECT_EQ(cli::RunCommandLine({"--serial", "a.cbr", "b.cbr", "c.cbr"}, out, err), 1);
   EXPECT_EQ(beforeB, "a.cbr" + kDone);
