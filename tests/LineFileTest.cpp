@@ -1,5 +1,6 @@
 // LineFile on real files: the line rules, the 128-byte blocks, and the misuse codes.
 #include "logconv/LineFile.h"
+#include "logconv/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -406,17 +407,28 @@ TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOn
     for (char& c : bytes) c = alphabet[random() % (i % 2 ? 8 : 4)];
     inputs.push_back(bytes);
   }
+  // quillbeck-cli's blocks, and the smallest, split and copy the same lines as the window's.
+  const std::size_t blockSizes[] = {LineFile::kBufferSize, std::size_t{16}, std::size_t{65536}};
+  // One shape on the disk, through the system's own calls; every shape in memory, where the
+  // same lines are read and written through the same calls without a flush to wait for.
+  const std::string onDisk = std::string(127, 'x') + "\r\n" + std::string(300, 'q') + "\r\x1A";
+  WriteBytes("in.txt", onDisk);
+  for (const std::size_t blockSize : blockSizes) {
+    ASSERT_EQ(ReadAllLines("in.txt", blockSize), ReferenceLines(onDisk)) << blockSize;
+    CopyLines("in.txt", "copy.txt", blockSize);
+    ASSERT_EQ(ReadBytes("copy.txt"), ReferenceLinesWritten(ReferenceLines(onDisk))) << blockSize;
+  }
+  MemoryFileSystem memory;
+  const ScopedFileSystem scoped(memory);
   for (const auto& input : inputs) {
-    WriteBytes("in.txt", input);
+    memory.Put("in.txt", input);
     const std::vector<Text> lines = ReferenceLines(input);
     const std::string expected = ReferenceLinesWritten(lines);
-    // quillbeck-cli's blocks, and the smallest, split and copy the same lines as the window's.
-    for (const std::size_t blockSize :
-         {LineFile::kBufferSize, std::size_t{16}, std::size_t{65536}}) {
+    for (const std::size_t blockSize : blockSizes) {
       ASSERT_EQ(ReadAllLines("in.txt", blockSize), lines)
           << blockSize << " " << testing::PrintToString(input);
       CopyLines("in.txt", "copy.txt", blockSize);
-      ASSERT_EQ(ReadBytes("copy.txt"), expected)
+      ASSERT_EQ(memory.Bytes("copy.txt"), expected)
           << blockSize << " " << testing::PrintToString(input);
     }
   }
