@@ -240,11 +240,13 @@ TEST(FolderTurn, shouldMakeARunWaitForTheFolderByAnyOfItsNames) {
   MakeFolder("Logs");
   auto first = std::make_unique<cli::FolderTurn>(folder.Path() + "\\Logs", [] {});
   std::atomic<bool> taken{false};
+  std::atomic<bool> waitingLong{false};
   std::thread second([&] {
-    const cli::FolderTurn turn(folder.Path() + "\\LOGS\\.", [] {});
+    const cli::FolderTurn turn(folder.Path() + "\\LOGS\\.", [&] { waitingLong = true; });
     taken = true;
   });
-  ::Sleep(300);
+  // The second says it waits long, which it does only while the first holds the turn.
+  while (!waitingLong && !taken) std::this_thread::yield();
   EXPECT_FALSE(taken) << "the second run did not wait";
   first.reset();
   second.join();
