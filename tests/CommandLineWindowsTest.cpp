@@ -16,9 +16,11 @@
 
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
+#include "logconv/FileSystem.h"
 #include "logconv/WideText.h"
 #include "tests/CliRun.h"
 #include "tests/ForeignFolder.h"
+#include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
 
@@ -231,6 +233,120 @@ TEST(CliProgram, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
     }
     EXPECT_FALSE(Exists("temp.txt"));
   }
+}
+
+// quillbeck-cli.exe started on name while this process holds the folder's turn. It must say,
+// on its standard error, that it waits for another run, and finish once the turn is given back.
+class SecondRun {
+ public:
+  explicit SecondRun(const std::string& name) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    err_ = ::CreateFileW(L"second-err.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(err_, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = err_;
+    startup.hStdError = err_;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring line = L"\"" + logconv::WideForDisplay(QUILLBECK_CLI_PATH) + L"\" --serial \"" +
+                        logconv::WideForDisplay(name) + L"\"";
+    EXPECT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &process_))
+        << ::GetLastError();
+  }
+  ~SecondRun() {
+    if (process_.hProcess) {
+      ::TerminateProcess(process_.hProcess, 1);
+      ::CloseHandle(process_.hThread);
+      ::CloseHandle(process_.hProcess);
+    }
+    if (err_ != INVALID_HANDLE_VALUE) ::CloseHandle(err_);
+  }
+  SecondRun(const SecondRun&) = delete;
+  SecondRun& operator=(const SecondRun&) = delete;
+
+  // What it said once it said a line, or ended without one.
+  std::string FirstWords() {
+    for (;;) {
+      const std::string said = Exists("second-err.txt") ? ReadBytes("second-err.txt") : "";
+      if (said.find('\n') != std::string::npos) return said;
+      if (::WaitForSingleObject(process_.hProcess, 10) == WAIT_OBJECT_0) return said;
+    }
+  }
+  // Its exit code once it has ended; a run that does not end within a minute is stopped and
+  // counts as failed.
+  DWORD Finished() {
+    if (::WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return 259;
+    DWORD code = 1;
+    ::GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  HANDLE err_ = INVALID_HANDLE_VALUE;
+  PROCESS_INFORMATION process_{};
+};
+
+std::string WaitingWords(const std::string& folder) {
+  return "quillbeck-cli: waiting for another run in " + folder + " to finish";
+}
+
+// The turn is the folder's, among the programs of the machine, and it is held for the whole
+// rewrite: while this run is inside its first pass on one log, quillbeck-cli.exe on another log
+// of that folder waits for the turn itself, not for temp.txt.
+TEST(CliProgram, shouldHoldTheFoldersTurnForTheWholeRewrite) {
+  TempFolder folder;
+  MakeFolder("sub");
+  WriteBytes("sub\\a.cbr", kLog);
+  WriteBytes("sub\\b.cbr", kLog);
+  std::unique_ptr<SecondRun> second;
+  std::string said;
+  RecordingFileSystem recorder;
+  recorder.Before("Write " + folder.Path() + "\\sub\\temp.txt", 1, [&] {
+    second = std::make_unique<SecondRun>(folder.Path() + "\\sub\\b.cbr");
+    said = second->FirstWords();
+  });
+  {
+    const logconv::ScopedFileSystem scoped(recorder);
+    const CliRun first = RunCli({"--serial", "sub\\a.cbr"});
+    EXPECT_EQ(first.code, 0) << first.err;
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(said.find(WaitingWords(folder.Path() + "\\sub")), std::string::npos) << said;
+  EXPECT_EQ(second->Finished(), 0u) << ReadBytes("second-err.txt");
+  EXPECT_TRUE(Rewritten("sub\\a.cbr"));
+  EXPECT_TRUE(Rewritten("sub\\b.cbr"));
+}
+
+// A run that ended while it held the folder's turn, without giving it up (killed, or its
+// thread gone), leaves the system's mutex abandoned: the next run takes the turn all the same
+// and holds it for its whole rewrite.
+TEST(CliProgram, shouldTakeATurnThatARunEndedWithoutGivingUp) {
+  TempFolder folder;
+  WriteBytes("a.cbr", kLog);
+  WriteBytes("b.cbr", kLog);
+  // The thread's turn is never given back: it ends with the thread, as it would with a run.
+  std::thread ended([&] { (void)new cli::FolderTurn(folder.Path(), [] {}); });
+  ended.join();
+  std::unique_ptr<SecondRun> second;
+  std::string said;
+  RecordingFileSystem recorder;
+  recorder.Before("Write " + folder.Path() + "\\temp.txt", 1, [&] {
+    second = std::make_unique<SecondRun>(folder.Path() + "\\b.cbr");
+    said = second->FirstWords();
+  });
+  {
+    const logconv::ScopedFileSystem scoped(recorder);
+    const CliRun first = RunCli({"--serial", "a.cbr"});
+    EXPECT_EQ(first.code, 0) << first.err;
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(said.find(WaitingWords(folder.Path())), std::string::npos) << said;
+  EXPECT_EQ(second->Finished(), 0u) << ReadBytes("second-err.txt");
+  EXPECT_TRUE(Rewritten("a.cbr"));
+  EXPECT_TRUE(Rewritten("b.cbr"));
 }
 
 // The turn belongs to the folder, whatever name reaches it: another run that names it in
