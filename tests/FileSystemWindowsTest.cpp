@@ -99,6 +99,33 @@ TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
   EXPECT_EQ(ReadBytes("ro.txt"), "keep");
 }
 
+// A logger may save a log in place at the same size; what tells then is the last-write time,
+// so the identity carries it, in the system's own ticks. (A program may set the change time
+// back on Windows too; Wine keeps the Unix one, so only the last-write time is tried here.)
+TEST_F(WindowsFileSystem, shouldCarryTheLastWriteTimeInTheIdentity) {
+  WriteBytes("log.cbr", "QSO: contacts");
+  FileSystem& system = HostFileSystem();
+  NativeHandle handle = kNoHandle;
+  ASSERT_EQ(system.OpenRewrite("log.cbr", handle), 0);
+  FileIdentity before;
+  ASSERT_EQ(system.Identify(handle, before), 0);
+  FILETIME written{};
+  ASSERT_TRUE(::GetFileTime(reinterpret_cast<HANDLE>(handle), nullptr, nullptr, &written));
+  ULARGE_INTEGER later{};
+  later.LowPart = written.dwLowDateTime;
+  later.HighPart = written.dwHighDateTime;
+  later.QuadPart += 20000000;  // two seconds on
+  written.dwLowDateTime = later.LowPart;
+  written.dwHighDateTime = later.HighPart;
+  ASSERT_TRUE(::SetFileTime(reinterpret_cast<HANDLE>(handle), nullptr, nullptr, &written));
+  FileIdentity after;
+  ASSERT_EQ(system.Identify(handle, after), 0);
+  EXPECT_EQ(after.size, before.size);
+  EXPECT_EQ(after.modified, before.modified + 20000000);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(system.Close(handle), 0);
+}
+
 // Wine runs on a Unix file system, reachable as drive Z:, so a full disk can be had from its
 // /dev/full. Windows has nothing of the kind to open; there the test cannot run.
 bool UnderWine() {
