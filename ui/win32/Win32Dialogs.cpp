@@ -30,8 +30,8 @@ std::vector<wchar_t> SystemFilter(const logconv::Text& filter) {
 
 class Win32DialogProvider final : public DialogProvider {
  public:
-  // The system's own dialog with its defaults: a name that does not exist is accepted, and
-  // accepting leaves the current directory at the chosen file's folder (no OFN_NOCHANGEDIR).
+  // The system's own dialog with its defaults: a name that does not exist is accepted, and the
+  // current directory is as the dialog leaves it (no OFN_NOCHANGEDIR asked for either way).
   std::optional<logconv::Text> ChooseFile(const logconv::Text& filter, int filterIndex,
                                           const logconv::Text& proposed) override {
     std::vector<wchar_t> file(32768, L'\0');
