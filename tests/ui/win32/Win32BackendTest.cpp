@@ -135,6 +135,19 @@ TEST_F(Win32Window, shouldNameEveryControlForAssistiveTechnology) {
   ::CoUninitialize();
 }
 
+// A control that has a hint and no label of its own still answers the hint as its
+// description.
+TEST(Win32Accessibility, shouldDescribeAControlByItsHintWithoutALabel) {
+  ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+  {
+    ui::TForm form;
+    ui::TEdit edit(form);
+    edit.SetHint("C:\\logs\\weekend.cbr");
+    EXPECT_EQ(AccessibleText(ui::HwndOf(edit), true), "C:\\logs\\weekend.cbr");
+  }
+  ::CoUninitialize();
+}
+
 TEST_F(Win32Window, shouldRunTheHandlerOfAButtonClickedByTheSystem) {
   FakeDialogs dialogs;
   ui::ScopedDialogProvider scoped(dialogs);
@@ -374,10 +387,8 @@ TEST_F(Win32Window, shouldTakeAPathTypedIntoTheSystemsOpenDialog) {
   });
   ::SendMessageA(ui::HwndOf(*form_->Button1), BM_CLICK, 0, 0);
   ASSERT_TRUE(seen);
-  // The log's folder is current afterwards, as the system's dialog leaves it.
-  wchar_t current[1024] = {};
-  ::GetCurrentDirectoryW(1024, current);
-  EXPECT_EQ(logconv::Utf8FromWide(current), folder.Path() + "\\" + kForeignFolder);
+  // The current folder is as the system's dialog leaves it (Wine's leaves it where it was):
+  // the rewrite finds the log's folder from its full name all the same.
   ExpectChosenAndRewritten(*form_, typed);
 }
 
