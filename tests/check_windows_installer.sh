@@ -3,7 +3,8 @@
 # own made afresh: a quiet install; the files, the Start-menu shortcut, the .cbr type, "Open
 # with" for .log, and quillbeck-cli.exe on the PATH; a .cbr log opened through its type (as a
 # double-click in Explorer opens it) comes up chosen and Change rewrites it; a later version
-# replaces this one, this one is refused over it, the later one again repairs it; a quiet
+# replaces this one, this one is refused over it, the later one again repairs it, another build
+# of the later one replaces it; a quiet
 # uninstall leaves none of it; another program's .cbr default is left as it was.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -117,7 +118,25 @@ grep -aq '^Property(S): REINSTALL = ALL' "$work/again.log" || fail "installing t
 [ -f "$installed/quillbeck-cli.exe" ] || fail "installing the same version again repaired nothing"
 [ "$(products)" = 1 ] && [ "$(shown_version)" = "$later_version" ] ||
   fail "installing the same version again changed what is installed: $(shown_version)"
-wine_in msiexec /x "Z:${later//\//\\}" /qn || fail "msiexec /x"
+# Another build of the same version (the product code and the package code of a new build)
+# replaces the installed one instead of going beside it.
+rebuilt="$work/rebuilt.msi"
+cp "$later" "$rebuilt"
+new_guid() { tr 'a-f' 'A-F' </proc/sys/kernel/random/uuid; }
+product_code=$(new_guid)
+msibuild "$rebuilt" -q "DELETE FROM \`Property\` WHERE \`Property\` = 'ProductCode'" ||
+  fail "msibuild could not take the product code out"
+msibuild "$rebuilt" -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('ProductCode', '{$product_code}')" ||
+  fail "msibuild could not give the rebuilt package its product code"
+msibuild "$rebuilt" -s "Quillbeck" "Quillbeck" "x64;1033" "{$(new_guid)}" ||
+  fail "msibuild could not give the rebuilt package its package code"
+wine_in msiexec /i "Z:${rebuilt//\//\\}" /qn || fail "msiexec /i of another build of the same version"
+[ "$(products)" = 1 ] || fail "another build of the same version went beside it: $(products) installed"
+key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | grep -qi "{$product_code}" ||
+  fail "another build of the same version is not the one installed"
+[ "$(shown_version)" = "$later_version" ] || fail "another build shows as $(shown_version)"
+[ -f "$installed/quillbeck-cli.exe" ] || fail "another build left no quillbeck-cli.exe"
+wine_in msiexec /x "Z:${rebuilt//\//\\}" /qn || fail "msiexec /x"
 
 [ ! -e "$installed" ] || fail "Program Files\\Quillbeck is still there: $(ls "$installed")"
 [ -z "$(shortcut)" ] || fail "the shortcut is still there"
