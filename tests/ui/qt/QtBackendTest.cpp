@@ -373,6 +373,28 @@ TEST_F(QtWindow, shouldLetATextBoxTakeItsFocusAtOnceWhenNoScreenReaderListens) {
   EXPECT_TRUE(Edit2()->hasSelectedText());
 }
 
+// With a screen reader listening, the text box takes its focus one turn of the event loop
+// later, once the reader has been told that the focus came; and takes it then. Run on a real
+// display with the accessibility bus of a session of its own (window_tests_with_a_screen_reader),
+// where Qt's bridge to it is on.
+class QtWindowWithScreenReader : public QtWindow {};
+
+TEST_F(QtWindowWithScreenReader, shouldLetATextBoxTakeItsFocusOneTurnLater) {
+  // Qt joins the bus a few turns of the event loop after it starts.
+  ASSERT_TRUE(WaitUntil([] { return QAccessible::isActive(); }, 10000))
+      << "no accessibility bus is listening";
+  QWidget* window = ui::WidgetOf(*form_);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Edit2()->setText("KR");
+  ui::WidgetOf(*form_->Button1)->setFocus();
+  Edit2()->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(Edit2()->hasSelectedText());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Edit2()->hasFocus());
+  EXPECT_TRUE(Edit2()->hasSelectedText());
+}
+
 // The keyboard's focus: on the first control in the Tab order as the window opens, and back
 // on the control that had it once a message box or the file dialog closes. (After the test of
 // the file dialog: a dialog that lived in another test's folder leaves Qt's file model behind.)
