@@ -48,6 +48,9 @@ grep -qE 'NoRepair +REG_DWORD +0x1$' <<<"$entry" || fail "the uninstall entry of
 key 'HKCR\Applications\Quillbeck.exe' /v FriendlyAppName | grep -qE 'REG_SZ +Quillbeck$' ||
   fail "no FriendlyAppName for Open with"
 grep -q $'\r$' "$installed/README.txt" || fail "README.txt has no CR LF line ends"
+# It says, as README.md does, that .cbr goes to Quillbeck only where no other program has it.
+tr -d '\r' <"$installed/README.txt" | tr '\n' ' ' | grep -q 'on a double-click where no other program opens them already' ||
+  fail "README.txt does not say that .cbr is taken only where no other program has it"
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut Quillbeck"
 # The shortcut shows the icon drawn at every size, not the program's own 32-pixel one.
 LC_ALL=C tr -d '\000' < "$(shortcut)" | grep -aq 'QuillbeckIcon' || fail "the shortcut has no icon of its own"
