@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "cli/HostCommandLine.h"
 #include "logconv/LogRewrite.h"
 
 namespace cli {
@@ -76,6 +77,10 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
   while (next.Next()) {
     const logconv::Text& argument = next.Current();
     if (argument.empty()) return UsageError("an empty name names no log");
+    if (!onlyLogs && IsSystemHelpOption(argument)) {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    }
     if (onlyLogs || argument[0] != '-') {
       line.logs.push_back(argument);
       continue;

@@ -34,6 +34,10 @@ class FolderTurn {
   std::intptr_t held_ = -1;
 };
 
+// Whether the argument asks for the help in the system's own way beside --help: "/?" on
+// Windows, as every program there takes it; nothing elsewhere, where it names a file.
+bool IsSystemHelpOption(const logconv::Text& argument);
+
 // The standard input and output carry a log's very bytes: no line end is translated.
 void UseBinaryStandardStreams();
 

@@ -28,6 +28,10 @@ std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument) {
   return {argument};
 }
 
+bool IsSystemHelpOption(const logconv::Text&) {
+  return false;
+}
+
 namespace {
 
 // Tries take every 20 ms until it answers yes (true) or fails (false, with errno other than

@@ -56,7 +56,21 @@ bool Matches(const wchar_t* pattern, const wchar_t* name) {
   return *pattern == L'\0';
 }
 
+// As the system's own search, and dir, match: a pattern that ends in ".*" also takes a name
+// without any dot ("*.*" every name, "log.*" "log" too).
+bool MatchesAsDirDoes(const std::wstring& pattern, const std::wstring& name) {
+  if (Matches(pattern.c_str(), name.c_str())) return true;
+  const bool endsInDotStar =
+      pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, L".*") == 0;
+  return endsInDotStar && name.find(L'.') == std::wstring::npos &&
+         Matches(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
+}
+
 }  // namespace
+
+bool IsSystemHelpOption(const logconv::Text& argument) {
+  return argument == "/?";
+}
 
 std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument) {
   const auto wide = logconv::WideFromUtf8(argument);
@@ -73,7 +87,7 @@ std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument) {
   if (search != INVALID_HANDLE_VALUE) {
     do {
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-      if (Matches(upperPattern.c_str(), Upper(found.cFileName).c_str())) {
+      if (MatchesAsDirDoes(upperPattern, Upper(found.cFileName))) {
         names.push_back(found.cFileName);
       }
     } while (::FindNextFileW(search, &found));

@@ -207,6 +207,19 @@ std::string FinishedReport(logconv::Leftover finished) {
          "erased";
 }
 
+// Which file was held for the whole wait, in words: the system says only 32.
+std::string WorkFileHeldWords(const logconv::Text& full) {
+  std::error_code failed;
+  if (std::filesystem::equivalent(logconv::PathOf(full),
+                                  logconv::PathOf(logconv::WorkFilePathFor(full)), failed)) {
+    return "I/O error 32: the log is itself named \"" + std::string(logconv::kWorkFileName) +
+           "\", the name of the work file beside it. Rename the log and try again";
+  }
+  return "I/O error 32: the work file \"" + std::string(logconv::kWorkFileName) +
+         "\" beside the log is held by another program. Close that program, or let it finish, "
+         "and try again";
+}
+
 // Rewrites, checks or finishes one log; answers its report line. A stop requested meanwhile
 // is seen by the rewrite where it can still leave the log whole.
 std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::StopRequest& stop,
@@ -230,7 +243,13 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::Stop
     return FinishedReport(logconv::FinishStoppedRewrite(log.full, kBlockSize));
   }
   options.stop = &stop;
-  const logconv::LogSummary summary = logconv::RewriteLog(log.full, options);
+  const logconv::LogSummary summary = [&] {
+    try {
+      return logconv::RewriteLog(log.full, options);
+    } catch (const logconv::WorkFileHeld&) {
+      throw logconv::EInOutError(logconv::kErrorSharingViolation, WorkFileHeldWords(log.full));
+    }
+  }();
   return "All sent control groups changed! (" + WhatWasWritten(summary, line) +
          EarlierRun(summary, ", so it has a second SOAPBOX line now") + ")";
 }
