@@ -56,9 +56,8 @@ WorkFile::WorkFile(const Text& sourcePath, const RewriteOptions& options)
       if (failure.ErrorCode() == kErrorFileExists) {
         throw EInOutError(kErrorFileExists, DescribeLeftover(sourcePath, options.blockSize));
       }
-      if (failure.ErrorCode() != kErrorSharingViolation || clock.SteadyMilliseconds() >= giveUp) {
-        throw;
-      }
+      if (failure.ErrorCode() != kErrorSharingViolation) throw;
+      if (clock.SteadyMilliseconds() >= giveUp) throw WorkFileHeld();
       clock.Pause(20);
     }
   }

@@ -6,12 +6,20 @@
 #include <string_view>
 
 #include "logconv/FirstPass.h"
+#include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "logconv/RewriteOptions.h"
 #include "logconv/Text.h"
 #include "logconv/WorkFileName.h"
 
 namespace logconv {
+
+// The work file was held by another program for the whole wait: 32, as the system says it.
+// Told apart by its kind, so that quillbeck-cli can say which file was held.
+class WorkFileHeld : public EInOutError {
+ public:
+  WorkFileHeld() : EInOutError(kErrorSharingViolation) {}
+};
 
 // What opening the work file would refuse, found without making, holding or changing
 // anything: an entry that is no plain file, has a second name, or holds data (80, in words
