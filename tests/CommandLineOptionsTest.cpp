@@ -77,6 +77,15 @@ TEST(CliOptions, shouldTakeTheShortAndTheJoinedSpellings) {
     EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
   }
   EXPECT_EQ(RunCli({"-V"}).out, RunCli({"--version"}).out);
+#ifdef _WIN32
+  // As every Windows program takes it.
+  const CliRun slashQuestion = RunCli({"/?"});
+  EXPECT_EQ(slashQuestion.code, 0);
+  EXPECT_EQ(slashQuestion.out, help.out);
+#else
+  // Elsewhere it is a name: "?" in the root folder.
+  EXPECT_EQ(RunCli({"--serial", "/?"}).err, "/?: File not found. (code 2)\n");
+#endif
 
   TempFolder folder;
   WriteBytes("log.cbr", kLog);
@@ -385,11 +394,33 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
   testing_support::TestClock clock;
   const CliRun run = RunCli({"--serial", "log.cbr"}, "", clock);
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "log.cbr: I/O error 32. (code 32)\n");
+  // The line says which file was held.
+  EXPECT_EQ(run.err,
+            "log.cbr: I/O error 32: the work file \"temp.txt\" beside the log is held by another "
+            "program. Close that program, or let it finish, and try again. (code 32)\n");
   EXPECT_GE(clock.Waited(), 5000);
   EXPECT_LT(clock.Waited(), 5100);
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
 }
 #endif
+
+// A log that is itself named temp.txt stands in its own work file's place: the line says so.
+TEST(CliOptions, shouldSayWhenTheLogIsItselfNamedAsTheWorkFile) {
+  TempFolder folder;
+  // On Windows in any case, as the system finds names.
+#ifdef _WIN32
+  const std::string name = "TEMP.TXT";
+#else
+  const std::string name = "temp.txt";
+#endif
+  WriteBytes(name, kLog);
+  testing_support::TestClock clock;
+  const CliRun run = RunCli({"--serial", name}, "", clock);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, name +
+                         ": I/O error 32: the log is itself named \"temp.txt\", the name of the "
+                         "work file beside it. Rename the log and try again. (code 32)\n");
+  EXPECT_EQ(ReadBytes(name), kLog);
+}
 
 }  // namespace

@@ -54,6 +54,8 @@ class Wildcards : public testing::TestWithParam<WildcardCase> {
     MakeFolder("logs");
     WriteBytes("logs\\y.CBR", kLog);
     WriteBytes("logs\\x.cbr", kLog);
+    MakeFolder("dots");
+    for (const char* name : {"dots\\nodot", "dots\\log", "dots\\log.cbr"}) WriteBytes(name, kLog);
   }
   TempFolder folder_;
 };
@@ -105,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, Wildcards,
                                                       {"--serial", "C:*.cbr"},
                                                       0,
                                                       "C:a.cbr" + kDone + "C:B.CBR" + kDone,
+                                                      ""},
+                                         // As dir has it: a pattern that ends in ".*" takes
+                                         // names without any dot too.
+                                         WildcardCase{"starDotStarForEveryName",
+                                                      {"--serial", "dots\\*.*"},
+                                                      0,
+                                                      "dots\\log" + kDone + "dots\\log.cbr" +
+                                                          kDone + "dots\\nodot" + kDone,
+                                                      ""},
+                                         WildcardCase{"dotStarForTheNameAloneToo",
+                                                      {"--serial", "dots\\log.*"},
+                                                      0,
+                                                      "dots\\log" + kDone + "dots\\log.cbr" + kDone,
                                                       ""},
                                          WildcardCase{"noWildcardInFolderNames",
                                                       {"--serial", "l*s\\x.cbr"},
