@@ -30,6 +30,14 @@ path_value() { system_path | sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'; }
 default_of() { key "$1" /ve | grep 'REG_SZ' | grep -v '(value not set)' || true; }
 products() { key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | grep -c 'DisplayName.*Quillbeck' || true; }
 
+# The icon's name in the package ends as its content does, or the shell may show no icon on
+# the shortcut or in "Apps" (Windows' own validation, ICE50, warns so): in the Icon table, in
+# ARPPRODUCTICON and on the shortcut.
+table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }
+[ "$(table Icon | cut -f1)" = QuillbeckIcon.ico ] || fail "the icon's name is '$(table Icon | cut -f1)', not QuillbeckIcon.ico"
+table Property | grep -qx $'ARPPRODUCTICON\tQuillbeckIcon.ico' || fail "ARPPRODUCTICON does not name QuillbeckIcon.ico"
+[ "$(table Shortcut | cut -f9)" = QuillbeckIcon.ico ] || fail "the shortcut's icon is '$(table Shortcut | cut -f9)'"
+
 log_default_before=$(default_of 'HKCR\.log')
 [ -z "$(key 'HKCR\.cbr')" ] || fail "the fresh prefix already has a .cbr type"
 path_before=$(path_value)
