@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/ConsoleStreams.h"
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "logconv/FileSystem.h"
@@ -130,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, Wildcards,
 
 // While the program runs, the console reads its text as UTF-8, so that a name with letters
 // outside the console's code page shows right; the console's own code page comes back after.
+// What is shown on the console's screen from where the cursor stood, as many letters as
+// expected holds.
+std::wstring ShownOnTheConsole(HANDLE console, COORD from, std::size_t letters) {
+  std::wstring shown(letters, L' ');
+  DWORD read = 0;
+  ::ReadConsoleOutputCharacterW(console, shown.data(), static_cast<DWORD>(letters), from, &read);
+  shown.resize(read);
+  return shown;
+}
+
 TEST(Utf8Console, shouldSwitchTheConsoleToUtf8WhileItLives) {
   // A console of the test's own, as cmd gives the program one.
   ::FreeConsole();
@@ -140,6 +151,33 @@ TEST(Utf8Console, shouldSwitchTheConsoleToUtf8WhileItLives) {
     EXPECT_EQ(::GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
   }
   EXPECT_EQ(::GetConsoleOutputCP(), 437u);
+
+  // On the console every letter of a name shows, whatever its code page (437 holds neither
+  // "Ł" nor "ź"): the lines go to it in UTF-16, a letter cut between two writes included; the
+  // console's own buffer says what it shows.
+  const HANDLE console =
+      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE before = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  const bool known =
+      console != INVALID_HANDLE_VALUE && ::GetConsoleScreenBufferInfo(console, &info);
+  EXPECT_TRUE(known) << ::GetLastError();
+  if (known) {
+    ::SetStdHandle(STD_OUTPUT_HANDLE, console);
+    {
+      cli::ConsoleStreams streams;
+      // "Ölfeld Łódź.cbr: done", its "Ł" cut between two flushes.
+      streams.Out() << "\xC3\x96lfeld \xC5" << std::flush << "\x81\xC3\xB3"
+                    << "d\xC5\xBA.cbr: done" << std::flush;
+      EXPECT_TRUE(streams.Out().good());
+    }
+    ::SetStdHandle(STD_OUTPUT_HANDLE, before);
+    const std::wstring expected = L"\u00D6lfeld \u0141\u00F3d\u017A.cbr: done";
+    const std::wstring shown = ShownOnTheConsole(console, info.dwCursorPosition, expected.size());
+    EXPECT_TRUE(shown == expected) << logconv::Utf8FromWide(shown);
+  }
+  if (console != INVALID_HANDLE_VALUE) ::CloseHandle(console);
   ::FreeConsole();
 }
 
