@@ -68,9 +68,35 @@ void TEdit::SetCharCase(TEditCharCase charCase) {
   ::SetWindowLongPtrW(HwndOf(*this), GWL_STYLE, style);
 }
 
+namespace {
+
+constexpr UINT_PTR kPlainButtonSubclass = 0x5143;  // any number of our own, one per purpose
+
+// The window has no default button: Enter presses nothing. The dialog manager still makes a
+// push button that takes the focus look like the default one (BS_DEFPUSHBUTTON), which would
+// promise what Enter will not do; the button keeps its plain look, and Space presses it.
+LRESULT CALLBACK PlainButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR) {
+  if (message == BM_SETSTYLE && (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    wParam = (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_PUSHBUTTON;
+  }
+  if (message == WM_GETDLGCODE) {
+    // Never offered to the dialog manager as a default button to make.
+    const LRESULT code = ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return (code & ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON)) | DLGC_UNDEFPUSHBUTTON;
+  }
+  if (message == WM_NCDESTROY)
+    ::RemoveWindowSubclass(hwnd, PlainButtonProcedure, kPlainButtonSubclass);
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
 TButton::TButton(TControl& parent, const logconv::Text& caption)
     : TControl(CreateChild(parent, NativeKind::nkButton, L"BUTTON", caption,
-                           WS_TABSTOP | BS_PUSHBUTTON)) {}
+                           WS_TABSTOP | BS_PUSHBUTTON)) {
+  ::SetWindowSubclass(HwndOf(*this), PlainButtonProcedure, kPlainButtonSubclass, 0);
+}
 
 logconv::Text TButton::Caption() const {
   return WindowText(HwndOf(*this));
