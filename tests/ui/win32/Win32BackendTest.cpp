@@ -194,6 +194,45 @@ TEST_F(Win32Window, shouldMoveTheChoiceWithTheArrowKeysInTheEventLoop) {
   EXPECT_TRUE(form_->Edit2->Enabled());  // RadioButton2Click ran
 }
 
+// The window has no default button, so none may look like one: a push button that the Tab
+// key brings the focus to keeps the plain look (the dialog manager would make it the default
+// one), and Space still presses it.
+TEST_F(Win32Window, shouldDrawNoButtonAsTheDefaultOne) {
+  FakeDialogs dialogs;
+  ui::ScopedDialogProvider scoped(dialogs);
+  const auto looksDefault = [](const ui::TControl& button) {
+    return (::GetWindowLongPtrW(ui::HwndOf(button), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  std::vector<std::string> defaultLooking;
+  std::vector<std::string> focused;
+  // Browse, Exit, Change, in the Tab order from the source box: each Tab is handled by the
+  // event loop before the next step looks.
+  std::function<void(int)> step = [&](int tabsLeft) {
+    for (const ui::TControl* button : {static_cast<const ui::TControl*>(form_->Button1.get()),
+                                       static_cast<const ui::TControl*>(form_->Button2.get()),
+                                       static_cast<const ui::TControl*>(form_->Button3.get())}) {
+      if (::GetFocus() == ui::HwndOf(*button)) focused.push_back(button->Name());
+      if (looksDefault(*button)) defaultLooking.push_back(button->Name());
+    }
+    if (tabsLeft == 0) {
+      PressKey(VK_SPACE);
+      RunSoon([] { ui::TerminateApplication(); });
+      return;
+    }
+    PressKey(VK_TAB);
+    RunSoon([&step, tabsLeft] { step(tabsLeft - 1); });
+  };
+  RunSoon([&] {
+    ::SetFocus(ui::HwndOf(*form_->Edit1));
+    step(3);
+  });
+  ui::Application().Run();
+  EXPECT_EQ(focused, (std::vector<std::string>{"Button1", "Button2", "Button3"}));
+  EXPECT_TRUE(defaultLooking.empty()) << defaultLooking.front();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "No Source File!");
+}
+
 TEST_F(Win32Window, shouldTriggerNothingWithEnterOrEscape) {
   FakeDialogs dialogs;
   ui::ScopedDialogProvider scoped(dialogs);
