@@ -4,7 +4,8 @@ regenerate the files:
 - MAINICON.ico, the program's own icon resource: one 32 x 32 image in 16 colours, as the
   program has always carried it, and MAINICON.png, the same picture for the Linux window;
 - Quillbeck.ico, the icon that Windows shows for the installed program and its .cbr files:
-  the same picture at 16, 32, 48 and 256 pixels in true colour with an alpha channel (the
+  the same picture at 16 (drawn anew for that size), 32, 48 and 256 pixels in true colour
+  with an alpha channel (the
   256-pixel image as PNG, as Windows stores it), so that large-icon views and screens of 144
   dpi show a picture drawn at their size instead of a blown-up 32-pixel one;
 - quillbeck-SIZE.png, the other sizes for the Linux desktop's icon theme (its 32-pixel image
@@ -46,6 +47,34 @@ def draw():
     return grid
 
 
+def draw_small():
+    """The same picture drawn anew for 16 pixels, one cell to a pixel: shrunk from the 32-cell
+    drawing, the antenna's one-cell elements and the sheet's edge would come out half
+    transparent and faint. Every pixel is opaque or clear."""
+    small = 16
+    grid = [[None] * small for _ in range(small)]
+
+    def rect(x0, y0, x1, y1, colour):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                grid[y][x] = colour
+
+    rect(4, 6, 14, 15, GRAY)
+    rect(3, 5, 13, 14, WHITE)
+    for x in range(3, 14):
+        grid[5][x] = grid[14][x] = BLACK
+    for y in range(5, 15):
+        grid[y][3] = grid[y][13] = BLACK
+    rect(4, 6, 12, 7, NAVY)
+    for y in (9, 11, 13):
+        rect(4, y, 12, y, BLUE)
+        rect(7, y, 7, y, SILVER)
+    rect(7, 0, 8, 4, BLACK)
+    for y, x0, x1 in ((0, 4, 11), (2, 3, 12), (4, 5, 10)):
+        rect(x0, y, x1, y, RED)
+    return grid
+
+
 def ico(grid):
     rows = []
     for y in reversed(range(SIZE)):  # bitmaps run bottom up
@@ -74,7 +103,9 @@ SUBSAMPLES = 8
 
 def render(grid, size):
     """The picture at size x size in RGBA: each pixel the average of the picture's cells under
-    it, so every size shows the same drawing (sharp at multiples of 32, softened between)."""
+    it, so every size shows the same drawing (sharp at multiples of its own size, softened
+    between)."""
+    cells = len(grid)
     pixels = []
     for y in range(size):
         row = []
@@ -82,8 +113,8 @@ def render(grid, size):
             red = green = blue = alpha = 0
             for sy in range(SUBSAMPLES):
                 for sx in range(SUBSAMPLES):
-                    cell_y = (y * SUBSAMPLES + sy) * SIZE // (size * SUBSAMPLES)
-                    cell_x = (x * SUBSAMPLES + sx) * SIZE // (size * SUBSAMPLES)
+                    cell_y = (y * SUBSAMPLES + sy) * cells // (size * SUBSAMPLES)
+                    cell_x = (x * SUBSAMPLES + sx) * cells // (size * SUBSAMPLES)
                     index = grid[cell_y][cell_x]
                     if index is not None:
                         r, g, b = PALETTE[index]
@@ -143,7 +174,7 @@ def true_colour_ico(renders):
 
 if __name__ == "__main__":
     picture = draw()
-    renders = {size: render(picture, size) for size in SIZES}
+    renders = {size: render(draw_small() if size == 16 else picture, size) for size in SIZES}
     with open("MAINICON.ico", "wb") as out:
         out.write(ico(picture))
     with open("MAINICON.png", "wb") as out:
