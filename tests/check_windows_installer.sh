@@ -33,7 +33,8 @@ products() { key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
 # The icon's name in the package ends as its content does, or the shell may show no icon on
 # the shortcut or in "Apps" (Windows' own validation, ICE50, warns so): in the Icon table, in
 # ARPPRODUCTICON and on the shortcut.
-table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }
+# (msiinfo writes the Icon table's streams into a folder beside it: in the test's own folder.)
+table() { (cd "$work" && msiinfo export "$msi" "$1") | tr -d '\r' | tail -n +4; }
 [ "$(table Icon | cut -f1)" = QuillbeckIcon.ico ] || fail "the icon's name is '$(table Icon | cut -f1)', not QuillbeckIcon.ico"
 table Property | grep -qx $'ARPPRODUCTICON\tQuillbeckIcon.ico' || fail "ARPPRODUCTICON does not name QuillbeckIcon.ico"
 [ "$(table Shortcut | cut -f9)" = QuillbeckIcon.ico ] || fail "the shortcut's icon is '$(table Shortcut | cut -f9)'"
