@@ -1,4 +1,5 @@
-# cmake -DMSIBUILD=... -DMSI=... -DWXS=... -DVERSION=... -P FinishInstaller.cmake: puts what
+# cmake -DMSIBUILD=... -DMSI=... -DWXS=... -DVERSION=... -DPRODUCT_VERSION=...
+# -P FinishInstaller.cmake: puts what
 # wixl has no element for into the installer it wrote:
 # - the entry that puts the installed folder at the front of the system's PATH on install and
 #   takes it out again on uninstall: an Environment table, and the two actions that read it;
@@ -6,7 +7,8 @@
 # - the .cbr default only where no other program has one: the search for what opens .cbr
 #   files now, and the condition on the component that makes Quillbeck the default;
 # - an upgrade that also replaces the same version (another build of it), and a second
-#   install of the same package that repairs instead of doing nothing.
+#   install of the same package that repairs instead of doing nothing;
+# - the pages a double-click shows (InstallerDialogs.cmake).
 # VERSION is the installer's own three-number version (InstallerVersion.cmake).
 file(READ ${WXS} source)
 # The GUID that follows before= in the installer's source, as the tables write it: in braces,
@@ -54,6 +56,8 @@ set(queries
     # over it.
     "DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'"
     "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('${upgrade_code}', '${VERSION}', 513, 'WIX_UPGRADE_DETECTED')")
+include(${CMAKE_CURRENT_LIST_DIR}/InstallerDialogs.cmake)
+list(APPEND queries ${installer_dialog_queries})
 foreach(query IN LISTS queries)
   execute_process(COMMAND ${MSIBUILD} ${MSI} -q "${query}" RESULT_VARIABLE failed)
   if(failed)

@@ -35,10 +35,11 @@ function(quillbeck_msi target msi version)
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${QUILLBECK_WIXL} -a x64 -D Version=${installer_version}
             -D ProductVersion=${version} -o ${msi} ${wxs}
     COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${QUILLBECK_MSIBUILD} -DMSI=${msi} -DWXS=${wxs}
-            -DVERSION=${installer_version}
+            -DVERSION=${installer_version} -DPRODUCT_VERSION=${version}
             -P ${PROJECT_SOURCE_DIR}/cmake/FinishInstaller.cmake
     DEPENDS Quillbeck quillbeck-cli ${wxs} ${QUILLBECK_WINDOWS_README}
             ${PROJECT_SOURCE_DIR}/cmake/FinishInstaller.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/InstallerDialogs.cmake
             ${PROJECT_SOURCE_DIR}/cmake/InstallerVersion.cmake
             ${PROJECT_SOURCE_DIR}/ui/icons/Quillbeck.ico
     VERBATIM)

@@ -1,0 +1,93 @@
+# Included by FinishInstaller.cmake: the installer's pages, which wixl writes none of, as
+# tables of their own: a welcome page with the product and its version, the progress page,
+# and a finish page; Cancel on the welcome page leaves the computer as it was. Only a full
+# user interface shows them: /qn and /passive stay as silent as before.
+# PRODUCT_VERSION is the product's own four-number version, as the programs carry it.
+set(title_style "{\\QuillbeckTitle}")
+set(installer_dialog_queries
+    "CREATE TABLE `TextStyle` (`TextStyle` CHAR(72) NOT NULL, `FaceName` CHAR(32) NOT NULL, `Size` SHORT NOT NULL, `Color` LONG, `StyleBits` SHORT PRIMARY KEY `TextStyle`)"
+    "INSERT INTO `TextStyle` (`TextStyle`, `FaceName`, `Size`, `StyleBits`) VALUES ('QuillbeckText', 'Tahoma', 8, 0)"
+    "INSERT INTO `TextStyle` (`TextStyle`, `FaceName`, `Size`, `StyleBits`) VALUES ('QuillbeckTitle', 'Tahoma', 12, 1)"
+    "INSERT INTO `Property` (`Property`, `Value`) VALUES ('DefaultUIFont', 'QuillbeckText')"
+    "CREATE TABLE `Dialog` (`Dialog` CHAR(72) NOT NULL, `HCentering` SHORT NOT NULL, `VCentering` SHORT NOT NULL, `Width` SHORT NOT NULL, `Height` SHORT NOT NULL, `Attributes` LONG, `Title` CHAR(128) LOCALIZABLE, `Control_First` CHAR(50) NOT NULL, `Control_Default` CHAR(50), `Control_Cancel` CHAR(50) PRIMARY KEY `Dialog`)"
+    "CREATE TABLE `Control` (`Dialog_` CHAR(72) NOT NULL, `Control` CHAR(50) NOT NULL, `Type` CHAR(20) NOT NULL, `X` SHORT NOT NULL, `Y` SHORT NOT NULL, `Width` SHORT NOT NULL, `Height` SHORT NOT NULL, `Attributes` LONG, `Property` CHAR(72), `Text` LONGCHAR LOCALIZABLE, `Control_Next` CHAR(50), `Help` CHAR(255) LOCALIZABLE PRIMARY KEY `Dialog_`, `Control`)"
+    "CREATE TABLE `ControlEvent` (`Dialog_` CHAR(72) NOT NULL, `Control_` CHAR(50) NOT NULL, `Event` CHAR(50) NOT NULL, `Argument` CHAR(255) NOT NULL, `Condition` CHAR(255), `Ordering` SHORT PRIMARY KEY `Dialog_`, `Control_`, `Event`, `Argument`, `Condition`)"
+    "CREATE TABLE `EventMapping` (`Dialog_` CHAR(72) NOT NULL, `Control_` CHAR(50) NOT NULL, `Event` CHAR(50) NOT NULL, `Attribute` CHAR(50) NOT NULL PRIMARY KEY `Dialog_`, `Control_`, `Event`)")
+
+# A page of 370 x 270 dialog units, centred, with a title, a line of text, and its buttons;
+# attributes 3: visible and modal (1 alone: visible and modeless, for the progress page).
+function(quillbeck_page name attributes title first default cancel)
+  list(APPEND installer_dialog_queries
+       "INSERT INTO `Dialog` (`Dialog`, `HCentering`, `VCentering`, `Width`, `Height`, `Attributes`, `Title`, `Control_First`, `Control_Default`, `Control_Cancel`) VALUES ('${name}', 50, 50, 370, 270, ${attributes}, '${title}', '${first}', '${default}', '${cancel}')")
+  set(installer_dialog_queries ${installer_dialog_queries} PARENT_SCOPE)
+endfunction()
+
+# A control; 196611 = visible, enabled, transparent, and & shown as itself: for text.
+function(quillbeck_control dialog name type x y width height attributes text next)
+  list(APPEND installer_dialog_queries
+       "INSERT INTO `Control` (`Dialog_`, `Control`, `Type`, `X`, `Y`, `Width`, `Height`, `Attributes`, `Text`, `Control_Next`) VALUES ('${dialog}', '${name}', '${type}', ${x}, ${y}, ${width}, ${height}, ${attributes}, '${text}', '${next}')")
+  set(installer_dialog_queries ${installer_dialog_queries} PARENT_SCOPE)
+endfunction()
+
+function(quillbeck_event dialog control event argument)
+  list(APPEND installer_dialog_queries
+       "INSERT INTO `ControlEvent` (`Dialog_`, `Control_`, `Event`, `Argument`, `Condition`, `Ordering`) VALUES ('${dialog}', '${control}', '${event}', '${argument}', '1', 1)")
+  set(installer_dialog_queries ${installer_dialog_queries} PARENT_SCOPE)
+endfunction()
+
+set(setup "Quillbeck ${PRODUCT_VERSION} Setup")
+
+quillbeck_page(WelcomeDlg 3 "${setup}" Install Install Cancel)
+quillbeck_control(WelcomeDlg Title Text 20 20 330 30 196611
+                  "${title_style}Welcome to Quillbeck ${PRODUCT_VERSION}" "")
+quillbeck_control(WelcomeDlg Description Text 20 60 330 90 196611
+                  "Quillbeck rewrites the sent exchange of every contact line of a Cabrillo log: a running serial number, or one fixed text.\r\n\r\nSetup installs Quillbeck ${PRODUCT_VERSION} and quillbeck-cli for every user of this computer. Press Install to go on, or Cancel to leave this computer as it is." "")
+quillbeck_control(WelcomeDlg Install PushButton 224 243 66 17 3 "&Install" Cancel)
+quillbeck_control(WelcomeDlg Cancel PushButton 296 243 66 17 3 "Cancel" Install)
+quillbeck_event(WelcomeDlg Install EndDialog Return)
+quillbeck_event(WelcomeDlg Cancel EndDialog Exit)
+
+quillbeck_page(ProgressDlg 1 "${setup}" Cancel Cancel Cancel)
+quillbeck_control(ProgressDlg Title Text 20 20 330 30 196611
+                  "${title_style}Installing Quillbeck ${PRODUCT_VERSION}" "")
+quillbeck_control(ProgressDlg ActionText Text 20 100 330 20 196611 "" "")
+# 65537: visible, and drawn as a bar that fills.
+quillbeck_control(ProgressDlg ProgressBar ProgressBar 20 125 330 12 65537 "" "")
+quillbeck_control(ProgressDlg Cancel PushButton 296 243 66 17 3 "Cancel" "")
+quillbeck_event(ProgressDlg Cancel EndDialog Exit)
+list(APPEND installer_dialog_queries
+     "INSERT INTO `EventMapping` (`Dialog_`, `Control_`, `Event`, `Attribute`) VALUES ('ProgressDlg', 'ActionText', 'ActionText', 'Text')"
+     "INSERT INTO `EventMapping` (`Dialog_`, `Control_`, `Event`, `Attribute`) VALUES ('ProgressDlg', 'ProgressBar', 'SetProgress', 'Progress')")
+
+quillbeck_page(ExitDialog 3 "${setup}" Finish Finish Finish)
+quillbeck_control(ExitDialog Title Text 20 20 330 30 196611
+                  "${title_style}Quillbeck ${PRODUCT_VERSION} is installed" "")
+quillbeck_control(ExitDialog Description Text 20 60 330 60 196611
+                  "Start it from the Start menu, or open a .cbr log with it. quillbeck-cli is on the PATH of new command prompts." "")
+quillbeck_control(ExitDialog Finish PushButton 296 243 66 17 3 "&Finish" "")
+quillbeck_event(ExitDialog Finish EndDialog Return)
+
+quillbeck_page(UserExit 3 "${setup}" Finish Finish Finish)
+quillbeck_control(UserExit Title Text 20 20 330 30 196611
+                  "${title_style}Quillbeck was not installed" "")
+quillbeck_control(UserExit Description Text 20 60 330 40 196611
+                  "Setup was cancelled: nothing was changed on this computer." "")
+quillbeck_control(UserExit Finish PushButton 296 243 66 17 3 "&Finish" "")
+quillbeck_event(UserExit Finish EndDialog Exit)
+
+quillbeck_page(FatalError 3 "${setup}" Finish Finish Finish)
+quillbeck_control(FatalError Title Text 20 20 330 30 196611
+                  "${title_style}Quillbeck could not be installed" "")
+quillbeck_control(FatalError Description Text 20 60 330 40 196611
+                  "Setup ended before it was done, and undid what it had begun." "")
+quillbeck_control(FatalError Finish PushButton 296 243 66 17 3 "&Finish" "")
+quillbeck_event(FatalError Finish EndDialog Exit)
+
+# The pages in the order of the installation; a repair and an upgrade show them too, an
+# uninstall only the progress.
+list(APPEND installer_dialog_queries
+     "INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('WelcomeDlg', 'NOT REMOVE', 1230)"
+     "INSERT INTO `InstallUISequence` (`Action`, `Sequence`) VALUES ('ProgressDlg', 1280)"
+     "INSERT INTO `InstallUISequence` (`Action`, `Sequence`) VALUES ('ExitDialog', -1)"
+     "INSERT INTO `InstallUISequence` (`Action`, `Sequence`) VALUES ('UserExit', -2)"
+     "INSERT INTO `InstallUISequence` (`Action`, `Sequence`) VALUES ('FatalError', -3)")
