@@ -231,7 +231,7 @@ TEST(InstalledIcon, shouldHoldTheSameTrueColourPictureAtEverySizeExplorerAsksFor
     EXPECT_EQ(at(15, 12), 0xFF000080u) << "the header band is not navy";
     EXPECT_EQ(at(20, 20), 0xFFFFFFFFu) << "the sheet is not white";
     EXPECT_EQ(at(0, 31) >> 24, 0u) << "the corner is not clear";
-    EXPECT_EQ(at(15, 2), 0xFF000000u) << "the antenna's mast is not black";
+    EXPECT_EQ(at(16, 2), 0xFF000000u) << "the antenna's mast is not black";
     if (size == 16) {
       // Drawn for its size: no pixel half there, as a picture shrunk from a larger one has.
       const auto faint = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t pixel) {
