@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logconv/Clock.h"
+#include "logconv/ContestExchange.h"
 #include "logconv/InOutError.h"
 #include "logconv/QsoLine.h"
 #include "logconv/RewriteOptions.h"
@@ -131,6 +132,14 @@ bool IsEarlierRunsLine(const Text& line) {
          UpperAscii(line.substr(0, kLength)) == UpperAscii(kSoapboxPrefix);
 }
 
+// A log whose contest sends no serial number keeps what it sent.
+void RefuseIfTheContestSendsNoSerial(const Text& line) {
+  const auto contest = ContestOfHeaderLine(line);
+  if (!contest) return;
+  const std::string_view exchange = ExchangeInPlaceOfSerial(*contest);
+  if (!exchange.empty()) throw ContestSendsNoSerial(*contest, exchange);
+}
+
 }  // namespace
 
 void ThrowIfStopped(const RewriteOptions& options) {
@@ -143,6 +152,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
   LogSummary summary;
   SerialNumberText serial(options.firstSerial);
   const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
+  const bool refuseByContest = serials && options.refuseContestsWithoutSerials;
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
   // The first bytes of the file, to say why a file without contact lines is refused.
@@ -153,6 +163,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
     log.ReadLine(line);
     ++lineNumber;
     if (lineNumber == 1) head = line.substr(0, 16);
+    if (refuseByContest) RefuseIfTheContestSendsNoSerial(line);
     if (summary.earlierRun.empty() && IsEarlierRunsLine(line)) {
       summary.earlierRun = TextTrim(line.substr(sizeof kSoapboxPrefix - 1, 32));
     }

@@ -34,6 +34,9 @@ struct RewriteOptions {
   // How long a run waits while another program holds the work file, before it gives up
   // with 32.
   int workFileWaitMilliseconds = 0;
+  // Whether serial numbers refuse (13) a log whose CONTEST: line names a contest that sends
+  // none (ContestExchange.h). The window numbers any log it is given, as it always has.
+  bool refuseContestsWithoutSerials = false;
   // The time written into the "SOAPBOX:" line, and the waits' measure.
   Clock* clock = &SystemClock();
   // Looked at on every line of the first pass and once more before the log is cut short: a
