@@ -104,6 +104,8 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       serial = true;
     } else if (argument == "--check") {
       check = true;
+    } else if (argument == "--any-contest") {
+      line.anyContest = true;
     } else if (argument == "--finish") {
       finish = true;
     } else if (name == "--text") {
@@ -124,10 +126,11 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       return UsageError("unknown option '" + argument + "'");
     }
   }
-  if (finish) return FinishLine(line, serial || text || first || check);
+  if (finish) return FinishLine(line, serial || text || first || check || line.anyContest);
   if (serial && text) return UsageError("--serial and --text cannot be given together");
   if (!serial && !text) return UsageError("choose --serial or --text TEXT");
   if (first && !serial) return UsageError("--first goes with --serial");
+  if (line.anyContest && !serial) return UsageError("--any-contest goes with --serial");
   if (line.logs.empty()) return UsageError("no log given");
   if (line.standardStreams && line.logs.size() > 1) {
     return UsageError("- (the standard input) must be the only log");

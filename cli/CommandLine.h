@@ -18,6 +18,8 @@ struct CommandLine {
   logconv::ControlGroupMode mode = logconv::ControlGroupMode::cgSerialNumber;
   logconv::Text fixedText;
   std::int64_t firstSerial = 1;
+  // Serial numbers for a log whose CONTEST: line names a contest that sends none.
+  bool anyContest = false;
   // Where each log's old bytes are kept: the log's name followed by this; empty for nowhere.
   logconv::Text backupSuffix;
   // In the order given; a log given twice is rewritten twice. "-" before "--" is the standard
@@ -29,7 +31,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name:
-//   (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]] [--] LOG...
+//   (--serial [--first N] [--any-contest] | --text TEXT) [--check] [--backup[=SUFFIX]]
+//   [--] LOG...
 // or --finish [--] LOG..., or -h/--help, or -V/--version. An option's value may follow it as the
 // next argument or after
 // "=". Everything after "--" is a log, however it is named.

@@ -14,6 +14,7 @@
 #include "cli/CommandLine.h"
 #include "cli/HostCommandLine.h"
 #include "display/ReportText.h"
+#include "logconv/ContestExchange.h"
 #include "logconv/FirstPass.h"
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
@@ -27,8 +28,8 @@ namespace cli {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillbeck-cli (--serial [--first N] | --text TEXT) [--check] [--backup[=SUFFIX]]\n"
-    "                     [--] LOG...\n"
+    "usage: quillbeck-cli (--serial [--first N] [--any-contest] | --text TEXT) [--check]\n"
+    "                     [--backup[=SUFFIX]] [--] LOG...\n"
     "       quillbeck-cli --finish [--] LOG...\n";
 constexpr char kHelp[] =
     "Rewrites the sent control group of every contact line of each Cabrillo LOG in place,\n"
@@ -36,6 +37,8 @@ constexpr char kHelp[] =
     "\n"
     "  --serial           1, 2, 3 ... right-aligned in five columns\n"
     "  --first N          the first serial number (1 to 999999999; 1 unless given)\n"
+    "  --any-contest      serial numbers for a log whose CONTEST: line names a contest that\n"
+    "                     sends none (CQ-WW-CW sends the CQ zone, ...); refused without it\n"
     "  --text TEXT        TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
     "  --check            say what a run would do, and change nothing\n"
     "  --backup[=SUFFIX]  keep the old log as LOG.bak (or LOG followed by SUFFIX); one\n"
@@ -126,6 +129,7 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
   options.blockSize = kBlockSize;
   options.firstSerial = line.firstSerial;
   options.workFileWaitMilliseconds = kForeignHolderWaitMilliseconds;
+  options.refuseContestsWithoutSerials = !line.anyContest;
   return options;
 }
 
@@ -263,6 +267,9 @@ bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
   try {
     work();
     return false;
+  } catch (const logconv::ContestSendsNoSerial& refusal) {
+    code = refusal.ErrorCode();
+    message = refusal.Message() + "; --any-contest numbers it all the same";
   } catch (const logconv::EInOutError& failure) {
     code = failure.ErrorCode();
     message = failure.Message();
