@@ -80,7 +80,8 @@ TEST(CommandLine, shouldRewriteTheSampleLogsFromAnotherFolder) {
   TempFolder elsewhere;
   // A work file here would refuse every log: the rewrite must make its own beside each log.
   WriteBytes("temp.txt", "an operator's notes");
-  const CliRun run = RunCli({"--serial", logs[0], logs[1],
+  // The CQ WW log sends zones, which --any-contest numbers all the same.
+  const CliRun run = RunCli({"--serial", "--any-contest", logs[0], logs[1],
                              "../" + std::filesystem::path(folder.Path()).filename().string() +
                                  "/contest logs/thxo-CQWPX.log"});
   EXPECT_EQ(run.code, 0) << run.err;
