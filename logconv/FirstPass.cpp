@@ -148,9 +148,67 @@ void ThrowIfStopped(const RewriteOptions& options) {
   }
 }
 
+namespace {
+
+// The serial numbers of a run: one series, or one per band or transmitter, each from the
+// first number.
+class SerialSource {
+ public:
+  explicit SerialSource(const RewriteOptions& options)
+      : kind_(options.series), first_(options.firstSerial), whole_(options.firstSerial) {}
+
+  // The next number of the line's series; refuses (13) a line that belongs to none.
+  const Text& Next(const Text& line, const ContactFields& fields, std::int64_t lineNumber) {
+    if (kind_ == SerialSeries::kWholeLog) return whole_.Next();
+    const Text name = SeriesOf(line, fields, lineNumber);
+    auto found = std::find_if(series_.begin(), series_.end(),
+                              [&name](const Series& series) { return series.name == name; });
+    if (found == series_.end()) {
+      series_.push_back({name, SerialNumberText(first_), first_ - 1});
+      found = series_.end() - 1;
+    }
+    ++found->last;
+    return found->numbers.Next();
+  }
+
+  void Into(LogSummary& summary) const {
+    for (const Series& series : series_) summary.seriesLast.emplace_back(series.name, series.last);
+  }
+
+ private:
+  struct Series {
+    Text name;
+    SerialNumberText numbers;
+    std::int64_t last;
+  };
+
+  Text SeriesOf(const Text& line, const ContactFields& fields, std::int64_t lineNumber) const {
+    if (kind_ == SerialSeries::kPerBand) {
+      const std::string_view frequency =
+          fields.count >= 1
+              ? std::string_view(line).substr(fields.begin[0], fields.end[0] - fields.begin[0])
+              : std::string_view();
+      if (const auto band = BandOfFrequency(frequency)) return Text(*band);
+      throw EInOutError(kErrorInvalidData,
+                        LineRefusal(lineNumber, "the frequency \"" + FieldForMessage(frequency) +
+                                                    "\", which lies in no band"));
+    }
+    if (const auto id = TransmitterOf(line, fields)) return Text(1, *id);
+    throw EInOutError(kErrorInvalidData,
+                      LineRefusal(lineNumber, "no transmitter ID (one digit) as its last field"));
+  }
+
+  SerialSeries kind_;
+  std::int64_t first_;
+  SerialNumberText whole_;
+  std::vector<Series> series_;
+};
+
+}  // namespace
+
 LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& options) {
   LogSummary summary;
-  SerialNumberText serial(options.firstSerial);
+  SerialSource serial(options);
   const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
   const bool refuseByContest = serials && options.refuseContestsWithoutSerials;
   std::int64_t lineNumber = 0;
@@ -178,7 +236,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
         sink.Soapbox(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
         soapboxPending = false;
       }
-      const Text& group = serials ? serial.Next() : options.fixedText;
+      const Text& group = serials ? serial.Next(line, fields, lineNumber) : options.fixedText;
       ReplaceSentControlGroup(line, fields, group);
     }
     // Upper-cased after the replacement, so that a new group given in lower case is too.
@@ -189,6 +247,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
   if (serials) {
     summary.firstSerial = options.firstSerial;
     summary.lastSerial = options.firstSerial + summary.contactLines - 1;
+    serial.Into(summary);
   }
   return summary;
 }

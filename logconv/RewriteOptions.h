@@ -10,6 +10,7 @@
 #include "logconv/Clock.h"
 #include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
+#include "logconv/SerialSeries.h"
 #include "logconv/StopRequest.h"
 #include "logconv/Text.h"
 
@@ -26,6 +27,8 @@ struct RewriteOptions {
   std::size_t blockSize = LineFile::kBufferSize;
   // The serial number of the first contact line, 1 to kLargestFirstSerial.
   std::int64_t firstSerial = 1;
+  // One series over the log, or one per band or per transmitter ID, each from firstSerial.
+  SerialSeries series = SerialSeries::kWholeLog;
   // Where the log's old bytes are kept, whole and on the disk, before the log is cut short;
   // empty for nowhere. A file of that name that holds exactly the log's bytes is kept as it
   // is; any other entry there, or a name that is the work file's or the log's own, refuses the
@@ -65,6 +68,9 @@ struct LogSummary {
   // The serial numbers written, for the serial mode (0 and 0 when there were none).
   std::int64_t firstSerial = 0;
   std::int64_t lastSerial = 0;
+  // For a series per band or per transmitter: each series' name ("20m", "1") and its last
+  // number, in the order the log first reaches them.
+  std::vector<std::pair<Text, std::int64_t>> seriesLast;
   // What the seventh fields held before, counted for a check only: how many different values
   // (up to kMostGroupsCounted), the commonest with their counts, commonest first (at most
   // three), and the first and the last as they stood.

@@ -1,0 +1,94 @@
+// Bands and transmitter IDs of contact lines.
+#include "logconv/SerialSeries.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+namespace logconv {
+
+namespace {
+
+struct BandRange {
+  std::int64_t lowKhz;
+  std::int64_t highKhz;
+  std::string_view band;
+  std::string_view designator;  // as Cabrillo also allows it in the field, from 50 MHz up
+};
+
+// The Cabrillo specification, QSO: frequency field: kHz for 1.8 to 28 MHz, kHz or the band
+// designator 50, 70, 144, 222, 432, 902, 1.2G ... above; the ranges are the amateur bands.
+constexpr std::array<BandRange, 19> kBands{{
+    {1800, 2000, "160m", ""},
+    {3500, 4000, "80m", ""},
+    {7000, 7300, "40m", ""},
+    {14000, 14350, "20m", ""},
+    {21000, 21450, "15m", ""},
+    {28000, 29700, "10m", ""},
+    {50000, 54000, "6m", "50"},
+    {70000, 71000, "4m", "70"},
+    {144000, 148000, "2m", "144"},
+    {222000, 225000, "1.25m", "222"},
+    {420000, 450000, "70cm", "432"},
+    {902000, 928000, "33cm", "902"},
+    {1240000, 1300000, "23cm", "1.2G"},
+    {2300000, 2450000, "13cm", "2.3G"},
+    {3300000, 3500000, "9cm", "3.4G"},
+    {5650000, 5925000, "6cm", "5.7G"},
+    {10000000, 10500000, "3cm", "10G"},
+    {24000000, 24250000, "1.2cm", "24G"},
+    {47000000, 47200000, "6mm", "47G"},
+}};
+
+// Above 47 GHz Cabrillo names the bands only.
+constexpr std::array<std::string_view, 5> kHighDesignators{"75G", "122G", "134G", "241G", "LIGHT"};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string_view> BandOfFrequency(std::string_view field) {
+  for (const BandRange& range : kBands) {
+    if (!range.designator.empty() && SameLetters(field, range.designator)) return range.band;
+  }
+  for (const std::string_view designator : kHighDesignators) {
+    if (SameLetters(field, designator)) return designator;
+  }
+  std::int64_t khz = 0;
+  const auto [end, failed] = std::from_chars(field.data(), field.data() + field.size(), khz);
+  if (failed != std::errc() || end != field.data() + field.size()) return std::nullopt;
+  for (const BandRange& range : kBands) {
+    if (khz >= range.lowKhz && khz <= range.highKhz) return range.band;
+  }
+  return std::nullopt;
+}
+
+std::optional<char> TransmitterOf(const Text& line, const ContactFields& fields) {
+  // Frequency, mode, date, time, call, report, exchange, call, report, exchange: the
+  // transmitter ID is an eleventh field or later, the line's last.
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  int count = 0;
+  std::size_t lastBegin = 0;
+  std::size_t lastEnd = 0;
+  for (std::size_t at = fields.afterKeyword; at < line.size();) {
+    while (at < line.size() && isBlank(line[at])) ++at;
+    if (at == line.size()) break;
+    lastBegin = at;
+    while (at < line.size() && !isBlank(line[at])) ++at;
+    lastEnd = at;
+    ++count;
+  }
+  if (count < 11 || lastEnd - lastBegin != 1) return std::nullopt;
+  const char id = line[lastBegin];
+  if (id < '0' || id > '9') return std::nullopt;
+  return id;
+}
+
+}  // namespace logconv
