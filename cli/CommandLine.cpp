@@ -119,6 +119,15 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       if (!number) return UsageError("--first needs a whole number from 1 to 999999999");
       first = true;
       line.firstSerial = *number;
+    } else if (name == "--per") {
+      const auto value = next.Value();
+      if (value == "band") {
+        line.series = logconv::SerialSeries::kPerBand;
+      } else if (value == "transmitter") {
+        line.series = logconv::SerialSeries::kPerTransmitter;
+      } else {
+        return UsageError("--per takes band or transmitter");
+      }
     } else if (name == "--backup") {
       line.backupSuffix = valueGiven ? next.Value().value_or("") : ".bak";
       if (line.backupSuffix.empty()) return UsageError("--backup= needs a suffix for the backup");
@@ -126,11 +135,17 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       return UsageError("unknown option '" + argument + "'");
     }
   }
-  if (finish) return FinishLine(line, serial || text || first || check || line.anyContest);
+  if (finish) {
+    return FinishLine(line, serial || text || first || check || line.anyContest ||
+                                line.series != logconv::SerialSeries::kWholeLog);
+  }
   if (serial && text) return UsageError("--serial and --text cannot be given together");
   if (!serial && !text) return UsageError("choose --serial or --text TEXT");
   if (first && !serial) return UsageError("--first goes with --serial");
   if (line.anyContest && !serial) return UsageError("--any-contest goes with --serial");
+  if (line.series != logconv::SerialSeries::kWholeLog && !serial) {
+    return UsageError("--per goes with --serial");
+  }
   if (line.logs.empty()) return UsageError("no log given");
   if (line.standardStreams && line.logs.size() > 1) {
     return UsageError("- (the standard input) must be the only log");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logconv/QsoLine.h"
+#include "logconv/SerialSeries.h"
 #include "logconv/Text.h"
 
 namespace cli {
@@ -18,6 +19,8 @@ struct CommandLine {
   logconv::ControlGroupMode mode = logconv::ControlGroupMode::cgSerialNumber;
   logconv::Text fixedText;
   std::int64_t firstSerial = 1;
+  // One series over each log, or one per band or per transmitter ID.
+  logconv::SerialSeries series = logconv::SerialSeries::kWholeLog;
   // Serial numbers for a log whose CONTEST: line names a contest that sends none.
   bool anyContest = false;
   // Where each log's old bytes are kept: the log's name followed by this; empty for nowhere.
@@ -31,7 +34,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name:
-//   (--serial [--first N] [--any-contest] | --text TEXT) [--check] [--backup[=SUFFIX]]
+//   (--serial [--first N] [--per band|transmitter] [--any-contest] | --text TEXT) [--check]
+//   [--backup[=SUFFIX]]
 //   [--] LOG...
 // or --finish [--] LOG..., or -h/--help, or -V/--version. An option's value may follow it as the
 // next argument or after

@@ -28,8 +28,8 @@ namespace cli {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillbeck-cli (--serial [--first N] [--any-contest] | --text TEXT) [--check]\n"
-    "                     [--backup[=SUFFIX]] [--] LOG...\n"
+    "usage: quillbeck-cli (--serial [--first N] [--per band|transmitter] [--any-contest] |\n"
+    "                      --text TEXT) [--check] [--backup[=SUFFIX]] [--] LOG...\n"
     "       quillbeck-cli --finish [--] LOG...\n";
 constexpr char kHelp[] =
     "Rewrites the sent control group of every contact line of each Cabrillo LOG in place,\n"
@@ -37,6 +37,8 @@ constexpr char kHelp[] =
     "\n"
     "  --serial           1, 2, 3 ... right-aligned in five columns\n"
     "  --first N          the first serial number (1 to 999999999; 1 unless given)\n"
+    "  --per band         a series of its own for each band, from the frequency field\n"
+    "  --per transmitter  a series of its own for each transmitter ID (the last field)\n"
     "  --any-contest      serial numbers for a log whose CONTEST: line names a contest that\n"
     "                     sends none (CQ-WW-CW sends the CQ zone, ...); refused without it\n"
     "  --text TEXT        TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
@@ -128,6 +130,7 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
   options.fixedText = logconv::InLogEncoding(line.fixedText);
   options.blockSize = kBlockSize;
   options.firstSerial = line.firstSerial;
+  options.series = line.series;
   options.workFileWaitMilliseconds = kForeignHolderWaitMilliseconds;
   options.refuseContestsWithoutSerials = !line.anyContest;
   return options;
@@ -142,10 +145,24 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The series of a run per band or per transmitter: "20m 1 to 3412, 15m 1 to 2100".
+std::string SeriesWritten(const logconv::LogSummary& summary) {
+  std::string written;
+  for (const auto& [name, last] : summary.seriesLast) {
+    if (!written.empty()) written += ", ";
+    written += (name.size() == 1 ? "transmitter " + name : name) + " " +
+               std::to_string(summary.firstSerial) +
+               (last > summary.firstSerial ? " to " + std::to_string(last) : "");
+  }
+  return written;
+}
+
 // "(1417 contact lines, serials 1 to 1417)" or "(1417 contact lines, "KR")".
 std::string WhatWasWritten(const logconv::LogSummary& summary, const CommandLine& line) {
   std::string written = Plural(summary.contactLines, "contact line", "contact lines") + ", ";
-  if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
+  if (!summary.seriesLast.empty()) {
+    written += "serials " + SeriesWritten(summary);
+  } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
     written += summary.contactLines == 1 ? "serial " + std::to_string(summary.firstSerial)
                                          : "serials " + std::to_string(summary.firstSerial) +
                                                " to " + std::to_string(summary.lastSerial);
@@ -191,7 +208,9 @@ std::string EarlierRun(const logconv::LogSummary& summary, const char* what) {
 std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& line) {
   std::string report = Plural(summary.contactLines, "contact line", "contact lines") + "; " +
                        WhatTheGroupsHold(summary) + "; ";
-  if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
+  if (!summary.seriesLast.empty()) {
+    report += "--serial would write " + SeriesWritten(summary);
+  } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
     report += "--serial would write " + std::to_string(summary.firstSerial);
     if (summary.contactLines > 1) report += " to " + std::to_string(summary.lastSerial);
   } else {
