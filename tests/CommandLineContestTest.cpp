@@ -66,3 +66,40 @@ TEST(CliContestOptions, shouldTakeAnyContestOnlyWithSerialNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A multi-two log whose rules give each band its own series.
+const std::string kMultiTwo =
+    "START-OF-LOG: 3.0\r\n"
+    "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 7 N1CALL 599 1 0\r\n"
+    "QSO: 21025 CW 2003-01-01 0001 N0CALL 599 8 N2CALL 599 1 1\r\n"
+    "QSO: 14030 CW 2003-01-01 0002 N0CALL 599 9 N3CALL 599 1 0\r\n"
+    "END-OF-LOG:\r\n";
+
+TEST(CliSeries, shouldSayTheSeriesWrittenPerBandAndPerTransmitter) {
+  TempFolder folder;
+  WriteBytes("m2.log", kMultiTwo);
+  const CliRun band = RunCli({"--serial", "--per", "band", "m2.log"});
+  EXPECT_EQ(band.code, 0) << band.err;
+  EXPECT_EQ(band.out,
+            "m2.log: All sent control groups changed! (3 contact lines, serials 20m 1 to 2, 15m "
+            "1)\n");
+  WriteBytes("m2.log", kMultiTwo);
+  const CliRun check = RunCli({"--check", "--serial", "--per=transmitter", "m2.log"});
+  EXPECT_EQ(check.code, 0) << check.err;
+  EXPECT_NE(check.out.find("--serial would write transmitter 0 1 to 2, transmitter 1 1\n"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(ReadBytes("m2.log"), kMultiTwo);
+}
+
+TEST(CliSeries, shouldTakePerOnlyAsBandOrTransmitterWithSerialNumbers) {
+  ExpectUsageErrors({
+      {{"--serial", "--per", "mode", "log.cbr"}, "--per takes band or transmitter"},
+      {{"--serial", "--per", "log.cbr"}, "--per takes band or transmitter"},
+      {{"--text", "KR", "--per", "band", "log.cbr"}, "--per goes with --serial"},
+  });
+}
+
+}  // namespace
