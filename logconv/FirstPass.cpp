@@ -225,7 +225,17 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
     if (summary.earlierRun.empty() && IsEarlierRunsLine(line)) {
       summary.earlierRun = TextTrim(line.substr(sizeof kSoapboxPrefix - 1, 32));
     }
-    if (IsQsoLine(line)) {
+    if (IsXQsoLine(line)) {
+      ++summary.xQsoLines;
+      if (options.numberXQsoLines) {
+        const ContactFields fields = FindContactFields(line, kXQsoKeywordLength);
+        if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
+          throw EInOutError(kErrorInvalidData, std::move(reason));
+        }
+        const Text& group = serials ? serial.Next(line, fields, lineNumber) : options.fixedText;
+        ReplaceSentControlGroup(line, fields, group);
+      }
+    } else if (IsQsoLine(line)) {
       const ContactFields fields = FindContactFields(line);
       if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
         throw EInOutError(kErrorInvalidData, std::move(reason));
@@ -246,7 +256,9 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
   log.Close();
   if (serials) {
     summary.firstSerial = options.firstSerial;
-    summary.lastSerial = options.firstSerial + summary.contactLines - 1;
+    const std::int64_t numbered =
+        summary.contactLines + (options.numberXQsoLines ? summary.xQsoLines : 0);
+    summary.lastSerial = options.firstSerial + numbered - 1;
     serial.Into(summary);
   }
   return summary;

@@ -113,11 +113,11 @@ bool IsCallSign(std::string_view field) {
 }
 }  // namespace
 
-ContactFields FindContactFields(const Text& line) {
+ContactFields FindContactFields(const Text& line, std::size_t keywordLength) {
   ContactFields fields;
   const char* const text = line.data();
   const std::size_t size = line.size();
-  std::size_t at = std::min(kKeywordLength, size);
+  std::size_t at = std::min(keywordLength, size);
   fields.afterKeyword = at;
   // Sixty-four bytes a step, which for most lines takes every field the walk needs at once:
   // the separators as a mask, and from it where fields begin and where they end. The k-th
@@ -187,6 +187,11 @@ std::string_view SentControlGroupOf(const Text& line, const ContactFields& field
 bool IsQsoLine(const Text& line) {
   return line.size() >= kKeywordLength &&
          std::memcmp(line.data(), kQsoKeyword, kKeywordLength) == 0;
+}
+
+bool IsXQsoLine(const Text& line) {
+  return line.size() >= kXQsoKeywordLength &&
+         std::memcmp(line.data(), "X-QSO:", kXQsoKeywordLength) == 0;
 }
 
 SerialNumberText::SerialNumberText(std::int64_t first) : text_(std::to_string(first - 1)) {

@@ -18,6 +18,11 @@ enum class ControlGroupMode {
 // Whether the line begins with exactly "QSO:" (case counts).
 bool IsQsoLine(const Text& line);
 
+// Whether the line begins with exactly "X-QSO:": a contact the log checker is to ignore, for
+// which a number was sent all the same. Its fields follow the keyword as a contact line's do.
+bool IsXQsoLine(const Text& line);
+inline constexpr std::size_t kXQsoKeywordLength = 6;
+
 // The serial numbers first, first + 1, ... one after another (1, 2, 3 ... unless told), each
 // right-aligned in five characters (a longer one written whole), each made from the one before
 // without converting a number. first is at least 1.
@@ -45,7 +50,8 @@ struct ContactFields {
   // Where the text after "QSO:" begins: a line without fields gets its group there.
   std::size_t afterKeyword = 0;
 };
-ContactFields FindContactFields(const Text& line);
+// The fields after the line's first keywordLength bytes ("QSO:", or "X-QSO:").
+ContactFields FindContactFields(const Text& line, std::size_t keywordLength = 4);
 
 // Whether a contact line's sent exchange is one field, so that its seventh field is the
 // received call: 8 or 9 fields after "QSO:" (9 with a transmitter number), the sixth of which

@@ -37,6 +37,9 @@ struct RewriteOptions {
   // How long a run waits while another program holds the work file, before it gives up
   // with 32.
   int workFileWaitMilliseconds = 0;
+  // Whether "X-QSO:" lines get their group too, in their place in the series, as contact lines
+  // do; otherwise they stay as they are (but for the upper case).
+  bool numberXQsoLines = false;
   // Whether serial numbers refuse (13) a log whose CONTEST: line names a contest that sends
   // none (ContestExchange.h). The window numbers any log it is given, as it always has.
   bool refuseContestsWithoutSerials = false;
@@ -62,6 +65,8 @@ inline constexpr std::int64_t kLargestFirstSerial = 999999999;
 // What the first pass found in a log: what its rewrite did, or would do.
 struct LogSummary {
   std::int64_t contactLines = 0;
+  // "X-QSO:" lines, counted whether or not they were given a group.
+  std::int64_t xQsoLines = 0;
   // The time text of the first line that an earlier run of Quillbeck wrote into the log (its
   // "SOAPBOX:" line, in either case); empty when no run had rewritten it.
   Text earlierRun;
