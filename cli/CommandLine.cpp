@@ -104,6 +104,8 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       serial = true;
     } else if (argument == "--check") {
       check = true;
+    } else if (argument == "--x-qso") {
+      line.xQso = true;
     } else if (argument == "--any-contest") {
       line.anyContest = true;
     } else if (argument == "--finish") {
@@ -136,7 +138,7 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
     }
   }
   if (finish) {
-    return FinishLine(line, serial || text || first || check || line.anyContest ||
+    return FinishLine(line, serial || text || first || check || line.anyContest || line.xQso ||
                                 line.series != logconv::SerialSeries::kWholeLog);
   }
   if (serial && text) return UsageError("--serial and --text cannot be given together");

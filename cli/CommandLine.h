@@ -21,6 +21,8 @@ struct CommandLine {
   std::int64_t firstSerial = 1;
   // One series over each log, or one per band or per transmitter ID.
   logconv::SerialSeries series = logconv::SerialSeries::kWholeLog;
+  // "X-QSO:" lines get their group too, in their place in the series.
+  bool xQso = false;
   // Serial numbers for a log whose CONTEST: line names a contest that sends none.
   bool anyContest = false;
   // Where each log's old bytes are kept: the log's name followed by this; empty for nowhere.

@@ -29,7 +29,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: quillbeck-cli (--serial [--first N] [--per band|transmitter] [--any-contest] |\n"
-    "                      --text TEXT) [--check] [--backup[=SUFFIX]] [--] LOG...\n"
+    "                      --text TEXT) [--x-qso] [--check] [--backup[=SUFFIX]] [--] LOG...\n"
     "       quillbeck-cli --finish [--] LOG...\n";
 constexpr char kHelp[] =
     "Rewrites the sent control group of every contact line of each Cabrillo LOG in place,\n"
@@ -39,6 +39,7 @@ constexpr char kHelp[] =
     "  --first N          the first serial number (1 to 999999999; 1 unless given)\n"
     "  --per band         a series of its own for each band, from the frequency field\n"
     "  --per transmitter  a series of its own for each transmitter ID (the last field)\n"
+    "  --x-qso            X-QSO: lines get their group too, in their place in the series\n"
     "  --any-contest      serial numbers for a log whose CONTEST: line names a contest that\n"
     "                     sends none (CQ-WW-CW sends the CQ zone, ...); refused without it\n"
     "  --text TEXT        TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
@@ -131,6 +132,7 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
   options.blockSize = kBlockSize;
   options.firstSerial = line.firstSerial;
   options.series = line.series;
+  options.numberXQsoLines = line.xQso;
   options.workFileWaitMilliseconds = kForeignHolderWaitMilliseconds;
   options.refuseContestsWithoutSerials = !line.anyContest;
   return options;
@@ -157,15 +159,26 @@ std::string SeriesWritten(const logconv::LogSummary& summary) {
   return written;
 }
 
+// "1417 contact lines", and the X-QSO lines beside them, saying whether they were numbered.
+std::string LinesCounted(const logconv::LogSummary& summary, const CommandLine& line) {
+  std::string counted = Plural(summary.contactLines, "contact line", "contact lines");
+  if (summary.xQsoLines > 0) {
+    counted += " and " + Plural(summary.xQsoLines, "X-QSO line", "X-QSO lines") +
+               (line.xQso ? "" : " (left as they are without --x-qso)");
+  }
+  return counted;
+}
+
 // "(1417 contact lines, serials 1 to 1417)" or "(1417 contact lines, "KR")".
 std::string WhatWasWritten(const logconv::LogSummary& summary, const CommandLine& line) {
-  std::string written = Plural(summary.contactLines, "contact line", "contact lines") + ", ";
+  std::string written = LinesCounted(summary, line) + ", ";
   if (!summary.seriesLast.empty()) {
     written += "serials " + SeriesWritten(summary);
   } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
-    written += summary.contactLines == 1 ? "serial " + std::to_string(summary.firstSerial)
-                                         : "serials " + std::to_string(summary.firstSerial) +
-                                               " to " + std::to_string(summary.lastSerial);
+    written += summary.lastSerial == summary.firstSerial
+                   ? "serial " + std::to_string(summary.firstSerial)
+                   : "serials " + std::to_string(summary.firstSerial) + " to " +
+                         std::to_string(summary.lastSerial);
   } else {
     written += GroupShown(logconv::UpperAscii(line.fixedText));
   }
@@ -206,13 +219,14 @@ std::string EarlierRun(const logconv::LogSummary& summary, const char* what) {
 
 // The one line of a check: what is there and what a run would write.
 std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& line) {
-  std::string report = Plural(summary.contactLines, "contact line", "contact lines") + "; " +
-                       WhatTheGroupsHold(summary) + "; ";
+  std::string report = LinesCounted(summary, line) + "; " + WhatTheGroupsHold(summary) + "; ";
   if (!summary.seriesLast.empty()) {
     report += "--serial would write " + SeriesWritten(summary);
   } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
     report += "--serial would write " + std::to_string(summary.firstSerial);
-    if (summary.contactLines > 1) report += " to " + std::to_string(summary.lastSerial);
+    if (summary.lastSerial > summary.firstSerial) {
+      report += " to " + std::to_string(summary.lastSerial);
+    }
   } else {
     report += "--text would write " + GroupShown(logconv::UpperAscii(line.fixedText));
   }
