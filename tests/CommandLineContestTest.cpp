@@ -94,6 +94,28 @@ TEST(CliSeries, shouldSayTheSeriesWrittenPerBandAndPerTransmitter) {
   EXPECT_EQ(ReadBytes("m2.log"), kMultiTwo);
 }
 
+TEST(CliSeries, shouldCountXQsoLinesAndNumberThemWithXQso) {
+  TempFolder folder;
+  const std::string log =
+      "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 7 N1CALL 599 1\r\n"
+      "X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 8 N2CALL 599 1\r\n"
+      "QSO: 14030 CW 2003-01-01 0002 N0CALL 599 9 N3CALL 599 1\r\n";
+  WriteBytes("x.log", log);
+  const CliRun check = RunCli({"--check", "--serial", "x.log"});
+  EXPECT_EQ(check.out.rfind("x.log: 2 contact lines and 1 X-QSO line (left as they are without "
+                            "--x-qso); ",
+                            0),
+            0u)
+      << check.out;
+  EXPECT_NE(check.out.find("--serial would write 1 to 2"), std::string::npos) << check.out;
+  const CliRun run = RunCli({"--serial", "--x-qso", "x.log"});
+  EXPECT_EQ(run.out,
+            "x.log: All sent control groups changed! (2 contact lines and 1 X-QSO line, serials "
+            "1 to 3)\n");
+  EXPECT_NE(ReadBytes("x.log").find("X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599    2 N2CALL"),
+            std::string::npos);
+}
+
 TEST(CliSeries, shouldTakePerOnlyAsBandOrTransmitterWithSerialNumbers) {
   ExpectUsageErrors({
       {{"--serial", "--per", "mode", "log.cbr"}, "--per takes band or transmitter"},

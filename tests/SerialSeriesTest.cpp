@@ -171,4 +171,36 @@ TEST(SerialSeries, shouldRefuseALineThatBelongsToNoSeriesBeforeTheLogIsTouched) 
   }
 }
 
+// X-QSO lines: counted always; numbered in their place in the series only when asked, and
+// otherwise left as they were (in upper case, as every line).
+TEST(SerialSeries, shouldNumberXQsoLinesInTheirPlaceOnlyWhenAsked) {
+  TempFolder folder;
+  const std::string log =
+      "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 7 N1CALL 599 1\r\n"
+      "X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 8 n2call 599 1\r\n"
+      "QSO: 21030 CW 2003-01-01 0002 N0CALL 599 9 N3CALL 599 1\r\n";
+  WriteBytes("log.cbr", log);
+  LogSummary left = RewriteLog("log.cbr", RewriteOptions());
+  EXPECT_EQ(left.contactLines, 2);
+  EXPECT_EQ(left.xQsoLines, 1);
+  EXPECT_EQ(left.lastSerial, 2);
+  EXPECT_EQ(Serials(ReadBytes("log.cbr")), "    1| 8 N2|    2|");
+  EXPECT_NE(ReadBytes("log.cbr").find("X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 8 N2CALL"),
+            std::string::npos);
+
+  WriteBytes("log.cbr", log);
+  RewriteOptions options;
+  options.numberXQsoLines = true;
+  const LogSummary numbered = RewriteLog("log.cbr", options);
+  EXPECT_EQ(numbered.xQsoLines, 1);
+  EXPECT_EQ(numbered.lastSerial, 3);
+  EXPECT_EQ(Serials(ReadBytes("log.cbr")), "    1|    2|    3|");
+
+  WriteBytes("log.cbr", log);
+  options.series = SerialSeries::kPerBand;
+  EXPECT_EQ(RewriteLog("log.cbr", options).seriesLast,
+            (std::vector<std::pair<Text, std::int64_t>>{{"20m", 2}, {"15m", 1}}));
+  EXPECT_EQ(Serials(ReadBytes("log.cbr")), "    1|    2|    1|");
+}
+
 }  // namespace
