@@ -44,15 +44,11 @@ constexpr std::array<ContestRow, 11> kContests{{
     {"JIDX-SSB", "a prefecture number or the CQ zone"},
 }};
 
-bool SameName(std::string_view a, std::string_view b) {
-  return UpperAscii(Text(a)) == UpperAscii(Text(b));
-}
-
 }  // namespace
 
 std::string_view ExchangeInPlaceOfSerial(std::string_view contest) {
   for (const ContestRow& row : kContests) {
-    if (SameName(row.contest, contest)) return row.exchange;
+    if (SameUpperAscii(row.contest, contest)) return row.exchange;
   }
   return {};
 }
@@ -61,7 +57,7 @@ std::optional<std::string_view> ContestOfHeaderLine(std::string_view line) {
   constexpr std::string_view kTag = "CONTEST:";
   // Most lines are contact lines: they are told apart by their first letter.
   if (line.empty() || (line[0] != 'C' && line[0] != 'c')) return std::nullopt;
-  if (line.size() < kTag.size() || !SameName(line.substr(0, kTag.size()), kTag)) {
+  if (line.size() < kTag.size() || !SameUpperAscii(line.substr(0, kTag.size()), kTag)) {
     return std::nullopt;
   }
   std::string_view name = line.substr(kTag.size());

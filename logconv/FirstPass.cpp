@@ -129,7 +129,7 @@ Text ReasonToRefuse(const Text& line, const ContactFields& fields, ControlGroupM
 bool IsEarlierRunsLine(const Text& line) {
   constexpr std::size_t kLength = sizeof kSoapboxPrefix - 1;
   return line.size() > kLength && line.compare(0, 8, "SOAPBOX:") == 0 &&
-         UpperAscii(line.substr(0, kLength)) == UpperAscii(kSoapboxPrefix);
+         SameUpperAscii(std::string_view(line).substr(0, kLength), kSoapboxPrefix);
 }
 
 // A log whose contest sends no serial number keeps what it sent.

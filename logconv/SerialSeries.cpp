@@ -16,7 +16,7 @@ struct BandRange {
   std::string_view designator;  // as Cabrillo also allows it in the field, from 50 MHz up
 };
 
-// The Cabrillo specification, QSO: frequency field: kHz for 1.8 to 28 MHz, kHz or the band
+// The Cabrillo format, its QSO: frequency field: kHz for 1.8 to 28 MHz, kHz or the band
 // designator 50, 70, 144, 222, 432, 902, 1.2G ... above; the ranges are the amateur bands.
 constexpr std::array<BandRange, 19> kBands{{
     {1800, 2000, "160m", ""},
@@ -43,23 +43,14 @@ constexpr std::array<BandRange, 19> kBands{{
 // Above 47 GHz Cabrillo names the bands only.
 constexpr std::array<std::string_view, 5> kHighDesignators{"75G", "122G", "134G", "241G", "LIGHT"};
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string_view> BandOfFrequency(std::string_view field) {
   for (const BandRange& range : kBands) {
-    if (!range.designator.empty() && SameLetters(field, range.designator)) return range.band;
+    if (!range.designator.empty() && SameUpperAscii(field, range.designator)) return range.band;
   }
   for (const std::string_view designator : kHighDesignators) {
-    if (SameLetters(field, designator)) return designator;
+    if (SameUpperAscii(field, designator)) return designator;
   }
   std::int64_t khz = 0;
   const auto [end, failed] = std::from_chars(field.data(), field.data() + field.size(), khz);

@@ -74,6 +74,13 @@ void CopyUpperAscii(const char* from, std::size_t size, char* to) {
   }
 }
 
+bool SameUpperAscii(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&upper](char x, char y) { return upper(x) == upper(y); });
+}
+
 Text UpperAscii(Text text) {
   CopyUpperAscii(text.data(), text.size(), text.data());
   return text;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace logconv {
 
@@ -40,6 +41,8 @@ Text UpperAscii(Text text);
 // The same from size bytes at from into as many at to; the two may be the same bytes, but
 // must not overlap otherwise.
 void CopyUpperAscii(const char* from, std::size_t size, char* to);
+// Whether a and b are the same bytes once a-z are turned into A-Z in both.
+bool SameUpperAscii(std::string_view a, std::string_view b);
 
 // Plain decimal, with a minus sign for negative values only.
 Text IntToText(std::int32_t value);
