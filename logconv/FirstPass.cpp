@@ -225,26 +225,22 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
     if (summary.earlierRun.empty() && IsEarlierRunsLine(line)) {
       summary.earlierRun = TextTrim(line.substr(sizeof kSoapboxPrefix - 1, 32));
     }
-    if (IsXQsoLine(line)) {
-      ++summary.xQsoLines;
-      if (options.numberXQsoLines) {
-        const ContactFields fields = FindContactFields(line, kXQsoKeywordLength);
-        if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
-          throw EInOutError(kErrorInvalidData, std::move(reason));
-        }
-        const Text& group = serials ? serial.Next(line, fields, lineNumber) : options.fixedText;
-        ReplaceSentControlGroup(line, fields, group);
-      }
-    } else if (IsQsoLine(line)) {
-      const ContactFields fields = FindContactFields(line);
+    // An X-QSO line counts always, and takes its group in its place only when asked to.
+    const bool xQso = IsXQsoLine(line);
+    if (xQso) ++summary.xQsoLines;
+    if ((xQso && options.numberXQsoLines) || IsQsoLine(line)) {
+      const ContactFields fields =
+          xQso ? FindContactFields(line, kXQsoKeywordLength) : FindContactFields(line);
       if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
         throw EInOutError(kErrorInvalidData, std::move(reason));
       }
-      sink.OldGroup(SentControlGroupOf(line, fields));
-      ++summary.contactLines;
-      if (soapboxPending) {
-        sink.Soapbox(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
-        soapboxPending = false;
+      if (!xQso) {
+        sink.OldGroup(SentControlGroupOf(line, fields));
+        ++summary.contactLines;
+        if (soapboxPending) {
+          sink.Soapbox(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
+          soapboxPending = false;
+        }
       }
       const Text& group = serials ? serial.Next(line, fields, lineNumber) : options.fixedText;
       ReplaceSentControlGroup(line, fields, group);
