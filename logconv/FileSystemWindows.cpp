@@ -91,6 +91,14 @@ std::int32_t OpenExistingOnDisk(const Text& name, DWORD access, NativeHandle& ha
   return 0;
 }
 
+// An opened entry as the rule for a held file reads it: a link, a junction, a folder or a
+// device is no plain file.
+OpenedEntry EntryOf(DWORD attributes, std::uint64_t size, std::uint64_t links) {
+  const DWORD notPlain =
+      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  return OpenedEntry{(attributes & notPlain) == 0, size, links};
+}
+
 // What an opened file to hold must be: a plain file with no other name, of 0 bytes unless it
 // may hold data. A link or junction is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT) and
 // refused here.
@@ -98,11 +106,9 @@ bool IsPlainFileToHold(HANDLE file, bool mayHoldData) {
   if (::GetFileType(file) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(file, &info)) return false;
-  const DWORD notPlain =
-      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-  const OpenedEntry entry{(info.dwFileAttributes & notPlain) == 0,
-                          Join(info.nFileSizeHigh, info.nFileSizeLow), info.nNumberOfLinks};
-  return JudgeToHold(entry, mayHoldData) == HoldVerdict::kHold;
+  return JudgeToHold(EntryOf(info.dwFileAttributes, Join(info.nFileSizeHigh, info.nFileSizeLow),
+                             info.nNumberOfLinks),
+                     mayHoldData) == HoldVerdict::kHold;
 }
 
 // The file goes when its last handle closes.
@@ -334,10 +340,7 @@ class WindowsFileSystem final : public FileSystem {
 }  // namespace
 
 bool IsFreshPlainFile(std::uint32_t attributes, std::uint64_t size, std::uint32_t links) {
-  const DWORD notPlain =
-      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-  return JudgeToHold(OpenedEntry{(attributes & notPlain) == 0, size, links},
-                     /*mayHoldData=*/false) == HoldVerdict::kHold;
+  return JudgeToHold(EntryOf(attributes, size, links), /*mayHoldData=*/false) == HoldVerdict::kHold;
 }
 
 std::unique_ptr<FileSystem> WindowsFileSystemNoting(std::vector<Text>& calls) {
