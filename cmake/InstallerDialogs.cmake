@@ -59,29 +59,23 @@ list(APPEND installer_dialog_queries
      "INSERT INTO `EventMapping` (`Dialog_`, `Control_`, `Event`, `Attribute`) VALUES ('ProgressDlg', 'ActionText', 'ActionText', 'Text')"
      "INSERT INTO `EventMapping` (`Dialog_`, `Control_`, `Event`, `Attribute`) VALUES ('ProgressDlg', 'ProgressBar', 'SetProgress', 'Progress')")
 
-quillbeck_page(ExitDialog 3 "${setup}" Finish Finish Finish)
-quillbeck_control(ExitDialog Title Text 20 20 330 30 196611
-                  "${title_style}Quillbeck ${PRODUCT_VERSION} is installed" "")
-quillbeck_control(ExitDialog Description Text 20 60 330 60 196611
-                  "Start it from the Start menu, or open a .cbr log with it. quillbeck-cli is on the PATH of new command prompts." "")
-quillbeck_control(ExitDialog Finish PushButton 296 243 66 17 3 "&Finish" "")
-quillbeck_event(ExitDialog Finish EndDialog Return)
+# A page that ends the installer, with its title, a line of text, and Finish, which ends the
+# dialog as end says (Return after an install, Exit after a cancel or a failure).
+macro(quillbeck_last_page name title description end)
+  quillbeck_page(${name} 3 "${setup}" Finish Finish Finish)
+  quillbeck_control(${name} Title Text 20 20 330 30 196611 "${title_style}${title}" "")
+  quillbeck_control(${name} Description Text 20 60 330 60 196611 "${description}" "")
+  quillbeck_control(${name} Finish PushButton 296 243 66 17 3 "&Finish" "")
+  quillbeck_event(${name} Finish EndDialog ${end})
+endmacro()
 
-quillbeck_page(UserExit 3 "${setup}" Finish Finish Finish)
-quillbeck_control(UserExit Title Text 20 20 330 30 196611
-                  "${title_style}Quillbeck was not installed" "")
-quillbeck_control(UserExit Description Text 20 60 330 40 196611
-                  "Setup was cancelled: nothing was changed on this computer." "")
-quillbeck_control(UserExit Finish PushButton 296 243 66 17 3 "&Finish" "")
-quillbeck_event(UserExit Finish EndDialog Exit)
-
-quillbeck_page(FatalError 3 "${setup}" Finish Finish Finish)
-quillbeck_control(FatalError Title Text 20 20 330 30 196611
-                  "${title_style}Quillbeck could not be installed" "")
-quillbeck_control(FatalError Description Text 20 60 330 40 196611
-                  "Setup ended before it was done, and undid what it had begun." "")
-quillbeck_control(FatalError Finish PushButton 296 243 66 17 3 "&Finish" "")
-quillbeck_event(FatalError Finish EndDialog Exit)
+quillbeck_last_page(ExitDialog "Quillbeck ${PRODUCT_VERSION} is installed"
+                    "Start it from the Start menu, or open a .cbr log with it. quillbeck-cli is on the PATH of new command prompts."
+                    Return)
+quillbeck_last_page(UserExit "Quillbeck was not installed"
+                    "Setup was cancelled: nothing was changed on this computer." Exit)
+quillbeck_last_page(FatalError "Quillbeck could not be installed"
+                    "Setup ended before it was done, and undid what it had begun." Exit)
 
 # The pages in the order of the installation; a repair and an upgrade show them too, an
 # uninstall only the progress.
