@@ -20,30 +20,32 @@ BLACK, NAVY, SILVER, GRAY, RED, BLUE, WHITE = 0, 4, 7, 8, 9, 12, 15
 SIZE = 32
 
 
+def fill(grid, x0, y0, x1, y1, colour):
+    """Paints the cells from (x0, y0) to (x1, y1), both included."""
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            grid[y][x] = colour
+
+
 def draw():
     """A grid of palette indices; None is transparent."""
     grid = [[None] * SIZE for _ in range(SIZE)]
 
-    def rect(x0, y0, x1, y1, colour):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                grid[y][x] = colour
-
     # The sheet with its shadow, header band and ruled contact lines.
-    rect(7, 11, 28, 31, GRAY)
-    rect(5, 9, 26, 29, WHITE)
+    fill(grid, 7, 11, 28, 31, GRAY)
+    fill(grid, 5, 9, 26, 29, WHITE)
     for x in range(5, 27):
         grid[9][x] = grid[29][x] = BLACK
     for y in range(9, 30):
         grid[y][5] = grid[y][26] = BLACK
-    rect(7, 11, 24, 13, NAVY)
+    fill(grid, 7, 11, 24, 13, NAVY)
     for y in range(16, 28, 3):
-        rect(7, y, 24, y, BLUE)
-        rect(14, y - 1, 14, y, SILVER)
+        fill(grid, 7, y, 24, y, BLUE)
+        fill(grid, 14, y - 1, 14, y, SILVER)
     # The antenna: a mast and three elements above the sheet.
-    rect(15, 0, 16, 8, BLACK)
+    fill(grid, 15, 0, 16, 8, BLACK)
     for y, half in ((1, 7), (4, 9), (7, 6)):
-        rect(16 - half, y, 15 + half, y, RED)
+        fill(grid, 16 - half, y, 15 + half, y, RED)
     return grid
 
 
@@ -54,24 +56,19 @@ def draw_small():
     small = 16
     grid = [[None] * small for _ in range(small)]
 
-    def rect(x0, y0, x1, y1, colour):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                grid[y][x] = colour
-
-    rect(4, 6, 14, 15, GRAY)
-    rect(3, 5, 13, 14, WHITE)
+    fill(grid, 4, 6, 14, 15, GRAY)
+    fill(grid, 3, 5, 13, 14, WHITE)
     for x in range(3, 14):
         grid[5][x] = grid[14][x] = BLACK
     for y in range(5, 15):
         grid[y][3] = grid[y][13] = BLACK
-    rect(4, 6, 12, 7, NAVY)
+    fill(grid, 4, 6, 12, 7, NAVY)
     for y in (9, 11, 13):
-        rect(4, y, 12, y, BLUE)
-        rect(7, y, 7, y, SILVER)
-    rect(7, 0, 8, 4, BLACK)
+        fill(grid, 4, y, 12, y, BLUE)
+        fill(grid, 7, y, 7, y, SILVER)
+    fill(grid, 7, 0, 8, 4, BLACK)
     for y, x0, x1 in ((0, 4, 11), (2, 3, 12), (4, 5, 10)):
-        rect(x0, y, x1, y, RED)
+        fill(grid, x0, y, x1, y, RED)
     return grid
 
 
