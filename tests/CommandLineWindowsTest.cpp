@@ -346,31 +346,39 @@ std::string WaitingWords(const std::string& folder) {
   return "quillbeck-cli: waiting for another run in " + folder + " to finish";
 }
 
+// Rewrites a.cbr and b.cbr of the folder logs (relative to the current one, "" for it) at
+// once: while this run is inside its first pass on a.cbr, quillbeck-cli.exe on b.cbr must say
+// that it waits for another run, and then finish. Both logs are rewritten.
+void ExpectTheSecondRunToWaitForTheTurn(const std::string& full, const std::string& logs) {
+  WriteBytes(logs + "a.cbr", kLog);
+  WriteBytes(logs + "b.cbr", kLog);
+  const std::string folder = logs.empty() ? full : full + "\\" + logs.substr(0, logs.size() - 1);
+  std::unique_ptr<SecondRun> second;
+  std::string said;
+  RecordingFileSystem recorder;
+  recorder.Before("Write " + folder + "\\temp.txt", 1, [&] {
+    second = std::make_unique<SecondRun>(folder + "\\b.cbr");
+    said = second->FirstWords();
+  });
+  {
+    const logconv::ScopedFileSystem scoped(recorder);
+    const CliRun first = RunCli({"--serial", logs + "a.cbr"});
+    EXPECT_EQ(first.code, 0) << first.err;
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(said.find(WaitingWords(folder)), std::string::npos) << said;
+  EXPECT_EQ(second->Finished(), 0u) << ReadBytes("second-err.txt");
+  EXPECT_TRUE(Rewritten(logs + "a.cbr"));
+  EXPECT_TRUE(Rewritten(logs + "b.cbr"));
+}
+
 // The turn is the folder's, among the programs of the machine, and it is held for the whole
 // rewrite: while this run is inside its first pass on one log, quillbeck-cli.exe on another log
 // of that folder waits for the turn itself, not for temp.txt.
 TEST(CliProgram, shouldHoldTheFoldersTurnForTheWholeRewrite) {
   TempFolder folder;
   MakeFolder("sub");
-  WriteBytes("sub\\a.cbr", kLog);
-  WriteBytes("sub\\b.cbr", kLog);
-  std::unique_ptr<SecondRun> second;
-  std::string said;
-  RecordingFileSystem recorder;
-  recorder.Before("Write " + folder.Path() + "\\sub\\temp.txt", 1, [&] {
-    second = std::make_unique<SecondRun>(folder.Path() + "\\sub\\b.cbr");
-    said = second->FirstWords();
-  });
-  {
-    const logconv::ScopedFileSystem scoped(recorder);
-    const CliRun first = RunCli({"--serial", "sub\\a.cbr"});
-    EXPECT_EQ(first.code, 0) << first.err;
-  }
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(said.find(WaitingWords(folder.Path() + "\\sub")), std::string::npos) << said;
-  EXPECT_EQ(second->Finished(), 0u) << ReadBytes("second-err.txt");
-  EXPECT_TRUE(Rewritten("sub\\a.cbr"));
-  EXPECT_TRUE(Rewritten("sub\\b.cbr"));
+  ExpectTheSecondRunToWaitForTheTurn(folder.Path(), "sub\\");
 }
 
 // A run that ended while it held the folder's turn, without giving it up (killed, or its
@@ -378,28 +386,10 @@ TEST(CliProgram, shouldHoldTheFoldersTurnForTheWholeRewrite) {
 // and holds it for its whole rewrite.
 TEST(CliProgram, shouldTakeATurnThatARunEndedWithoutGivingUp) {
   TempFolder folder;
-  WriteBytes("a.cbr", kLog);
-  WriteBytes("b.cbr", kLog);
   // The thread's turn is never given back: it ends with the thread, as it would with a run.
   std::thread ended([&] { (void)new cli::FolderTurn(folder.Path(), [] {}); });
   ended.join();
-  std::unique_ptr<SecondRun> second;
-  std::string said;
-  RecordingFileSystem recorder;
-  recorder.Before("Write " + folder.Path() + "\\temp.txt", 1, [&] {
-    second = std::make_unique<SecondRun>(folder.Path() + "\\b.cbr");
-    said = second->FirstWords();
-  });
-  {
-    const logconv::ScopedFileSystem scoped(recorder);
-    const CliRun first = RunCli({"--serial", "a.cbr"});
-    EXPECT_EQ(first.code, 0) << first.err;
-  }
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(said.find(WaitingWords(folder.Path())), std::string::npos) << said;
-  EXPECT_EQ(second->Finished(), 0u) << ReadBytes("second-err.txt");
-  EXPECT_TRUE(Rewritten("a.cbr"));
-  EXPECT_TRUE(Rewritten("b.cbr"));
+  ExpectTheSecondRunToWaitForTheTurn(folder.Path(), "");
 }
 
 // The turn belongs to the folder, whatever name reaches it: another run that names it in
