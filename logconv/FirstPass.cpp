@@ -11,10 +11,13 @@
 #include "logconv/InOutError.h"
 #include "logconv/QsoLine.h"
 #include "logconv/RewriteOptions.h"
+#include "logconv/SerialSource.h"
 
 namespace logconv {
 
-void GroupTally::OldGroup(std::string_view group) {
+void GroupTally::Contact(const ContactSeen& contact) {
+  if (contact.xQso) return;
+  const std::string_view group = SentControlGroupOf(contact.line, contact.fields);
   if (counts_.empty()) first_ = group;
   last_ = group;
   const auto found = counts_.find(Text(group));
@@ -44,22 +47,7 @@ void GroupTally::Into(LogSummary& summary) const {
   summary.commonestGroups = std::move(all);
 }
 
-Text FieldForMessage(std::string_view field) {
-  constexpr std::size_t kLongest = 24;
-  Text shown;
-  for (const char c : field.substr(0, kLongest)) {
-    shown += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
-  }
-  if (field.size() > kLongest) shown += "...";
-  return shown;
-}
-
 namespace {
-
-// A refusal of the log for what one of its lines holds.
-Text LineRefusal(std::int64_t lineNumber, const Text& why) {
-  return "Line " + std::to_string(lineNumber) + " has " + why + ", so nothing was changed";
-}
 
 // Whether the file's first bytes are text in UTF-16: a byte order mark, or NULs in every
 // other place, as an ASCII header line comes out in UTF-16.
@@ -150,66 +138,26 @@ void ThrowIfStopped(const RewriteOptions& options) {
 
 namespace {
 
-// The serial numbers of a run: one series, or one per band or transmitter, each from the
-// first number.
-class SerialSource {
- public:
-  explicit SerialSource(const RewriteOptions& options)
-      : kind_(options.series), first_(options.firstSerial), whole_(options.firstSerial) {}
-
-  // The next number of the line's series; refuses (13) a line that belongs to none.
-  const Text& Next(const Text& line, const ContactFields& fields, std::int64_t lineNumber) {
-    if (kind_ == SerialSeries::kWholeLog) return whole_.Next();
-    const Text name = SeriesOf(line, fields, lineNumber);
-    auto found = std::find_if(series_.begin(), series_.end(),
-                              [&name](const Series& series) { return series.name == name; });
-    if (found == series_.end()) {
-      series_.push_back({name, SerialNumberText(first_), first_ - 1});
-      found = series_.end() - 1;
-    }
-    ++found->last;
-    return found->numbers.Next();
+// A contact line, or an X-QSO line that is numbered: refused when the new group would damage
+// it, else given its group.
+void GiveGroup(Text& line, const ContactFields& fields, std::int64_t lineNumber, bool xQso,
+               SerialSource& serial, PassSink& sink, const RewriteOptions& options) {
+  if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
+    throw EInOutError(kErrorInvalidData, std::move(reason));
   }
-
-  void Into(LogSummary& summary) const {
-    for (const Series& series : series_) summary.seriesLast.emplace_back(series.name, series.last);
-  }
-
- private:
-  struct Series {
-    Text name;
-    SerialNumberText numbers;
-    std::int64_t last;
-  };
-
-  Text SeriesOf(const Text& line, const ContactFields& fields, std::int64_t lineNumber) const {
-    if (kind_ == SerialSeries::kPerBand) {
-      const std::string_view frequency =
-          fields.count >= 1
-              ? std::string_view(line).substr(fields.begin[0], fields.end[0] - fields.begin[0])
-              : std::string_view();
-      if (const auto band = BandOfFrequency(frequency)) return Text(*band);
-      throw EInOutError(kErrorInvalidData,
-                        LineRefusal(lineNumber, "the frequency \"" + FieldForMessage(frequency) +
-                                                    "\", which lies in no band"));
-    }
-    if (const auto id = TransmitterOf(line, fields)) return Text(1, *id);
-    throw EInOutError(kErrorInvalidData,
-                      LineRefusal(lineNumber, "no transmitter ID (one digit) as its last field"));
-  }
-
-  SerialSeries kind_;
-  std::int64_t first_;
-  SerialNumberText whole_;
-  std::vector<Series> series_;
-};
+  const Text& group = options.mode == ControlGroupMode::cgSerialNumber
+                          ? serial.Next(line, fields, lineNumber)
+                          : options.fixedText;
+  sink.Contact({line, fields, lineNumber, xQso, &group});
+  ReplaceSentControlGroup(line, fields, group);
+}
 
 }  // namespace
 
 LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& options) {
   LogSummary summary;
-  SerialSource serial(options);
   const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
+  SerialSource serial(options.series, options.firstSerial, serials && options.seriesGoesOn);
   const bool refuseByContest = serials && options.refuseContestsWithoutSerials;
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
@@ -228,34 +176,40 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
     // An X-QSO line counts always, and takes its group in its place only when asked to.
     const bool xQso = IsXQsoLine(line);
     if (xQso) ++summary.xQsoLines;
-    if ((xQso && options.numberXQsoLines) || IsQsoLine(line)) {
+    if (xQso || IsQsoLine(line)) {
       const ContactFields fields =
           xQso ? FindContactFields(line, kXQsoKeywordLength) : FindContactFields(line);
-      if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
-        throw EInOutError(kErrorInvalidData, std::move(reason));
-      }
+      const bool numbered = !xQso || options.numberXQsoLines;
       if (!xQso) {
-        sink.OldGroup(SentControlGroupOf(line, fields));
         ++summary.contactLines;
         if (soapboxPending) {
           sink.Soapbox(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
           soapboxPending = false;
         }
       }
-      const Text& group = serials ? serial.Next(line, fields, lineNumber) : options.fixedText;
-      ReplaceSentControlGroup(line, fields, group);
+      if (numbered && lineNumber >= options.fromLine) {
+        GiveGroup(line, fields, lineNumber, xQso, serial, sink, options);
+        ++summary.groupsWritten;
+      } else {
+        if (numbered) serial.Earlier(line, fields, lineNumber);
+        sink.Contact({line, fields, lineNumber, xQso, nullptr});
+      }
     }
     // Upper-cased after the replacement, so that a new group given in lower case is too.
     sink.Line(line);
   } while (!log.AtEnd());
   if (soapboxPending) throw EInOutError(kErrorInvalidData, NoContactLineMessage(head));
+  if (summary.groupsWritten == 0) {
+    throw EInOutError(kErrorInvalidData, "No contact line from line " +
+                                             std::to_string(options.fromLine) +
+                                             " on, so nothing was changed");
+  }
   log.Close();
   if (serials) {
-    summary.firstSerial = options.firstSerial;
-    const std::int64_t numbered =
-        summary.contactLines + (options.numberXQsoLines ? summary.xQsoLines : 0);
-    summary.lastSerial = options.firstSerial + numbered - 1;
-    serial.Into(summary);
+    summary.seriesWritten = serial.Written();
+    summary.firstSerial = summary.seriesWritten.front().first;
+    summary.lastSerial = summary.seriesWritten.front().last;
+    if (options.series == SerialSeries::kWholeLog) summary.seriesWritten.clear();
   }
   return summary;
 }

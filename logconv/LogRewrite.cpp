@@ -10,6 +10,7 @@
 #include "logconv/FirstPass.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
+#include "logconv/SerialStory.h"
 #include "logconv/WorkFile.h"
 #include "logconv/WriteBack.h"
 
@@ -73,6 +74,26 @@ void CutShort(LineFile& log, const FileIdentity& read, WorkFile& work, LogBackup
   if (backup) backup->Keep();
 }
 
+// A check's first pass feeds the tally of the old groups and, for serial numbers, their story.
+class CheckSinks final : public PassSink {
+ public:
+  explicit CheckSinks(const RewriteOptions& options) {
+    if (options.mode == ControlGroupMode::cgSerialNumber) story_.emplace(options.numberXQsoLines);
+  }
+  void Contact(const ContactSeen& contact) override {
+    tally_.Contact(contact);
+    if (story_) story_->Contact(contact);
+  }
+  void Into(LogSummary& summary) const {
+    tally_.Into(summary);
+    if (story_) summary.story = story_->Story();
+  }
+
+ private:
+  GroupTally tally_;
+  std::optional<SerialStoryTally> story_;
+};
+
 }  // namespace
 
 LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options) {
@@ -84,9 +105,9 @@ LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options) {
     LogBackup(options.backupPath, sourcePath, options.blockSize).Check(log.Identity());
   }
   LookAtWorkFilePlace(sourcePath, options.blockSize);
-  GroupTally tally;
-  LogSummary summary = FirstPass(log, tally, options);
-  tally.Into(summary);
+  CheckSinks sinks(options);
+  LogSummary summary = FirstPass(log, sinks, options);
+  sinks.Into(summary);
   return summary;
 }
 

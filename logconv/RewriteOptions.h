@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "logconv/LineFile.h"
 #include "logconv/QsoLine.h"
 #include "logconv/SerialSeries.h"
+#include "logconv/SerialStory.h"
 #include "logconv/StopRequest.h"
 #include "logconv/Text.h"
 
@@ -29,6 +31,12 @@ struct RewriteOptions {
   std::int64_t firstSerial = 1;
   // One series over the log, or one per band or per transmitter ID, each from firstSerial.
   SerialSeries series = SerialSeries::kWholeLog;
+  // The first line of the file (counted from 1) whose contact lines get a new group; the lines
+  // before it keep theirs. A log with no contact line from there on is refused (13).
+  std::int64_t fromLine = 1;
+  // Whether each series goes on from the number of its last line before fromLine, instead of
+  // beginning at firstSerial (for a logger whose numbering began again after a crash).
+  bool seriesGoesOn = false;
   // Where the log's old bytes are kept, whole and on the disk, before the log is cut short;
   // empty for nowhere. A file of that name that holds exactly the log's bytes is kept as it
   // is; any other entry there, or a name that is the work file's or the log's own, refuses the
@@ -60,8 +68,6 @@ inline constexpr char kLogChangedMessage[] =
 inline constexpr char kStoppedMessage[] =
     "Stopped before the log was written back: the log was not changed";
 
-inline constexpr std::int64_t kLargestFirstSerial = 999999999;
-
 // What the first pass found in a log: what its rewrite did, or would do.
 struct LogSummary {
   std::int64_t contactLines = 0;
@@ -70,12 +76,15 @@ struct LogSummary {
   // The time text of the first line that an earlier run of Quillbeck wrote into the log (its
   // "SOAPBOX:" line, in either case); empty when no run had rewritten it.
   Text earlierRun;
+  // The lines that got a new group (all the contact lines, unless only those from a line on
+  // were asked for; the X-QSO lines among them when they are numbered).
+  std::int64_t groupsWritten = 0;
   // The serial numbers written, for the serial mode (0 and 0 when there were none).
   std::int64_t firstSerial = 0;
   std::int64_t lastSerial = 0;
-  // For a series per band or per transmitter: each series' name ("20m", "1") and its last
-  // number, in the order the log first reaches them.
-  std::vector<std::pair<Text, std::int64_t>> seriesLast;
+  // For a series per band or per transmitter: each series written ("20m", "1"), in the order
+  // the log first reaches them.
+  std::vector<SeriesRange> seriesWritten;
   // What the seventh fields held before, counted for a check only: how many different values
   // (up to kMostGroupsCounted), the commonest with their counts, commonest first (at most
   // three), and the first and the last as they stood.
@@ -84,6 +93,8 @@ struct LogSummary {
   std::vector<std::pair<Text, std::int64_t>> commonestGroups;
   Text firstGroup;
   Text lastGroup;
+  // For a check in the serial mode: how the old groups run as serial numbers.
+  std::optional<SerialStory> story;
 };
 
 inline constexpr std::int64_t kMostGroupsCounted = 100000;

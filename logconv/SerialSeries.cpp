@@ -82,4 +82,34 @@ std::optional<char> TransmitterOf(const Text& line, const ContactFields& fields)
   return id;
 }
 
+std::optional<std::int64_t> SerialValueOf(std::string_view group) {
+  while (group.size() > 1 && group[0] == '0') group.remove_prefix(1);
+  std::int64_t value = 0;
+  if (group.empty() || group.size() > 9) return std::nullopt;
+  for (const char c : group) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string_view FrequencyOf(const Text& line, const ContactFields& fields) {
+  if (fields.count < 1) return {};
+  return std::string_view(line).substr(fields.begin[0], fields.end[0] - fields.begin[0]);
+}
+
+std::optional<Text> SeriesNameOf(SerialSeries kind, const Text& line, const ContactFields& fields) {
+  switch (kind) {
+    case SerialSeries::kWholeLog:
+      return Text();
+    case SerialSeries::kPerBand:
+      if (const auto band = BandOfFrequency(FrequencyOf(line, fields))) return Text(*band);
+      return std::nullopt;
+    case SerialSeries::kPerTransmitter:
+      if (const auto id = TransmitterOf(line, fields)) return Text(1, *id);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace logconv

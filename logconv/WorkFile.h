@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "logconv/FirstPass.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
+#include "logconv/PassSink.h"
 #include "logconv/RewriteOptions.h"
 #include "logconv/Text.h"
 #include "logconv/WorkFileName.h"
