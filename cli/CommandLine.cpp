@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "cli/HostCommandLine.h"
@@ -18,13 +19,13 @@ CommandLine UsageError(logconv::Text error) {
   return line;
 }
 
-// A whole number from 1 to the largest first serial, written in digits alone.
-std::optional<std::int64_t> FirstSerialOf(const logconv::Text& text) {
+// A whole number from 1 to largest, written in digits alone.
+std::optional<std::int64_t> WholeNumberOf(const logconv::Text& text, std::int64_t largest) {
   std::int64_t value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, failed] = std::from_chars(text.data(), end, value);
   if (text.empty() || text[0] == '+' || text[0] == '-' || failed != std::errc() || stop != end ||
-      value < 1 || value > logconv::kLargestFirstSerial) {
+      value < 1 || value > largest) {
     return std::nullopt;
   }
   return value;
@@ -69,7 +70,6 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
   CommandLine line;
   bool serial = false;
   bool text = false;
-  bool first = false;
   bool check = false;
   bool finish = false;
   bool onlyLogs = false;
@@ -117,10 +117,17 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
       line.fixedText = *value;
     } else if (name == "--first") {
       const auto value = next.Value();
-      const auto number = value ? FirstSerialOf(*value) : std::nullopt;
+      const auto number =
+          value ? WholeNumberOf(*value, logconv::kLargestFirstSerial) : std::nullopt;
       if (!number) return UsageError("--first needs a whole number from 1 to 999999999");
-      first = true;
+      line.firstGiven = true;
       line.firstSerial = *number;
+    } else if (name == "--from") {
+      const auto value = next.Value();
+      const auto number =
+          value ? WholeNumberOf(*value, std::numeric_limits<std::int64_t>::max()) : std::nullopt;
+      if (!number) return UsageError("--from needs the number of a line of the log, 1 or more");
+      line.fromLine = *number;
     } else if (name == "--per") {
       const auto value = next.Value();
       if (value == "band") {
@@ -138,12 +145,13 @@ CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
     }
   }
   if (finish) {
-    return FinishLine(line, serial || text || first || check || line.anyContest || line.xQso ||
+    return FinishLine(line, serial || text || line.firstGiven || check || line.anyContest ||
+                                line.xQso || line.fromLine != 1 ||
                                 line.series != logconv::SerialSeries::kWholeLog);
   }
   if (serial && text) return UsageError("--serial and --text cannot be given together");
   if (!serial && !text) return UsageError("choose --serial or --text TEXT");
-  if (first && !serial) return UsageError("--first goes with --serial");
+  if (line.firstGiven && !serial) return UsageError("--first goes with --serial");
   if (line.anyContest && !serial) return UsageError("--any-contest goes with --serial");
   if (line.series != logconv::SerialSeries::kWholeLog && !serial) {
     return UsageError("--per goes with --serial");

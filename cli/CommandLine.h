@@ -19,6 +19,10 @@ struct CommandLine {
   logconv::ControlGroupMode mode = logconv::ControlGroupMode::cgSerialNumber;
   logconv::Text fixedText;
   std::int64_t firstSerial = 1;
+  bool firstGiven = false;
+  // The first line of each log whose contact lines get a new group; with serial numbers and
+  // no --first, each series goes on from the log's own numbers before it.
+  std::int64_t fromLine = 1;
   // One series over each log, or one per band or per transmitter ID.
   logconv::SerialSeries series = logconv::SerialSeries::kWholeLog;
   // "X-QSO:" lines get their group too, in their place in the series.
@@ -36,12 +40,10 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name:
-//   (--serial [--first N] [--per band|transmitter] [--any-contest] | --text TEXT) [--check]
-//   [--backup[=SUFFIX]]
-//   [--] LOG...
-// or --finish [--] LOG..., or -h/--help, or -V/--version. An option's value may follow it as the
-// next argument or after
-// "=". Everything after "--" is a log, however it is named.
+//   (--serial [--first N] [--per band|transmitter] [--any-contest] | --text TEXT)
+//   [--from LINE] [--x-qso] [--check] [--backup[=SUFFIX]] [--] LOG...
+// or --finish [--] LOG..., or -h/--help, or -V/--version. An option's value may follow it as
+// the next argument or after "=". Everything after "--" is a log, however it is named.
 CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments);
 
 }  // namespace cli

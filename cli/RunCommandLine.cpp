@@ -10,16 +10,18 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/HostCommandLine.h"
+#include "cli/SerialStoryReport.h"
 #include "display/ReportText.h"
 #include "logconv/ContestExchange.h"
-#include "logconv/FirstPass.h"
 #include "logconv/HostText.h"
 #include "logconv/InOutError.h"
 #include "logconv/LogRewrite.h"
 #include "logconv/MemoryFileSystem.h"
+#include "logconv/RefusalText.h"
 #include "logconv/StopSignals.h"
 #include "logconv/StoppedRun.h"
 
@@ -29,7 +31,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: quillbeck-cli (--serial [--first N] [--per band|transmitter] [--any-contest] |\n"
-    "                      --text TEXT) [--x-qso] [--check] [--backup[=SUFFIX]] [--] LOG...\n"
+    "                      --text TEXT) [--from LINE] [--x-qso] [--check] [--backup[=SUFFIX]]\n"
+    "                      [--] LOG...\n"
     "       quillbeck-cli --finish [--] LOG...\n";
 constexpr char kHelp[] =
     "Rewrites the sent control group of every contact line of each Cabrillo LOG in place,\n"
@@ -39,11 +42,16 @@ constexpr char kHelp[] =
     "  --first N          the first serial number (1 to 999999999; 1 unless given)\n"
     "  --per band         a series of its own for each band, from the frequency field\n"
     "  --per transmitter  a series of its own for each transmitter ID (the last field)\n"
+    "  --from LINE        only the contact lines from line LINE of the file on get a new\n"
+    "                     group; each series goes on from the log's own number before it,\n"
+    "                     unless --first is given\n"
     "  --x-qso            X-QSO: lines get their group too, in their place in the series\n"
     "  --any-contest      serial numbers for a log whose CONTEST: line names a contest that\n"
     "                     sends none (CQ-WW-CW sends the CQ zone, ...); refused without it\n"
     "  --text TEXT        TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
-    "  --check            say what a run would do, and change nothing\n"
+    "  --check            say what a run would do, and change nothing; with --serial, also\n"
+    "                     how the log's own numbers run, where they break, and the first\n"
+    "                     numbers a run would change\n"
     "  --backup[=SUFFIX]  keep the old log as LOG.bak (or LOG followed by SUFFIX); one\n"
     "                     that is there already is never replaced: it must hold exactly\n"
     "                     the log, or the log is refused\n"
@@ -132,6 +140,8 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
   options.blockSize = kBlockSize;
   options.firstSerial = line.firstSerial;
   options.series = line.series;
+  options.fromLine = line.fromLine;
+  options.seriesGoesOn = line.fromLine > 1 && !line.firstGiven;
   options.numberXQsoLines = line.xQso;
   options.workFileWaitMilliseconds = kForeignHolderWaitMilliseconds;
   options.refuseContestsWithoutSerials = !line.anyContest;
@@ -147,18 +157,6 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The series of a run per band or per transmitter: "20m 1 to 3412, 15m 1 to 2100".
-std::string SeriesWritten(const logconv::LogSummary& summary) {
-  std::string written;
-  for (const auto& [name, last] : summary.seriesLast) {
-    if (!written.empty()) written += ", ";
-    written += (name.size() == 1 ? "transmitter " + name : name) + " " +
-               std::to_string(summary.firstSerial) +
-               (last > summary.firstSerial ? " to " + std::to_string(last) : "");
-  }
-  return written;
-}
-
 // "1417 contact lines", and the X-QSO lines beside them, saying whether they were numbered.
 std::string LinesCounted(const logconv::LogSummary& summary, const CommandLine& line) {
   std::string counted = Plural(summary.contactLines, "contact line", "contact lines");
@@ -166,14 +164,18 @@ std::string LinesCounted(const logconv::LogSummary& summary, const CommandLine& 
     counted += " and " + Plural(summary.xQsoLines, "X-QSO line", "X-QSO lines") +
                (line.xQso ? "" : " (left as they are without --x-qso)");
   }
+  if (line.fromLine > 1) {
+    counted += ", " + std::to_string(summary.groupsWritten) + " of them from line " +
+               std::to_string(line.fromLine) + " on";
+  }
   return counted;
 }
 
 // "(1417 contact lines, serials 1 to 1417)" or "(1417 contact lines, "KR")".
 std::string WhatWasWritten(const logconv::LogSummary& summary, const CommandLine& line) {
   std::string written = LinesCounted(summary, line) + ", ";
-  if (!summary.seriesLast.empty()) {
-    written += "serials " + SeriesWritten(summary);
+  if (!summary.seriesWritten.empty()) {
+    written += "serials " + SeriesText(summary.seriesWritten);
   } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
     written += summary.lastSerial == summary.firstSerial
                    ? "serial " + std::to_string(summary.firstSerial)
@@ -217,11 +219,11 @@ std::string EarlierRun(const logconv::LogSummary& summary, const char* what) {
          display::NameOnOneLine(summary.earlierRun) + what;
 }
 
-// The one line of a check: what is there and what a run would write.
-std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& line) {
+// The first line of a check: what is there and what a run would write.
+std::string CheckLine(const logconv::LogSummary& summary, const CommandLine& line) {
   std::string report = LinesCounted(summary, line) + "; " + WhatTheGroupsHold(summary) + "; ";
-  if (!summary.seriesLast.empty()) {
-    report += "--serial would write " + SeriesWritten(summary);
+  if (!summary.seriesWritten.empty()) {
+    report += "--serial would write " + SeriesText(summary.seriesWritten);
   } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
     report += "--serial would write " + std::to_string(summary.firstSerial);
     if (summary.lastSerial > summary.firstSerial) {
@@ -233,6 +235,17 @@ std::string CheckReport(const logconv::LogSummary& summary, const CommandLine& l
   return report + EarlierRun(summary,
                              ": a run would add a second SOAPBOX line and widen the blanks "
                              "before each group it writes");
+}
+
+// The lines of a check: the first, and for serial numbers the log's serial story.
+std::vector<std::string> CheckReport(const logconv::LogSummary& summary, const CommandLine& line) {
+  std::vector<std::string> report{CheckLine(summary, line)};
+  if (summary.story) {
+    for (std::string& told : SerialStoryLines(*summary.story, line, summary.xQsoLines)) {
+      report.push_back(std::move(told));
+    }
+  }
+  return report;
 }
 
 // The report line of a finished run.
@@ -257,10 +270,11 @@ std::string WorkFileHeldWords(const logconv::Text& full) {
          "and try again";
 }
 
-// Rewrites, checks or finishes one log; answers its report line. A stop requested meanwhile
+// Rewrites, checks or finishes one log; answers its report lines. A stop requested meanwhile
 // is seen by the rewrite where it can still leave the log whole.
-std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::StopRequest& stop,
-                  logconv::Clock& clock, std::ostream& err) {
+std::vector<std::string> DoOne(const ResolvedLog& log, const CommandLine& line,
+                               logconv::StopRequest& stop, logconv::Clock& clock,
+                               std::ostream& err) {
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   RequireReachable(log.full);
   logconv::RewriteOptions options = OptionsFor(line, clock);
@@ -277,7 +291,7 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::Stop
   });
   const logconv::StopOnSignals signals(stop);
   if (line.action == CommandLine::Action::kFinish) {
-    return FinishedReport(logconv::FinishStoppedRewrite(log.full, kBlockSize));
+    return {FinishedReport(logconv::FinishStoppedRewrite(log.full, kBlockSize))};
   }
   options.stop = &stop;
   const logconv::LogSummary summary = [&] {
@@ -287,8 +301,8 @@ std::string DoOne(const ResolvedLog& log, const CommandLine& line, logconv::Stop
       throw logconv::EInOutError(logconv::kErrorSharingViolation, WorkFileHeldWords(log.full));
     }
   }();
-  return "All sent control groups changed! (" + WhatWasWritten(summary, line) +
-         EarlierRun(summary, ", so it has a second SOAPBOX line now") + ")";
+  return {"All sent control groups changed! (" + WhatWasWritten(summary, line) +
+          EarlierRun(summary, ", so it has a second SOAPBOX line now") + ")"};
 }
 
 // Runs work for the log named name; a failure of it goes to err as one line with its message
@@ -356,7 +370,8 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
     const logconv::ScopedFileSystem scoped(memory);
     if (line.action == CommandLine::Action::kCheck) {
       const logconv::LogSummary summary = logconv::CheckLog(kStandardStreams, options);
-      out << "-: " << CheckReport(summary, line) << "\n" << std::flush;
+      for (const std::string& told : CheckReport(summary, line)) out << "-: " << told << "\n";
+      out << std::flush;
     } else {
       (void)logconv::RewriteLog(kStandardStreams, options);
       memory.ForEachPiece(kStandardStreams, [&out](const char* data, std::size_t size) {
@@ -420,8 +435,10 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string name = display::NameOnOneLine(logs[i].given);
     if (FailedAndReported(name, err, [&] {
-          const std::string report = DoOne(logs[i], line, stop, clock, err);
-          out << name << ": " << report << "\n" << std::flush;
+          for (const std::string& told : DoOne(logs[i], line, stop, clock, err)) {
+            out << name << ": " << told << "\n";
+          }
+          out << std::flush;
         })) {
       ++failures;
     }

@@ -1,0 +1,225 @@
+// The serial story of a log in quillbeck-cli's words.
+#include "cli/SerialStoryReport.h"
+
+#include <array>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+using logconv::SerialSeries;
+using logconv::SeriesBreakKind;
+using logconv::SeriesReading;
+
+constexpr std::array<SerialSeries, 3> kKinds{SerialSeries::kWholeLog, SerialSeries::kPerBand,
+                                             SerialSeries::kPerTransmitter};
+
+std::string Plural(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+const char* WhereWords(SerialSeries kind) {
+  switch (kind) {
+    case SerialSeries::kWholeLog:
+      return "over the whole log";
+    case SerialSeries::kPerBand:
+      return "per band";
+    case SerialSeries::kPerTransmitter:
+      return "per transmitter";
+  }
+  return "";
+}
+
+// The number every series of the reading begins with; none when they begin differently, and
+// then no option keeps them all.
+std::optional<std::int64_t> CommonFirst(const SeriesReading& reading) {
+  if (reading.series.empty()) return std::nullopt;
+  const std::int64_t first = reading.series.front().first;
+  for (const logconv::SeriesRange& series : reading.series) {
+    if (series.first != first) return std::nullopt;
+  }
+  return first;
+}
+
+// "--per band --first 5": what a run needs to keep a reading that runs, or none.
+std::optional<std::string> OptionsKeeping(const SeriesReading& reading, SerialSeries kind,
+                                          bool withXQso, const CommandLine& line) {
+  const std::optional<std::int64_t> first = CommonFirst(reading);
+  if (!reading.Runs() || !first || *first < 1 || *first > logconv::kLargestFirstSerial) {
+    return std::nullopt;
+  }
+  std::string options;
+  const auto add = [&options](const std::string& option) {
+    options += (options.empty() ? "" : " ") + option;
+  };
+  if (kind != line.series && kind == SerialSeries::kPerBand) add("--per band");
+  if (kind != line.series && kind == SerialSeries::kPerTransmitter) add("--per transmitter");
+  if (*first != line.firstSerial) add("--first " + std::to_string(*first));
+  if (withXQso) add("--x-qso");
+  if (kind != line.series && kind == SerialSeries::kWholeLog) {
+    options = (options.empty() ? "--serial" : options) + " without --per";
+  }
+  return options;
+}
+
+std::string BreakShown(const logconv::SeriesBreak& at, SeriesBreakKind kind) {
+  std::string shown = "line " + std::to_string(at.lineNumber);
+  if (!at.when.empty()) shown += " at " + at.when;
+  shown += ": ";
+  switch (kind) {
+    case SeriesBreakKind::kRepeat:
+      return shown + at.group + " again";
+    case SeriesBreakKind::kNoNumber:
+      return shown + "\"" + at.group + "\"";
+    case SeriesBreakKind::kRestart:
+    case SeriesBreakKind::kGap:
+      break;
+  }
+  return shown + std::to_string(at.before) + " -> " + at.group;
+}
+
+// "5 restarts (line 28 at 2009-02-14 0007: 6 -> 1; ...), 2 gaps (...)".
+std::string BreaksShown(const SeriesReading& reading) {
+  constexpr std::array<std::array<const char*, 2>, logconv::kSeriesBreakKinds> kNames{{
+      {"restart", "restarts"},
+      {"repeated number", "repeated numbers"},
+      {"gap", "gaps"},
+      {"group that is no number", "groups that are no number"},
+  }};
+  std::string shown;
+  for (std::size_t kind = 0; kind < logconv::kSeriesBreakKinds; ++kind) {
+    const std::int64_t count = reading.breaks[kind];
+    if (count == 0) continue;
+    if (!shown.empty()) shown += ", ";
+    shown += Plural(count, kNames[kind][0], kNames[kind][1]) + " (";
+    const auto& kept = reading.kept[kind];
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (i > 0) shown += "; ";
+      shown += BreakShown(kept[i], static_cast<SeriesBreakKind>(kind));
+    }
+    if (count > static_cast<std::int64_t>(kept.size())) shown += "; ...";
+    shown += ")";
+  }
+  return shown;
+}
+
+// How the old groups stand in the series the run writes.
+std::optional<std::string> HowTheyRun(const SeriesReading& reading, SerialSeries kind) {
+  if (!reading.readable) return std::nullopt;
+  if (!reading.anyNumber) return "no seventh field holds a serial number";
+  if (reading.Runs()) {
+    return std::string("the old serials run ") + WhereWords(kind) + ": " +
+           SeriesText(reading.series);
+  }
+  return std::string(WhereWords(kind)) + " the old serials break in " +
+         Plural(reading.Breaks(), "place", "places") + ": " + BreaksShown(reading);
+}
+
+// The other ways the old groups already run, and the options that keep them so.
+std::optional<std::string> WhatKeepsThem(const logconv::SerialStory& story, const CommandLine& line,
+                                         std::int64_t xQsoLines) {
+  const auto asked = static_cast<std::size_t>(line.series);
+  const SeriesReading& own = story.reading[asked];
+  std::string ways;
+  std::string options;
+  const auto add = [&](const SeriesReading& reading, SerialSeries kind, bool withXQso) {
+    const std::optional<std::string> keeping = OptionsKeeping(reading, kind, withXQso, line);
+    if (!keeping) return;
+    // One band or one transmitter over the whole log is the whole log's series once more.
+    const auto& readings = withXQso ? story.readingWithXQso : story.reading;
+    if (kind != SerialSeries::kWholeLog && reading.series.size() == 1 &&
+        readings[static_cast<std::size_t>(SerialSeries::kWholeLog)].Runs()) {
+      return;
+    }
+    if (!ways.empty()) {
+      ways += " and ";
+      options += " or ";
+    }
+    ways += std::string(withXQso ? "with the X-QSO lines " : "") + WhereWords(kind) + " (" +
+            SeriesText(reading.series) + ")";
+    options += *keeping;
+  };
+  if (own.Runs()) {
+    const std::optional<std::string> keeping = OptionsKeeping(own, line.series, false, line);
+    if (!keeping || keeping->empty()) return std::nullopt;
+    return *keeping + " keeps them so";
+  }
+  for (const SerialSeries kind : kKinds) {
+    if (kind != line.series) add(story.reading[static_cast<std::size_t>(kind)], kind, false);
+  }
+  // A run that leaves the X-QSO lines as they are may find them holding the missing numbers.
+  if (!line.xQso && xQsoLines > 0) {
+    for (const SerialSeries kind : kKinds) {
+      const auto at = static_cast<std::size_t>(kind);
+      if (!story.reading[at].Runs()) add(story.readingWithXQso[at], kind, true);
+    }
+  }
+  if (ways.empty()) return std::nullopt;
+  return "they run " + ways + ": " + options + " keeps them so";
+}
+
+// A numbering that began again once, and only in the log: --from puts the rest right.
+std::optional<std::string> OneRestart(const SeriesReading& reading, const CommandLine& line) {
+  const auto restart = static_cast<std::size_t>(SeriesBreakKind::kRestart);
+  if (line.fromLine > 1 || reading.Breaks() != 1 || reading.breaks[restart] != 1) {
+    return std::nullopt;
+  }
+  const logconv::SeriesBreak& at = reading.kept[restart].front();
+  const std::string from = std::to_string(at.lineNumber);
+  return "if only the log began again at line " + from + " and the numbers sent went on, --from " +
+         from + " goes on from " + std::to_string(at.before + 1) + " there";
+}
+
+std::string WhatARunChanges(const logconv::SerialStory& story) {
+  const std::string written = story.written == 1 ? "the one serial it writes"
+                              : story.written == 2
+                                  ? "both serials it writes"
+                                  : "all " + std::to_string(story.written) + " serials it writes";
+  if (story.changed == 0) {
+    return "a run would keep " + written + (story.written == 1 ? " as it is" : " as they are");
+  }
+  std::string changes = "a run would change " +
+                        (story.changed == story.written
+                             ? written
+                             : std::to_string(story.changed) + " of the " +
+                                   Plural(story.written, "serial", "serials") + " it writes") +
+                        ": ";
+  for (std::size_t i = 0; i < story.changes.size(); ++i) {
+    const logconv::SerialChange& change = story.changes[i];
+    if (i > 0) changes += ", ";
+    changes +=
+        "line " + std::to_string(change.lineNumber) + ": " + change.old + " -> " + change.now;
+  }
+  if (story.changed > static_cast<std::int64_t>(story.changes.size())) changes += ", ...";
+  return changes;
+}
+
+}  // namespace
+
+std::string SeriesText(const std::vector<logconv::SeriesRange>& series) {
+  std::string text;
+  for (const logconv::SeriesRange& one : series) {
+    if (!text.empty()) text += ", ";
+    if (!one.name.empty())
+      text += (one.name.size() == 1 ? "transmitter " + one.name : one.name) + " ";
+    text += std::to_string(one.first);
+    if (one.last != one.first) text += " to " + std::to_string(one.last);
+  }
+  return text;
+}
+
+std::vector<std::string> SerialStoryLines(const logconv::SerialStory& story,
+                                          const CommandLine& line, std::int64_t xQsoLines) {
+  std::vector<std::string> lines;
+  const SeriesReading& own = story.reading[static_cast<std::size_t>(line.series)];
+  for (const std::optional<std::string>& said :
+       {HowTheyRun(own, line.series), WhatKeepsThem(story, line, xQsoLines),
+        OneRestart(own, line)}) {
+    if (said) lines.push_back(*said);
+  }
+  lines.push_back(WhatARunChanges(story));
+  return lines;
+}
+
+}  // namespace cli
