@@ -27,7 +27,8 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, const std::strin
 // The usage lines that follow every usage error.
 inline const std::string kUsage =
     "usage: quillbeck-cli (--serial [--first N] [--per band|transmitter] [--any-contest] |\n"
-    "                      --text TEXT) [--x-qso] [--check] [--backup[=SUFFIX]] [--] LOG...\n"
+    "                      --text TEXT) [--from LINE] [--x-qso] [--check] [--backup[=SUFFIX]]\n"
+    "                      [--] LOG...\n"
     "       quillbeck-cli --finish [--] LOG...\n";
 
 // What a run says of kLog (tests/RewriteFixtures.h), rewritten with serial numbers.

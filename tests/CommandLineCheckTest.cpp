@@ -84,7 +84,9 @@ TEST(CliCheck, shouldSayThatQuillbeckRewroteTheLogBefore) {
   EXPECT_EQ(WithTimeAsT(checked.out),
             "log.cbr: 2 contact lines; the seventh field now holds 2 different values, \"1\" to "
             "\"2\"; --serial would write 1 to 2; rewritten by Quillbeck before, at T: a run would "
-            "add a second SOAPBOX line and widen the blanks before each group it writes\n");
+            "add a second SOAPBOX line and widen the blanks before each group it writes\n"
+            "log.cbr: the old serials run over the whole log: 1 to 2\n"
+            "log.cbr: a run would keep both serials it writes as they are\n");
 }
 
 #ifndef _WIN32

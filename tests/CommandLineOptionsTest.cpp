@@ -145,8 +145,16 @@ TEST(CliOptions, shouldCheckLogsAndChangeNothing) {
       run.out,
       "k3lr.log: 120 contact lines; the seventh field now holds 120 different values, "
       "\"001\" to \"120\"; --serial would write 1 to 120\n"
+      "k3lr.log: the old serials run over the whole log: 1 to 120\n"
+      "k3lr.log: a run would keep all 120 serials it writes as they are\n"
       "few.log: 11 contact lines; the seventh field now holds 4 different values, the "
-      "commonest \"33\" on 7 lines, \"05\" on 2, \"14\" on 1; --serial would write 1 to 11\n");
+      "commonest \"33\" on 7 lines, \"05\" on 2, \"14\" on 1; --serial would write 1 to 11\n"
+      "few.log: over the whole log the old serials break in 10 places: 2 restarts (line 8 at "
+      "2003-01-01 0000: 33 -> 05; line 11 at 2003-01-01 0000: 14 -> 4), 7 repeated numbers "
+      "(line 2 at 2003-01-01 0000: 33 again; line 3 at 2003-01-01 0000: 33 again; line 4 at "
+      "2003-01-01 0000: 33 again; ...), 1 gap (line 10 at 2003-01-01 0000: 5 -> 14)\n"
+      "few.log: a run would change all 11 serials it writes: line 1: 33 -> 1, line 2: 33 -> 2, "
+      "line 3: 33 -> 3, ...\n");
   run = RunCli({"--check", "--text", "kr", "cr3dx.log", "vhf.log", "nosuch.log"});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out,
@@ -158,7 +166,12 @@ TEST(CliOptions, shouldCheckLogsAndChangeNothing) {
             "nosuch.log: File not found. (code 2)\n");
   EXPECT_EQ(RunCli({"--check", "--serial", "--first", "7", "cr3dx.log"}).out,
             "cr3dx.log: 7 contact lines; the seventh field now holds \"33\" on every line; "
-            "--serial would write 7 to 13\n");
+            "--serial would write 7 to 13\n"
+            "cr3dx.log: over the whole log the old serials break in 6 places: 6 repeated numbers "
+            "(line 2 at 2003-01-01 0000: 33 again; line 3 at 2003-01-01 0000: 33 again; line 4 "
+            "at 2003-01-01 0000: 33 again; ...)\n"
+            "cr3dx.log: a run would change all 7 serials it writes: line 1: 33 -> 7, line 2: 33 "
+            "-> 8, line 3: 33 -> 9, ...\n");
   EXPECT_EQ(FolderSnapshot("."), before);
 }
 
@@ -224,7 +237,10 @@ TEST(CliOptions, shouldRewriteTheStandardInputToTheStandardOutput) {
   run = RunCli({"--check", "--serial", "-"}, kLog);
   EXPECT_EQ(run.out,
             "-: 2 contact lines; the seventh field now holds \"001\" on every line; --serial "
-            "would write 1 to 2\n");
+            "would write 1 to 2\n"
+            "-: over the whole log the old serials break in 1 place: 1 repeated number (line 3 "
+            "at 2003-01-01 0001: 001 again)\n"
+            "-: a run would change 1 of the 2 serials it writes: line 3: 001 -> 2\n");
   EXPECT_EQ(FolderSnapshot("."), before);
 }
 

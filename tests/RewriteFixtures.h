@@ -47,6 +47,17 @@ inline const std::string kRewritten =
     "START-OF-LOG: 3.0\r\n" + kSoapT + kNew1 + kNew2 + "END-OF-LOG:\r\n";
 
 // n copies of the first contact line, each ending in CR LF: a log of several blocks.
+// The five characters after each "N0CALL 599" of a log, each followed by "|": the serials of
+// the logs the series tests make.
+inline std::string SerialsAfterTheReport(const std::string& rewritten) {
+  std::string found;
+  for (std::size_t at = rewritten.find("N0CALL 599 "); at != std::string::npos;
+       at = rewritten.find("N0CALL 599 ", at + 1)) {
+    found += rewritten.substr(at + 10, 5) + "|";
+  }
+  return found;
+}
+
 inline std::string LogOfContacts(int n) {
   std::string log;
   for (int i = 0; i < n; ++i) log += kQso1 + "\r\n";

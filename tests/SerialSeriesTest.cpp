@@ -93,15 +93,6 @@ const std::string kMultiTwo =
     "QSO: 21030 CW 2003-01-01 0003 N0CALL 599 9 N4CALL 599 1 0\r\n"
     "END-OF-LOG:\r\n";
 
-std::string Serials(const std::string& rewritten) {
-  std::string found;
-  for (std::size_t at = rewritten.find("N0CALL 599 "); at != std::string::npos;
-       at = rewritten.find("N0CALL 599 ", at + 1)) {
-    found += rewritten.substr(at + 10, 5) + "|";
-  }
-  return found;
-}
-
 TEST(SerialSeries, shouldNumberEachBandOrEachTransmitterOnItsOwn) {
   TempFolder folder;
   const struct {
@@ -109,20 +100,24 @@ TEST(SerialSeries, shouldNumberEachBandOrEachTransmitterOnItsOwn) {
     SerialSeries series;
     std::int64_t first;
     const char* serials;
-    std::vector<std::pair<Text, std::int64_t>> last;
+    std::vector<SeriesRange> written;
   } rows[] = {
       {"wholeLog", SerialSeries::kWholeLog, 1, "    1|    2|    3|    4|", {}},
-      {"perBand", SerialSeries::kPerBand, 1, "    1|    1|    2|    2|", {{"20m", 2}, {"15m", 2}}},
+      {"perBand",
+       SerialSeries::kPerBand,
+       1,
+       "    1|    1|    2|    2|",
+       {{"20m", 1, 2}, {"15m", 1, 2}}},
       {"perBandFrom100",
        SerialSeries::kPerBand,
        100,
        "  100|  100|  101|  101|",
-       {{"20m", 101}, {"15m", 101}}},
+       {{"20m", 100, 101}, {"15m", 100, 101}}},
       {"perTransmitter",
        SerialSeries::kPerTransmitter,
        1,
        "    1|    1|    2|    3|",
-       {{"0", 3}, {"1", 1}}},
+       {{"0", 1, 3}, {"1", 1, 1}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -131,8 +126,8 @@ TEST(SerialSeries, shouldNumberEachBandOrEachTransmitterOnItsOwn) {
     options.series = row.series;
     options.firstSerial = row.first;
     const LogSummary summary = RewriteLog("log.cbr", options);
-    EXPECT_EQ(Serials(ReadBytes("log.cbr")), row.serials);
-    EXPECT_EQ(summary.seriesLast, row.last);
+    EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), row.serials);
+    EXPECT_EQ(summary.seriesWritten, row.written);
     EXPECT_EQ(summary.contactLines, 4);
   }
 }
@@ -184,7 +179,7 @@ TEST(SerialSeries, shouldNumberXQsoLinesInTheirPlaceOnlyWhenAsked) {
   EXPECT_EQ(left.contactLines, 2);
   EXPECT_EQ(left.xQsoLines, 1);
   EXPECT_EQ(left.lastSerial, 2);
-  EXPECT_EQ(Serials(ReadBytes("log.cbr")), "    1| 8 N2|    2|");
+  EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), "    1| 8 N2|    2|");
   EXPECT_NE(ReadBytes("log.cbr").find("X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 8 N2CALL"),
             std::string::npos);
 
@@ -194,13 +189,13 @@ TEST(SerialSeries, shouldNumberXQsoLinesInTheirPlaceOnlyWhenAsked) {
   const LogSummary numbered = RewriteLog("log.cbr", options);
   EXPECT_EQ(numbered.xQsoLines, 1);
   EXPECT_EQ(numbered.lastSerial, 3);
-  EXPECT_EQ(Serials(ReadBytes("log.cbr")), "    1|    2|    3|");
+  EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), "    1|    2|    3|");
 
   WriteBytes("log.cbr", log);
   options.series = SerialSeries::kPerBand;
-  EXPECT_EQ(RewriteLog("log.cbr", options).seriesLast,
-            (std::vector<std::pair<Text, std::int64_t>>{{"20m", 2}, {"15m", 1}}));
-  EXPECT_EQ(Serials(ReadBytes("log.cbr")), "    1|    2|    1|");
+  EXPECT_EQ(RewriteLog("log.cbr", options).seriesWritten,
+            (std::vector<SeriesRange>{{"20m", 1, 2}, {"15m", 1, 1}}));
+  EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), "    1|    2|    1|");
 }
 
 }  // namespace
