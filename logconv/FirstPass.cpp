@@ -15,38 +15,6 @@
 
 namespace logconv {
 
-void GroupTally::Contact(const ContactSeen& contact) {
-  if (contact.xQso) return;
-  const std::string_view group = SentControlGroupOf(contact.line, contact.fields);
-  if (counts_.empty()) first_ = group;
-  last_ = group;
-  const auto found = counts_.find(Text(group));
-  if (found != counts_.end()) {
-    ++found->second;
-  } else if (static_cast<std::int64_t>(counts_.size()) < kMostGroupsCounted) {
-    counts_.emplace(group, 1);
-  } else {
-    capped_ = true;
-  }
-}
-
-void GroupTally::Into(LogSummary& summary) const {
-  summary.differentGroups = static_cast<std::int64_t>(counts_.size());
-  summary.moreGroupsThanCounted = capped_;
-  summary.firstGroup = first_;
-  summary.lastGroup = last_;
-  std::vector<std::pair<Text, std::int64_t>> all(counts_.begin(), counts_.end());
-  const std::size_t shown = std::min<std::size_t>(all.size(), 3);
-  // Commonest first; among equals, in the order of the text, so that the line is the same on
-  // every run.
-  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shown), all.end(),
-                    [](const auto& a, const auto& b) {
-                      return a.second != b.second ? a.second > b.second : a.first < b.first;
-                    });
-  all.resize(shown);
-  summary.commonestGroups = std::move(all);
-}
-
 namespace {
 
 // Whether the file's first bytes are text in UTF-16: a byte order mark, or NULs in every

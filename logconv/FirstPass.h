@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
 #include "logconv/LineFile.h"
 #include "logconv/PassSink.h"
@@ -13,21 +12,6 @@
 #include "logconv/Text.h"
 
 namespace logconv {
-
-// The old seventh fields of a log that is checked: how often each value stands there, up to
-// kMostGroupsCounted different values.
-class GroupTally final : public PassSink {
- public:
-  void Contact(const ContactSeen& contact) override;
-  // The counts into the summary's fields for them.
-  void Into(LogSummary& summary) const;
-
- private:
-  std::unordered_map<Text, std::int64_t> counts_;
-  bool capped_ = false;
-  Text first_;
-  Text last_;
-};
 
 // Reads the whole log, open for reading, into sink, and closes it; answers what was found.
 // A log that the rewrite would damage, or that holds no contact line (from options.fromLine

@@ -8,6 +8,7 @@
 #include "logconv/ByteScan.h"
 #include "logconv/FileSystem.h"
 #include "logconv/FirstPass.h"
+#include "logconv/GroupTally.h"
 #include "logconv/InOutError.h"
 #include "logconv/LineFile.h"
 #include "logconv/SerialStory.h"

@@ -46,40 +46,58 @@ constexpr std::array<std::string_view, 5> kHighDesignators{"75G", "122G", "134G"
 }  // namespace
 
 std::optional<std::string_view> BandOfFrequency(std::string_view field) {
-  for (const BandRange& range : kBands) {
-    if (!range.designator.empty() && SameUpperAscii(field, range.designator)) return range.band;
-  }
-  for (const std::string_view designator : kHighDesignators) {
-    if (SameUpperAscii(field, designator)) return designator;
-  }
   std::int64_t khz = 0;
   const auto [end, failed] = std::from_chars(field.data(), field.data() + field.size(), khz);
-  if (failed != std::errc() || end != field.data() + field.size()) return std::nullopt;
+  const bool number = failed == std::errc() && end == field.data() + field.size() &&
+                      !field.empty() && field[0] != '-';
+  // Most fields are kHz; a designator in digits alone ("144") is looked for among them first.
+  for (const BandRange& range : kBands) {
+    if (number ? field == range.designator : SameUpperAscii(field, range.designator)) {
+      if (!range.designator.empty()) return range.band;
+    }
+  }
+  if (!number) {
+    for (const std::string_view designator : kHighDesignators) {
+      if (SameUpperAscii(field, designator)) return designator;
+    }
+    return std::nullopt;
+  }
   for (const BandRange& range : kBands) {
     if (khz >= range.lowKhz && khz <= range.highKhz) return range.band;
   }
   return std::nullopt;
 }
 
-std::optional<char> TransmitterOf(const Text& line, const ContactFields& fields) {
+namespace {
+
+// Where the transmitter ID of a contact line stands; npos for a line without one.
+std::size_t TransmitterIdAt(const Text& line, const ContactFields& fields) {
   // Frequency, mode, date, time, call, report, exchange, call, report, exchange: the
-  // transmitter ID is an eleventh field or later, the line's last.
+  // transmitter ID is an eleventh field or later, the line's last. A line of ten fields or
+  // more has its first eight walked already; only the rest is walked here.
+  if (fields.count < ContactFields::kMaxCounted) return Text::npos;
   const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  int count = 0;
+  int after = 0;
   std::size_t lastBegin = 0;
   std::size_t lastEnd = 0;
-  for (std::size_t at = fields.afterKeyword; at < line.size();) {
+  for (std::size_t at = fields.end[7]; at < line.size();) {
     while (at < line.size() && isBlank(line[at])) ++at;
     if (at == line.size()) break;
     lastBegin = at;
     while (at < line.size() && !isBlank(line[at])) ++at;
     lastEnd = at;
-    ++count;
+    ++after;
   }
-  if (count < 11 || lastEnd - lastBegin != 1) return std::nullopt;
-  const char id = line[lastBegin];
-  if (id < '0' || id > '9') return std::nullopt;
-  return id;
+  if (after < 3 || lastEnd - lastBegin != 1) return Text::npos;
+  return line[lastBegin] >= '0' && line[lastBegin] <= '9' ? lastBegin : Text::npos;
+}
+
+}  // namespace
+
+std::optional<char> TransmitterOf(const Text& line, const ContactFields& fields) {
+  const std::size_t at = TransmitterIdAt(line, fields);
+  if (at == Text::npos) return std::nullopt;
+  return line[at];
 }
 
 std::optional<std::int64_t> SerialValueOf(std::string_view group) {
@@ -98,15 +116,17 @@ std::string_view FrequencyOf(const Text& line, const ContactFields& fields) {
   return std::string_view(line).substr(fields.begin[0], fields.end[0] - fields.begin[0]);
 }
 
-std::optional<Text> SeriesNameOf(SerialSeries kind, const Text& line, const ContactFields& fields) {
+std::optional<std::string_view> SeriesNameOf(SerialSeries kind, const Text& line,
+                                             const ContactFields& fields) {
   switch (kind) {
     case SerialSeries::kWholeLog:
-      return Text();
+      return std::string_view();
     case SerialSeries::kPerBand:
-      if (const auto band = BandOfFrequency(FrequencyOf(line, fields))) return Text(*band);
-      return std::nullopt;
+      return BandOfFrequency(FrequencyOf(line, fields));
     case SerialSeries::kPerTransmitter:
-      if (const auto id = TransmitterOf(line, fields)) return Text(1, *id);
+      if (const std::size_t at = TransmitterIdAt(line, fields); at != Text::npos) {
+        return std::string_view(line).substr(at, 1);
+      }
       return std::nullopt;
   }
   return std::nullopt;

@@ -1,5 +1,7 @@
 // Which series a contact line's serial number belongs to, for logs whose contest rules give
-// each band (CQ WPX multi-two) or each transmitter its own series.
+// each band or each transmitter its own series. CQ WPX Contest rules, Exchange: Multi-Two,
+// Multi-Unlimited and Multi-Distributed entrants use separate serial number sequences on each
+// band.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +46,10 @@ std::optional<std::string_view> BandOfFrequency(std::string_view field);
 std::optional<char> TransmitterOf(const Text& line, const ContactFields& fields);
 
 // The name of the series of this kind that the line belongs to: empty for the whole log, its
-// band, or its transmitter ID; none when it belongs to no series of the kind.
-std::optional<Text> SeriesNameOf(SerialSeries kind, const Text& line, const ContactFields& fields);
+// band, or its transmitter ID (a view into the line); none when it belongs to no series of the
+// kind.
+std::optional<std::string_view> SeriesNameOf(SerialSeries kind, const Text& line,
+                                             const ContactFields& fields);
 
 // The frequency field of a contact line; empty for a line without fields.
 std::string_view FrequencyOf(const Text& line, const ContactFields& fields);

@@ -15,7 +15,7 @@ SerialSource::Series& SerialSource::SeriesOf(const Text& line, const ContactFiel
                                              std::int64_t lineNumber) {
   // The whole log's one series needs no look at the line.
   if (kind_ == SerialSeries::kWholeLog && !series_.empty()) return series_.front();
-  const std::optional<Text> name = SeriesNameOf(kind_, line, fields);
+  const std::optional<std::string_view> name = SeriesNameOf(kind_, line, fields);
   if (!name) {
     if (kind_ == SerialSeries::kPerBand) {
       throw EInOutError(
@@ -29,7 +29,7 @@ SerialSource::Series& SerialSource::SeriesOf(const Text& line, const ContactFiel
   const auto found = std::find_if(series_.begin(), series_.end(),
                                   [&name](const Series& series) { return series.name == *name; });
   if (found != series_.end()) return *found;
-  series_.push_back({*name, std::nullopt, {*name, 0, 0}, 0, std::nullopt, {}});
+  series_.push_back({Text(*name), std::nullopt, {Text(*name), 0, 0}, 0, std::nullopt, {}});
   return series_.back();
 }
 

@@ -47,7 +47,7 @@ SerialStoryTally::SerialStoryTally(bool numberXQsoLines) : numberXQsoLines_(numb
   }
 }
 
-void SerialStoryTally::Tracker::Take(const std::optional<Text>& name,
+void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
                                      std::optional<std::int64_t> number, const ContactSeen& seen,
                                      std::string_view group) {
   if (!name) {
@@ -55,13 +55,17 @@ void SerialStoryTally::Tracker::Take(const std::optional<Text>& name,
     return;
   }
   std::vector<SeriesRange>& ranges = reading->series;
-  const auto found = std::find_if(ranges.begin(), ranges.end(),
-                                  [&name](const SeriesRange& one) { return one.name == *name; });
-  const auto at = static_cast<std::size_t>(found - ranges.begin());
-  if (found == ranges.end()) {
-    ranges.push_back({*name, 0, 0});
-    series.emplace_back();
+  // Lines of one series mostly follow each other.
+  if (lastAt >= ranges.size() || ranges[lastAt].name != *name) {
+    const auto found = std::find_if(ranges.begin(), ranges.end(),
+                                    [&name](const SeriesRange& one) { return one.name == *name; });
+    lastAt = static_cast<std::size_t>(found - ranges.begin());
+    if (found == ranges.end()) {
+      ranges.push_back({Text(*name), 0, 0});
+      series.emplace_back();
+    }
   }
+  const std::size_t at = lastAt;
   Series& state = series[at];
   const auto note = [&](SeriesBreakKind kind) {
     const auto index = static_cast<std::size_t>(kind);
@@ -95,10 +99,19 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
   const std::string_view group = SentControlGroupOf(contact.line, contact.fields);
   const std::optional<std::int64_t> number = SerialValueOf(group);
   const bool inTheRunsSeries = !contact.xQso || numberXQsoLines_;
+  if (!inTheRunsSeries && !xQsoApart_) {
+    // The reading with the X-QSO lines parts from the run's here.
+    story_.readingWithXQso = story_.reading;
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+      trackersWithXQso_[i].series = trackers_[i].series;
+      trackersWithXQso_[i].lastAt = trackers_[i].lastAt;
+    }
+    xQsoApart_ = true;
+  }
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    const std::optional<Text> name = SeriesNameOf(kKinds[i], contact.line, contact.fields);
+    const auto name = SeriesNameOf(kKinds[i], contact.line, contact.fields);
     if (inTheRunsSeries) trackers_[i].Take(name, number, contact, group);
-    trackersWithXQso_[i].Take(name, number, contact, group);
+    if (xQsoApart_) trackersWithXQso_[i].Take(name, number, contact, group);
   }
   if (!contact.newGroup) return;
   ++story_.written;
@@ -109,6 +122,12 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
     story_.changes.push_back({contact.lineNumber, FieldForMessage(group),
                               now ? std::to_string(*now) : FieldForMessage(*contact.newGroup)});
   }
+}
+
+SerialStory SerialStoryTally::Story() const {
+  SerialStory story = story_;
+  if (!xQsoApart_) story.readingWithXQso = story.reading;
+  return story;
 }
 
 }  // namespace logconv

@@ -83,7 +83,7 @@ class SerialStoryTally final : public PassSink {
  public:
   explicit SerialStoryTally(bool numberXQsoLines);
   void Contact(const ContactSeen& contact) override;
-  const SerialStory& Story() const { return story_; }
+  SerialStory Story() const;
 
  private:
   // Where each series of one reading stands.
@@ -96,16 +96,21 @@ class SerialStoryTally final : public PassSink {
     };
     SeriesReading* reading = nullptr;
     std::vector<Series> series;
+    // The series of the last line taken.
+    std::size_t lastAt = 0;
     // The line's group, as a number or none, into its series; name is none for a line in no
     // series of the kind.
-    void Take(const std::optional<Text>& name, std::optional<std::int64_t> number,
+    void Take(std::optional<std::string_view> name, std::optional<std::int64_t> number,
               const ContactSeen& seen, std::string_view group);
   };
 
   bool numberXQsoLines_;
   SerialStory story_;
   std::array<Tracker, 3> trackers_;
+  // Read apart only from the first X-QSO line left as it is: until then both readings are
+  // the same, and most logs have none.
   std::array<Tracker, 3> trackersWithXQso_;
+  bool xQsoApart_ = false;
 };
 
 }  // namespace logconv
