@@ -31,11 +31,18 @@ CLI_LINES = 1_000_000
 
 
 def generate(path, lines):
+    """A multi-two CQ WPX log: two transmitters on 20 m and 15 m in turn, each band its own
+    series, and an X-QSO line every 100 contacts. quillbeck-cli refuses serial numbers for a
+    contest that sends none, such as CQ WW, so the log names one that sends them."""
     with open(path, "w", newline="") as log:
-        log.write("START-OF-LOG: 3.0\r\nCALLSIGN: N0CALL\r\nCONTEST: CQ-WW-CW\r\n")
-        row = "QSO: 14025 CW 2003-11-29 %02d%02d N0CALL        599 001    K%dABC        599 %03d    0\r\n"
+        log.write("START-OF-LOG: 3.0\r\nCALLSIGN: N0CALL\r\nCONTEST: CQ-WPX-CW\r\n")
+        row = ("%s %s CW 2003-11-29 %02d%02d N0CALL        599 %-6d K%dABC        599 %03d    %d"
+               "\r\n")
         for i in range(lines):
-            log.write(row % (i // 60 % 24, i % 60, i % 10, i % 1000))
+            keyword = "X-QSO:" if i % 100 == 99 else "QSO:"
+            band = i % 2
+            log.write(row % (keyword, ("14025", "21025")[band], i // 60 % 24, i % 60,
+                             i // 2 + 1, i % 10, i % 1000, band))
         log.write("END-OF-LOG:\r\n")
 
 
@@ -185,8 +192,17 @@ def cli_table(cli, folder):
     rows = [("quillbeck-cli --serial", [cli, "--serial", "log.cbr"], floor),
             ("quillbeck-cli --serial --backup", [cli, "--serial", "--backup", "log.cbr"],
              backup_floor),
+            ("quillbeck-cli --serial --per band", [cli, "--serial", "--per", "band", "log.cbr"],
+             floor),
+            ("quillbeck-cli --serial --per transmitter",
+             [cli, "--serial", "--per", "transmitter", "log.cbr"], floor),
+            ("quillbeck-cli --serial --x-qso", [cli, "--serial", "--x-qso", "log.cbr"], floor),
+            ("quillbeck-cli --serial --from (half the log)",
+             [cli, "--serial", "--from", str(CLI_LINES // 2), "log.cbr"], floor),
             ("quillbeck-cli --check --serial", [cli, "--check", "--serial", "log.cbr"],
-             read_floor)]
+             read_floor),
+            ("quillbeck-cli --check --serial --per band",
+             [cli, "--check", "--serial", "--per", "band", "log.cbr"], read_floor)]
     commands = []
     for _, command, row_floor in rows:
         commands += [(command, source), (row_floor, source)]
