@@ -213,9 +213,11 @@ std::vector<std::string> SerialStoryLines(const logconv::SerialStory& story,
                                           const CommandLine& line, std::int64_t xQsoLines) {
   std::vector<std::string> lines;
   const SeriesReading& own = story.reading[static_cast<std::size_t>(line.series)];
+  const std::optional<std::string> keeping = WhatKeepsThem(story, line, xQsoLines);
+  // Where another series runs, a restart in this one is where that series begins (a second
+  // band, a second transmitter), not a logger that began again.
   for (const std::optional<std::string>& said :
-       {HowTheyRun(own, line.series), WhatKeepsThem(story, line, xQsoLines),
-        OneRestart(own, line)}) {
+       {HowTheyRun(own, line.series), keeping, keeping ? std::nullopt : OneRestart(own, line)}) {
     if (said) lines.push_back(*said);
   }
   lines.push_back(WhatARunChanges(story));
