@@ -145,6 +145,15 @@ TEST(CliStory, shouldNameTheOptionsThatKeepTheLogsOwnNumbers) {
         "log.cbr: if only the log began again at line 3 and the numbers sent went on, --from 3 "
         "goes on from 3 there",
         "log.cbr: a run would change 1 of the 3 serials it writes: line 3: 1 -> 3"}},
+      // The second band's series looks like a restart over the whole log: no --from for it.
+      {"secondBandNotARestart",
+       line + "1 N1CALL 599 1\n" + line + "2 N2CALL 599 1\n" +
+           "QSO: 21025 CW 2003-01-01 0001 N0CALL 599 1 N3CALL 599 1\n",
+       {"--serial"},
+       {"log.cbr: over the whole log the old serials break in 1 place: 1 restart (line 3 at "
+        "2003-01-01 0001: 2 -> 1)",
+        "log.cbr: they run per band (20m 1 to 2, 15m 1): --per band keeps them so",
+        "log.cbr: a run would change 1 of the 3 serials it writes: line 3: 1 -> 3"}},
       {"noNumberAtAll",
        line + "KR N1CALL 599 1\n",
        {"--serial"},
