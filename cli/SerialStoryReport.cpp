@@ -1,6 +1,7 @@
 // The serial story of a log in quillbeck-cli's words.
 #include "cli/SerialStoryReport.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -47,6 +48,11 @@ std::optional<std::string> OptionsKeeping(const SeriesReading& reading, SerialSe
                                           bool withXQso, const CommandLine& line) {
   const std::optional<std::int64_t> first = CommonFirst(reading);
   if (!reading.Runs() || !first || *first < 1 || *first > logconv::kLargestFirstSerial) {
+    return std::nullopt;
+  }
+  // Series of one number each (a zone on one contact per band) show no running at all.
+  if (std::none_of(reading.series.begin(), reading.series.end(),
+                   [](const logconv::SeriesRange& one) { return one.last > one.first; })) {
     return std::nullopt;
   }
   std::string options;
