@@ -154,6 +154,13 @@ TEST(CliStory, shouldNameTheOptionsThatKeepTheLogsOwnNumbers) {
         "2003-01-01 0001: 2 -> 1)",
         "log.cbr: they run per band (20m 1 to 2, 15m 1): --per band keeps them so",
         "log.cbr: a run would change 1 of the 3 serials it writes: line 3: 1 -> 3"}},
+      // One number on each band is no series that runs: the zone of a CQ WW log.
+      {"oneNumberPerBand",
+       line + "05 N1CALL 599 1\nQSO: 21025 CW 2003-01-01 0001 N0CALL 599 05 N2CALL 599 1\n",
+       {"--serial"},
+       {"log.cbr: over the whole log the old serials break in 1 place: 1 repeated number (line 2 "
+        "at 2003-01-01 0001: 05 again)",
+        "log.cbr: a run would change both serials it writes: line 1: 05 -> 1, line 2: 05 -> 2"}},
       {"noNumberAtAll",
        line + "KR N1CALL 599 1\n",
        {"--serial"},
