@@ -60,7 +60,7 @@ constexpr char kHelp[] =
     "  --                 everything after it is a log, however it is named\n"
     "  -h, --help         this text\n"
     "  -V, --version      the version\n"
-    "  --text=TEXT and --first=N may be written so too.\n"
+    "  --text=TEXT, --first=N, --from=LINE and --per=band may be written so too.\n"
     "\n"
     "LOG - reads the log from the standard input and writes the new log to the standard\n"
     "output; nothing is written when it is refused.\n"
