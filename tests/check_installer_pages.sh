@@ -21,10 +21,8 @@ WINEPREFIX="$prefix" wineserver -w
   . "$here/quillbeck_window_under_wine.sh"
   FIND_SECONDS=60
   fail() { echo "FAIL: $*"; exit 1; }
-  wine_in() { "$here/run_under_wine.sh" "$prefix" "$@"; }
+  . "$here/installed_products.sh"
   title="Quillbeck $version Setup"
-  products() { wine_in reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null |
-    tr -d "\r" | grep -c "DisplayName.*Quillbeck" || true; }
   # Waits for the page that shows the words $2, leaves its picture as $1.bmp, and gives it the
   # keyboard; fails when another page stays up instead.
   page() {

@@ -15,11 +15,8 @@ rm -rf "$prefix"
 work=$(mktemp -d)
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 "$here/prepare_wine_prefix.sh" "$prefix" >/dev/null 2>&1
-wine_in() { "$here/run_under_wine.sh" "$prefix" "$@"; }
+. "$here/installed_products.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-# What reg says of a key, without its CR line ends; nothing when the key is not there (reg
-# says so on its standard output).
-key() { wine_in reg query "$@" 2>/dev/null | tr -d '\r' | grep -v '^reg: ' || true; }
 installed="$prefix/drive_c/Program Files/Quillbeck"
 shortcut() { find "$prefix/drive_c" -ipath '*Start Menu/Programs/Quillbeck.lnk' | head -n 1; }
 environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
@@ -28,7 +25,6 @@ system_path() { key "$environment" /v PATH; }
 path_value() { system_path | sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'; }
 # The default value of a key, or nothing when it has none.
 default_of() { key "$1" /ve | grep 'REG_SZ' | grep -v '(value not set)' || true; }
-products() { key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | grep -c 'DisplayName.*Quillbeck' || true; }
 
 # The icon's name in the package ends as its content does, or the shell may show no icon on
 # the shortcut or in "Apps" (Windows' own validation, ICE50, warns so): in the Icon table, in
