@@ -82,6 +82,9 @@ struct SerialStory {
 class SerialStoryTally final : public PassSink {
  public:
   explicit SerialStoryTally(bool numberXQsoLines);
+  // Its trackers point into its own story.
+  SerialStoryTally(const SerialStoryTally&) = delete;
+  SerialStoryTally& operator=(const SerialStoryTally&) = delete;
   void Contact(const ContactSeen& contact) override;
   SerialStory Story() const;
 
