@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -288,7 +289,8 @@ TEST(CliOptions, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
 // and answers whether it said that it waits for its turn in folder before it ended; its exit
 // status comes back in status once it has ended.
 bool ProgramWaitsForItsTurn(const std::string& folder, const std::function<void()>& release,
-                            int& status, const std::string& log = "log.cbr") {
+                            int& status, const std::string& log = "log.cbr",
+                            const std::string& program = QUILLBECK_CLI_PATH) {
   ::unlink("err.txt");
   std::fflush(nullptr);
   const pid_t child = ::fork();
@@ -297,8 +299,7 @@ bool ProgramWaitsForItsTurn(const std::string& folder, const std::function<void(
     ::dup2(err, STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(null, STDOUT_FILENO);
-    ::execl(QUILLBECK_CLI_PATH, "quillbeck-cli", "--serial", log.c_str(),
-            static_cast<char*>(nullptr));
+    ::execl(program.c_str(), "quillbeck-cli", "--serial", log.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   const std::string line = "quillbeck-cli: waiting for another run in " + folder + " to finish\n";
@@ -335,16 +336,24 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 
-  // In a folder that may be written but not read, by whoever may not read it.
+  // In a folder that may be written but not read, by whoever may not read it. The program is
+  // run from a copy beside the log: the build folder may lie where that user may not go (a
+  // checkout in a folder of mode 700).
   WriteBytes("log.cbr", kLog);
+  MakeFolder("program");
+  const std::string program = folder.Path() + "/program/quillbeck-cli";
+  std::filesystem::copy_file(QUILLBECK_CLI_PATH, program);
+  ::chmod(program.c_str(), 0755);
   const auto outcome = RunUnprivileged(folder.Path(), [&] {
     ::chmod(folder.Path().c_str(), 0333);
     int waited = -1;
     auto other = std::make_unique<cli::FolderTurn>(folder.Path(), [] {});
     const bool said = ProgramWaitsForItsTurn(
-        folder.Path(), [&] { other.reset(); }, waited);
+        folder.Path(), [&] { other.reset(); }, waited, "log.cbr", program);
     ::chmod(folder.Path().c_str(), 0755);
-    if (!said) throw logconv::EInOutError(1, "the run did not wait for its turn");
+    if (!said) {
+      throw logconv::EInOutError(1, "the run did not wait for its turn: " + ReadBytes("err.txt"));
+    }
     if (!WIFEXITED(waited) || WEXITSTATUS(waited) != 0) {
       throw logconv::EInOutError(2, "the run failed: " + ReadBytes("err.txt"));
     }
