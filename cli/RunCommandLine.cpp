@@ -14,6 +14,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/HostCommandLine.h"
+#include "cli/ReportWords.h"
 #include "cli/SerialStoryReport.h"
 #include "display/ReportText.h"
 #include "logconv/ContestExchange.h"
@@ -151,10 +152,6 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
 // The group as a report line shows it: one line, and not a kilobyte long.
 std::string GroupShown(const logconv::Text& group) {
   return "\"" + logconv::FieldForMessage(group) + "\"";
-}
-
-std::string Plural(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // "1417 contact lines", and the X-QSO lines beside them, saying whether they were numbered.

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "cli/ReportWords.h"
+
 namespace cli {
 
 namespace {
@@ -15,10 +17,6 @@ using logconv::SeriesReading;
 
 constexpr std::array<SerialSeries, 3> kKinds{SerialSeries::kWholeLog, SerialSeries::kPerBand,
                                              SerialSeries::kPerTransmitter};
-
-std::string Plural(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 const char* WhereWords(SerialSeries kind) {
   switch (kind) {
