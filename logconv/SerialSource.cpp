@@ -26,10 +26,11 @@ SerialSource::Series& SerialSource::SeriesOf(const Text& line, const ContactFiel
     throw EInOutError(kErrorInvalidData,
                       LineRefusal(lineNumber, "no transmitter ID (one digit) as its last field"));
   }
-  const auto found = std::find_if(series_.begin(), series_.end(),
-                                  [&name](const Series& series) { return series.name == *name; });
+  const auto found = std::find_if(series_.begin(), series_.end(), [&name](const Series& series) {
+    return series.written.name == *name;
+  });
   if (found != series_.end()) return *found;
-  series_.push_back({Text(*name), std::nullopt, {Text(*name), 0, 0}, 0, std::nullopt, {}});
+  series_.push_back({{Text(*name), 0, 0}, std::nullopt, 0, std::nullopt, {}});
   return series_.back();
 }
 

@@ -29,9 +29,9 @@ class SerialSource {
 
  private:
   struct Series {
-    Text name;
-    std::optional<SerialNumberText> numbers;
+    // Its name, and the numbers written so far (none before its first line to change).
     SeriesRange written;
+    std::optional<SerialNumberText> numbers;
     // The last line of the series before the first one changed; 0 for none.
     std::int64_t earlierLine = 0;
     std::optional<std::int64_t> earlierNumber;
