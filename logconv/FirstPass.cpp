@@ -10,6 +10,7 @@
 #include "logconv/ContestExchange.h"
 #include "logconv/InOutError.h"
 #include "logconv/QsoLine.h"
+#include "logconv/RefusalText.h"
 #include "logconv/RewriteOptions.h"
 #include "logconv/SerialSource.h"
 

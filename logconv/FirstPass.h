@@ -7,7 +7,6 @@
 
 #include "logconv/LineFile.h"
 #include "logconv/PassSink.h"
-#include "logconv/RefusalText.h"
 #include "logconv/RewriteOptions.h"
 #include "logconv/Text.h"
 
