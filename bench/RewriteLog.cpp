@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/rewrite/LogRewrite.h"
 
 int main(int argc, char** argv) {
   using logconv::ControlGroupMode;

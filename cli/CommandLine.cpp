@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "cli/HostCommandLine.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/rewrite/LogRewrite.h"
 
 namespace cli {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "logconv/QsoLine.h"
-#include "logconv/SerialSeries.h"
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
+#include "logconv/cabrillo/QsoLine.h"
+#include "logconv/cabrillo/SerialSeries.h"
 
 namespace cli {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 
 namespace cli {
 

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "logconv/InOutError.h"
-#include "logconv/PosixErrors.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/files/posix/PosixErrors.h"
 
 namespace cli {
 

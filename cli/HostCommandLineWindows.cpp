@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "logconv/InOutError.h"
-#include "logconv/WideText.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/base/WideText.h"
 
 namespace cli {
 

@@ -4,7 +4,7 @@
 #include "cli/ConsoleStreams.h"
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
-#include "logconv/HostText.h"
+#include "logconv/system/HostText.h"
 
 int main(int argc, char** argv) {
   const cli::Utf8Console console;

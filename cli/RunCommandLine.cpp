@@ -17,14 +17,14 @@
 #include "cli/ReportWords.h"
 #include "cli/SerialStoryReport.h"
 #include "display/ReportText.h"
-#include "logconv/ContestExchange.h"
-#include "logconv/HostText.h"
-#include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
-#include "logconv/MemoryFileSystem.h"
-#include "logconv/RefusalText.h"
-#include "logconv/StopSignals.h"
-#include "logconv/StoppedRun.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/cabrillo/ContestExchange.h"
+#include "logconv/cabrillo/RefusalText.h"
+#include "logconv/files/MemoryFileSystem.h"
+#include "logconv/rewrite/LogRewrite.h"
+#include "logconv/rewrite/StoppedRun.h"
+#include "logconv/system/HostText.h"
+#include "logconv/system/StopSignals.h"
 
 namespace cli {
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <vector>
 
-#include "logconv/Clock.h"
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
+#include "logconv/system/Clock.h"
 
 namespace cli {
 

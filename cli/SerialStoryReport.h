@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "logconv/SerialSeries.h"
-#include "logconv/SerialStory.h"
+#include "logconv/cabrillo/SerialSeries.h"
+#include "logconv/cabrillo/SerialStory.h"
 
 namespace cli {
 

@@ -2,7 +2,7 @@
 // Uses no toolkit: one library serves the program, the tests and the fuzzer.
 #pragma once
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 
 namespace display {
 

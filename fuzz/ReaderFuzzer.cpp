@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "logconv/LineFile.h"
+#include "logconv/files/LineFile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "logconv/QsoLine.h"
+#include "logconv/cabrillo/QsoLine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"

@@ -1,5 +1,5 @@
 // The many-bytes-at-a-time searches, each against a byte-by-byte walk.
-#include "logconv/ByteScan.h"
+#include "logconv/base/ByteScan.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 #include "tests/CliRun.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"

@@ -23,7 +23,7 @@
 
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 #include "tests/ChildProcess.h"
 #include "tests/CliRun.h"
 #include "tests/FolderSnapshot.h"

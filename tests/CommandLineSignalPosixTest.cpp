@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 #include "tests/CliRun.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"

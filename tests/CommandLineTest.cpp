@@ -12,9 +12,9 @@
 #include <unistd.h>
 #endif
 
-#include "logconv/FileSystem.h"
-#include "logconv/HostText.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/rewrite/LogRewrite.h"
+#include "logconv/system/HostText.h"
 #include "tests/CliRun.h"
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"

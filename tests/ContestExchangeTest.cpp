@@ -1,12 +1,12 @@
 // The contests whose exchange holds no serial number, as their CONTEST: lines name them.
-#include "logconv/ContestExchange.h"
+#include "logconv/cabrillo/ContestExchange.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "logconv/LogRewrite.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
 

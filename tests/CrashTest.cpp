@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"
 

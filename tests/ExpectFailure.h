@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "logconv/InOutError.h"
+#include "logconv/base/InOutError.h"
 
 namespace testing_support {
 

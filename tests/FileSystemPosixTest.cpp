@@ -8,10 +8,10 @@
 
 #include <cerrno>
 
-#include "logconv/FileSystem.h"
-#include "logconv/InOutError.h"
-#include "logconv/LineFile.h"
-#include "logconv/PosixErrors.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/files/LineFile.h"
+#include "logconv/files/posix/PosixErrors.h"
 #include "tests/ExpectFailure.h"
 #include "tests/OtherProgram.h"
 #include "tests/TempFolder.h"

@@ -9,12 +9,12 @@
 
 #include <optional>
 
-#include "logconv/FileSystem.h"
-#include "logconv/HostText.h"
-#include "logconv/InOutError.h"
-#include "logconv/LineFile.h"
-#include "logconv/LogRewrite.h"
-#include "logconv/WideText.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/base/WideText.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/files/LineFile.h"
+#include "logconv/rewrite/LogRewrite.h"
+#include "logconv/system/HostText.h"
 #include "tests/ExpectFailure.h"
 #include "tests/ForeignFolder.h"
 #include "tests/RecordingFileSystem.h"

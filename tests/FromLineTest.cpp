@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "logconv/LogRewrite.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
 

@@ -1,6 +1,6 @@
 // The tally of the old seventh fields that a check reports: every value counted, through the
 // table's growth, up to the most it counts.
-#include "logconv/GroupTally.h"
+#include "logconv/cabrillo/GroupTally.h"
 
 #include <gtest/gtest.h>
 

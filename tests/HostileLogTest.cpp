@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/ExpectFailure.h"
 #include "tests/RowName.h"
 #include "tests/TempFolder.h"

@@ -1,6 +1,6 @@
 // LineFile on real files: the line rules, the 128-byte blocks, and the misuse codes.
-#include "logconv/LineFile.h"
-#include "logconv/MemoryFileSystem.h"
+#include "logconv/files/LineFile.h"
+#include "logconv/files/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The whole-log rewrite on real files: its output byte for byte, and the order of its steps.
-#include "logconv/LogRewrite.h"
+#include "logconv/rewrite/LogRewrite.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "logconv/InOutError.h"
-#include "logconv/LineFile.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/files/LineFile.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/ReferenceText.h"
 #include "tests/RewriteFixtures.h"

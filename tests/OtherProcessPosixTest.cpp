@@ -11,13 +11,13 @@
 #include <functional>
 #include <optional>
 
-#include "logconv/FileSystem.h"
-#include "logconv/FileSystemPosixSeam.h"
-#include "tests/WorkFileStepPosix.h"
-#include "logconv/LineFile.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/files/LineFile.h"
+#include "logconv/files/posix/FileSystemPosixSeam.h"
 #include "tests/ChildProcess.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/WorkFileStepPosix.h"
 
 using namespace logconv;
 using namespace testing_support;

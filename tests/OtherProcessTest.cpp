@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 

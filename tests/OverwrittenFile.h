@@ -2,7 +2,7 @@
 // and held for writing, as the rewrite holds a backup it replaces.
 #pragma once
 
-#include "logconv/LineFile.h"
+#include "logconv/files/LineFile.h"
 
 namespace testing_support {
 

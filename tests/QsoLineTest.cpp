@@ -1,5 +1,5 @@
 // Contact lines: recognising them, the serial number field, and replacing the sent group.
-#include "logconv/QsoLine.h"
+#include "logconv/cabrillo/QsoLine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 
 namespace testing_support {
 

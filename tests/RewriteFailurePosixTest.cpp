@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 #include "tests/ChildProcess.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"

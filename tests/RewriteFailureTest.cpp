@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "logconv/FileSystem.h"
+#include "logconv/files/FileSystem.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"

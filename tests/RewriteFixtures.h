@@ -8,8 +8,8 @@
 #include <regex>
 #include <string>
 
-#include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"

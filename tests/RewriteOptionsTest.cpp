@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "logconv/LogRewrite.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/ExpectFailure.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/OtherProgram.h"

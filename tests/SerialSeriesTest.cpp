@@ -1,6 +1,6 @@
 // A series of serial numbers per band or per transmitter: the band of a frequency field, the
 // transmitter ID of a line, and the rewrite that numbers each series on its own.
-#include "logconv/SerialSeries.h"
+#include "logconv/cabrillo/SerialSeries.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "logconv/LogRewrite.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
 

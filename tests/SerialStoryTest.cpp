@@ -1,6 +1,6 @@
 // The serial story a check reads from a log's old groups: whether they run over the log, per
 // band or per transmitter, where each series breaks, and the numbers a run would change.
-#include "logconv/SerialStory.h"
+#include "logconv/cabrillo/SerialStory.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logconv/LogRewrite.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "logconv/FileSystem.h"
-#include "logconv/StoppedRun.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/rewrite/StoppedRun.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "logconv/Clock.h"
+#include "logconv/system/Clock.h"
 
 namespace testing_support {
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "logconv/InOutError.h"
+#include "logconv/base/InOutError.h"
 #include "tests/ChildProcess.h"
 #include "tests/OtherProgram.h"
 #include "tests/TempFolder.h"

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "logconv/InOutError.h"
-#include "logconv/WideText.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/base/WideText.h"
 #include "tests/OtherProgram.h"
 #include "tests/TempFolder.h"
 

@@ -1,5 +1,5 @@
 // The byte-text operations and their clamping rules.
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -13,12 +13,12 @@
 #include <functional>
 #include <vector>
 
-#include "logconv/FileSystemPosixSeam.h"
-#include "tests/WorkFileStepPosix.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/files/posix/FileSystemPosixSeam.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/ExpectFailure.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/WorkFileStepPosix.h"
 
 using namespace logconv;
 using namespace testing_support;

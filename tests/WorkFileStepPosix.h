@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "logconv/FileSystem.h"
-#include "logconv/FileSystemPosixSeam.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/files/posix/FileSystemPosixSeam.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "logconv/LineFile.h"
+#include "logconv/files/LineFile.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"

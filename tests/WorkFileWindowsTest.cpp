@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "logconv/FileSystemWindowsSeam.h"
-#include "logconv/LogRewrite.h"
+#include "logconv/files/windows/FileSystemWindowsSeam.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RewriteFixtures.h"
 

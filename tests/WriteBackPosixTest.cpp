@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "logconv/FileSystem.h"
-#include "logconv/FileSystemPosixSeam.h"
-#include "tests/WorkFileStepPosix.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/files/posix/FileSystemPosixSeam.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/WorkFileStepPosix.h"
 
 using namespace logconv;
 using namespace testing_support;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "logconv/FileSystem.h"
-#include "logconv/StopRequest.h"
-#include "logconv/WriteBack.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/rewrite/WriteBack.h"
+#include "logconv/system/StopRequest.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 

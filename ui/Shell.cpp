@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "logconv/HostText.h"
-#include "logconv/InOutError.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/system/HostText.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/Dialogs.h"
 

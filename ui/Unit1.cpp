@@ -3,10 +3,10 @@
 #include "ui/Unit1.h"
 
 #include "display/PathDisplay.h"
-#include "logconv/HostText.h"
-#include "logconv/InOutError.h"
-#include "logconv/LogRewrite.h"
-#include "logconv/StopSignals.h"
+#include "logconv/base/InOutError.h"
+#include "logconv/rewrite/LogRewrite.h"
+#include "logconv/system/HostText.h"
+#include "logconv/system/StopSignals.h"
 #include "ui/toolkit/Messages.h"
 
 namespace ui {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "display/PathDisplay.h"
-#include "logconv/InOutError.h"
+#include "logconv/base/InOutError.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "logconv/Exception.h"
+#include "logconv/base/Exception.h"
 
 #include "ui/toolkit/Application.h"
 

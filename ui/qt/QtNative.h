@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 #include "ui/toolkit/Controls.h"
 
 namespace ui {

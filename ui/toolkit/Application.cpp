@@ -3,7 +3,7 @@
 #include "ui/toolkit/Application.h"
 
 #include "display/ReportText.h"
-#include "logconv/Exception.h"
+#include "logconv/base/Exception.h"
 #include "ui/toolkit/Dialogs.h"
 
 namespace ui {

@@ -5,7 +5,7 @@
 #include <exception>
 #include <functional>
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Graphics.h"
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 
 namespace ui {
 

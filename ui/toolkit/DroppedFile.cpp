@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "logconv/HostText.h"
+#include "logconv/system/HostText.h"
 #include "ui/toolkit/Controls.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 // Colours and fonts as the window describes them; each backend maps them onto its own.
 #pragma once
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 // The error dialog and the information box, as the window shows them.
 #pragma once
 
-#include "logconv/Text.h"
+#include "logconv/base/Text.h"
 
 namespace ui {
 

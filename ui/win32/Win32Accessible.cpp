@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "logconv/WideText.h"
+#include "logconv/base/WideText.h"
 #include "ui/win32/Win32Native.h"
 
 // The interface identifiers are taken with __uuidof: the IID_IAccessible of mingw-w64's

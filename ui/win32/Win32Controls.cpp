@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logconv/WideText.h"
+#include "logconv/base/WideText.h"
 #include "ui/toolkit/Controls.h"
 
 namespace ui {

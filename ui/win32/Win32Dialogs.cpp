@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logconv/WideText.h"
+#include "logconv/base/WideText.h"
 
 #include "ui/toolkit/Dialogs.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "logconv/WideText.h"
+#include "logconv/base/WideText.h"
 #include "ui/toolkit/Controls.h"
 
 namespace ui {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "logconv/WideText.h"
+#include "logconv/base/WideText.h"
 #include "ui/toolkit/Controls.h"
 
 namespace ui {

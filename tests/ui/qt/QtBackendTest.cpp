@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "logconv/InOutError.h"
+#include "logconv/base/InOutError.h"
 #include "tests/ForeignFolder.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "logconv/WideText.h"
+#include "logconv/base/WideText.h"
 #include "tests/ForeignFolder.h"
 #include "tests/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"

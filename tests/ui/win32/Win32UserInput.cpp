@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "logconv/WideText.h"
+#include "logconv/base/WideText.h"
 #include "tests/ui/UserInput.h"
 #include "ui/win32/Win32Native.h"
 // DROPFILES, after windows.h.

@@ -1,0 +1,119 @@
+// The serial story of a log: how its old seventh fields run as serial numbers (over the log,
+// per band, per transmitter ID), where each series breaks, and which numbers a run would
+// change. Read by a check, to tell a log that is right from one that needs a run.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "logconv/base/Text.h"
+#include "logconv/cabrillo/PassSink.h"
+#include "logconv/cabrillo/SerialSeries.h"
+
+namespace logconv {
+
+// How a number breaks its series, against the one before it in that series.
+enum class SeriesBreakKind {
+  kRestart,   // lower than the one before: the numbering began again
+  kRepeat,    // the same as the one before
+  kGap,       // more than one above the one before
+  kNoNumber,  // a group that is no number at all
+};
+inline constexpr std::size_t kSeriesBreakKinds = 4;
+// How many breaks of each kind a story keeps, with their lines.
+inline constexpr std::size_t kBreaksKept = 3;
+
+struct SeriesBreak {
+  std::int64_t lineNumber = 0;
+  // The line's date and time fields ("2009-02-14 0007"); empty for a line without them.
+  Text when;
+  // The number before it in its series (0 for none).
+  std::int64_t before = 0;
+  // The group as it stands, as a message shows it.
+  Text group;
+  bool operator==(const SeriesBreak&) const = default;
+};
+
+// The old groups read as series of one kind.
+struct SeriesReading {
+  // Whether every line belongs to a series of this kind (a band, a transmitter ID).
+  bool readable = true;
+  // Whether any group holds a number.
+  bool anyNumber = false;
+  std::array<std::int64_t, kSeriesBreakKinds> breaks{};
+  // The first kBreaksKept of each kind.
+  std::array<std::vector<SeriesBreak>, kSeriesBreakKinds> kept;
+  // Each series' first and last number as they stand, in the order the log reaches them.
+  std::vector<SeriesRange> series;
+
+  // Each series runs by one from its first number to its last, with nothing else in it.
+  bool Runs() const;
+  std::int64_t Breaks() const;
+};
+
+// A number a run would change: "line 28: 1 -> 7".
+struct SerialChange {
+  std::int64_t lineNumber = 0;
+  Text old;
+  Text now;
+  bool operator==(const SerialChange&) const = default;
+};
+
+inline constexpr std::size_t kChangesKept = 3;
+
+struct SerialStory {
+  // By SerialSeries: the lines the run numbers (the X-QSO lines among them only when it numbers
+  // them), read as one series, per band, per transmitter.
+  std::array<SeriesReading, 3> reading;
+  // The same with every X-QSO line in its place, for a run that leaves them as they are.
+  std::array<SeriesReading, 3> readingWithXQso;
+  // The serials the run would write, how many of them change a line's number, and the first
+  // of those.
+  std::int64_t written = 0;
+  std::int64_t changed = 0;
+  std::vector<SerialChange> changes;
+};
+
+// Reads the story from the first pass of a serial run; numberXQsoLines as the run has it.
+class SerialStoryTally final : public PassSink {
+ public:
+  explicit SerialStoryTally(bool numberXQsoLines);
+  // Its trackers point into its own story.
+  SerialStoryTally(const SerialStoryTally&) = delete;
+  SerialStoryTally& operator=(const SerialStoryTally&) = delete;
+  void Contact(const ContactSeen& contact) override;
+  SerialStory Story() const;
+
+ private:
+  // Where each series of one reading stands.
+  struct Tracker {
+    // Per series, in the order of reading->series.
+    struct Series {
+      // The number the next one should follow; none before the series' first number.
+      std::optional<std::int64_t> last;
+      bool numbered = false;
+    };
+    SeriesReading* reading = nullptr;
+    std::vector<Series> series;
+    // The series of the last line taken.
+    std::size_t lastAt = 0;
+    // The line's group, as a number or none, into its series; name is none for a line in no
+    // series of the kind.
+    void Take(std::optional<std::string_view> name, std::optional<std::int64_t> number,
+              const ContactSeen& seen, std::string_view group);
+  };
+
+  bool numberXQsoLines_;
+  SerialStory story_;
+  std::array<Tracker, 3> trackers_;
+  // Read apart only from the first X-QSO line left as it is: until then both readings are
+  // the same, and most logs have none.
+  std::array<Tracker, 3> trackersWithXQso_;
+  bool xQsoApart_ = false;
+};
+
+}  // namespace logconv

@@ -1,0 +1,285 @@
+// The file layer on POSIX hosts: open(2), read(2), write(2), fsync(2), close(2), unlink(2),
+// with open-file-description locks standing in for share modes. The files a run makes and
+// holds have their place of their own (WorkFilePlacePosix), and wildcards theirs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "logconv/files/FileHandle.h"
+#include "logconv/files/FileName.h"
+#include "logconv/files/FileSystem.h"
+#include "logconv/files/posix/FileSystemPosixSeam.h"
+#include "logconv/files/posix/PosixErrors.h"
+#include "logconv/files/posix/PosixFileCalls.h"
+#include "logconv/files/posix/WildcardsPosix.h"
+#include "logconv/files/posix/WorkFilePlacePosix.h"
+
+namespace logconv {
+
+namespace {
+
+// Opens an existing plain file with access (O_RDONLY or O_WRONLY) and takes the lock of its
+// kind; nothing is created or cut short, so that a caller about to rewrite the file can first
+// make sure it is the file it read.
+std::int32_t OpenPlainFile(const Text& name, int access, short lock, FileHandle& opened) {
+  if (HoldsNul(name)) return kErrorInvalidName;
+  const int fd = OpenRetrying(name, access | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    // A socket, a pipe without a reader, or a device without its driver cannot be opened at
+    // all; it is no file either.
+    struct stat info {};
+    if (error == ENXIO && ::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return kErrorAccessDenied;
+    }
+    return ErrorOfPath(error, name);
+  }
+  FileHandle file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
+  // Only a plain file has an end: a pipe may never deliver one and a device such as
+  // /dev/zero never does. A folder cannot be read as a file on Windows either.
+  if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
+  if (const auto error = LockWholeFile(fd, lock)) return error;
+  if (const auto error = StopNonBlocking(fd)) return error;
+  opened = std::move(file);
+  return 0;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  // steps: a test's, run at the moments of each held file's opening and erasure; none for the
+  // program's own.
+  explicit PosixFileSystem(const WorkFileSteps* steps = nullptr) : steps_(steps) {}
+
+  std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
+    FileHandle file;
+    const auto error = OpenPlainFile(name, O_RDONLY, F_RDLCK, file);
+    if (!error) handle = file.Release();
+    return error;
+  }
+
+  std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
+    FileHandle file;
+    const auto error = OpenPlainFile(name, O_RDWR, F_WRLCK, file);
+    if (!error) handle = file.Release();
+    return error;
+  }
+
+  std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override {
+    return OpenHeld(name, handle, created, /*mayHoldData=*/false);
+  }
+
+  std::int32_t OpenReplace(const Text& name, NativeHandle& handle, bool& created) override {
+    return OpenHeld(name, handle, created, /*mayHoldData=*/true);
+  }
+
+  std::int32_t Truncate(NativeHandle handle) override {
+    const int fd = static_cast<int>(handle);
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+      return WindowsErrorFromErrno(errno);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) {
+      return WindowsErrorFromErrno(errno);
+    }
+    return 0;
+  }
+
+  std::int32_t Rewind(NativeHandle handle) override {
+    if (::lseek(static_cast<int>(handle), 0, SEEK_SET) != 0) return WindowsErrorFromErrno(errno);
+    return 0;
+  }
+
+  std::int32_t Identify(NativeHandle handle, FileIdentity& identity) override {
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle), &info) != 0) return WindowsErrorFromErrno(errno);
+    identity.volume = static_cast<std::uint64_t>(info.st_dev);
+    identity.file = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::int64_t>(info.st_size);
+    identity.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                        static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    identity.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+    identity.names = static_cast<std::uint64_t>(info.st_nlink);
+    return 0;
+  }
+
+  std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
+                    std::size_t& got) override {
+    const ssize_t n =
+        RetryInterrupted([&] { return ::read(static_cast<int>(handle), buffer, size); });
+    if (n < 0) return WindowsErrorFromErrno(errno);
+    got = static_cast<std::size_t>(n);
+    return 0;
+  }
+
+  std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) override {
+    while (size > 0) {
+      const ssize_t n =
+          RetryInterrupted([&] { return ::write(static_cast<int>(handle), data, size); });
+      if (n < 0) return WindowsErrorFromErrno(errno);
+      if (n == 0) return kErrorWriteFault;  // the system took nothing and said nothing
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      StartWritingBack(handle, static_cast<std::size_t>(n));
+    }
+    return 0;
+  }
+
+  std::int32_t Flush(NativeHandle handle) override {
+    const int fd = static_cast<int>(handle);
+    if (::fsync(fd) == 0) return 0;
+    // Devices and pipes have nothing to make durable.
+    if (errno == EINVAL || errno == EROFS) {
+      struct stat info {};
+      if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) return 0;
+    }
+    return WindowsErrorFromErrno(errno);
+  }
+
+  std::int32_t Close(NativeHandle handle) override {
+    places_.erase(handle);
+    unsentBytes_.erase(handle);
+    return CloseNativeHandle(handle);
+  }
+
+  std::int32_t Erase(const Text& name) override {
+    if (HoldsNul(name)) return kErrorInvalidName;
+    if (::unlink(name.c_str()) == 0) return 0;
+    return ErrorOfPath(errno, name);
+  }
+
+  // A work file is never reached through a link, and is looked for in the folder it was made
+  // in; any other file (the log, which may be given through a link) by its name as it is.
+  std::int32_t Names(const Text& name, NativeHandle handle) override {
+    if (HoldsNul(name)) return kErrorInvalidName;
+    const auto found = places_.find(handle);
+    if (found != places_.end()) return NamesOpenFile(found->second, static_cast<int>(handle));
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(static_cast<int>(handle), &open) != 0) return WindowsErrorFromErrno(errno);
+    if (::stat(name.c_str(), &named) != 0) return ErrorOfPath(errno, name);
+    return SameFile(open, named) ? 0 : kErrorFileInvalid;
+  }
+
+  std::int32_t EraseOpen(const Text& name, NativeHandle handle, Text& leftAs) override {
+    const WorkFilePlace* place = nullptr;
+    WorkFilePlace byName;
+    if (const auto error = PlaceOf(name, handle, byName, place)) return error;
+    return EraseIfNamesOpenFile(*place, static_cast<int>(handle), leftAs, steps_);
+  }
+
+  std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) override {
+    if (HoldsNul(name) || HoldsNul(newName)) return kErrorInvalidName;
+    const auto found = places_.find(handle);
+    if (found == places_.end()) return kErrorInvalidHandle;
+    WorkFilePlace& place = found->second;
+    if (FolderOf(newName) != FolderOf(name)) return kErrorNotSameDevice;
+    if (const auto named = NamesOpenFile(place, static_cast<int>(handle))) return named;
+    const Text leaf = LeafOf(newName);
+    if (const auto error = RenameNoReplacing(place, leaf)) return error;
+    place.leaf = leaf;
+    place.name = newName;
+    return FlushFolder(place, steps_);
+  }
+
+  std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) override {
+    struct stat info {};
+    if (::fstat(static_cast<int>(from), &info) != 0 ||
+        ::fchmod(static_cast<int>(to), info.st_mode & 07777) != 0) {
+      return WindowsErrorFromErrno(errno);
+    }
+    return 0;
+  }
+
+  std::int32_t LookUp(const Text& path, EntryKind& kind) override {
+    kind = EntryKind::kNothing;
+    if (path.empty()) return 0;
+    if (HoldsNul(path)) return kErrorInvalidName;
+    if (HasWildcard(path)) return FirstMatchOf(path, kind);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+      kind = S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
+      return 0;
+    }
+    // A name that reaches nothing in a folder that is there; a dangling link too.
+    const std::int32_t error = ErrorOfPath(errno, path);
+    return error == kErrorFileNotFound ? 0 : error;
+  }
+
+ private:
+  std::int32_t OpenHeld(const Text& name, NativeHandle& handle, bool& created, bool mayHoldData) {
+    FileHandle file;
+    WorkFilePlace place;
+    const auto error = OpenFreshForWriting(name, file, place, created, mayHoldData, steps_);
+    if (error) return error;
+    handle = file.Release();
+    places_[handle] = std::move(place);
+    return 0;
+  }
+
+  // A work file is looked for in the folder it was made in; any other file in the folder its
+  // name names now, opened into byName.
+  std::int32_t PlaceOf(const Text& name, NativeHandle handle, WorkFilePlace& byName,
+                       const WorkFilePlace*& place) {
+    if (HoldsNul(name)) return kErrorInvalidName;
+    const auto found = places_.find(handle);
+    if (found != places_.end()) {
+      place = &found->second;
+      return 0;
+    }
+    place = &byName;
+    return OpenPlace(name, byName);
+  }
+
+  // A rewrite ends by waiting for its files to reach the disk. Left to itself, the system
+  // starts writing them only when that wait begins, or when much is waiting, so the processor's
+  // work and the disk's take turns; asked to start at every few megabytes, the disk writes
+  // while the rewrite goes on, and the wait at the end is short. Only a hint: the flush still
+  // makes everything durable, and where the system has no such call nothing changes.
+  void StartWritingBack(NativeHandle handle, std::size_t written) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    constexpr std::size_t kWriteBackStep = std::size_t{4} << 20;
+    std::size_t& unsent = unsentBytes_[handle];
+    unsent += written;
+    if (unsent < kWriteBackStep) return;
+    unsent = 0;
+    ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)handle;
+    (void)written;
+#endif
+  }
+
+  const WorkFileSteps* steps_;
+  // The folders of the work files open now, by their handles.
+  std::map<NativeHandle, WorkFilePlace> places_;
+  // Bytes written through each handle since its writing back was last started.
+  std::map<NativeHandle, std::size_t> unsentBytes_;
+};
+
+}  // namespace
+
+std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
+  // Never retried: on Linux the descriptor is gone even when close reports EINTR.
+  if (::close(static_cast<int>(handle)) == 0 || errno == EINTR) return 0;
+  return WindowsErrorFromErrno(errno);
+}
+
+std::unique_ptr<FileSystem> PosixFileSystemWithSteps(const WorkFileSteps& steps) {
+  return std::make_unique<PosixFileSystem>(&steps);
+}
+
+FileSystem& HostFileSystem() {
+  static PosixFileSystem host;
+  return host;
+}
+
+}  // namespace logconv

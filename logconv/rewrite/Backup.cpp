@@ -1,0 +1,197 @@
+// The backup of a log's old bytes, made whole before it counts and never over another file.
+#include "logconv/rewrite/Backup.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "logconv/base/InOutError.h"
+#include "logconv/rewrite/RewriteOptions.h"
+#include "logconv/rewrite/WorkFileName.h"
+#include "logconv/system/HostText.h"
+
+namespace logconv {
+
+namespace {
+
+Text Quoted(const Text& path) {
+  return "\"" + path + "\"";
+}
+
+Text NotPlainMessage(const Text& path) {
+  return "The backup " + Quoted(path) +
+         " is a link, a folder or a device, or has a second name, so nothing was changed: move "
+         "it away, or name another backup";
+}
+
+Text HoldsSomethingElseMessage(const Text& path) {
+  return "The backup " + Quoted(path) +
+         " is there already and holds something else than this log, so nothing was changed: "
+         "it may be the only copy of an original log. Move it away, or name another backup";
+}
+
+// The two names, made whole and tidied, name one place; on Windows in either case.
+bool SamePlace(const Text& a, const Text& b) {
+  std::error_code failed;
+  const auto whole = [&failed](const Text& path) {
+    Text text = TextOf(std::filesystem::absolute(PathOf(path), failed).lexically_normal());
+#ifdef _WIN32
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+#endif
+    return text;
+  };
+  const Text first = whole(a);
+  const Text second = whole(b);
+  return !failed && first == second;
+}
+
+// Whether an entry of that name is there at all, a dangling link included.
+bool SomethingIsThere(const Text& path) {
+  std::error_code failed;
+  const auto status = std::filesystem::symlink_status(PathOf(path), failed);
+  // What cannot be looked at is taken as there: opening it says what it is.
+  return status.type() != std::filesystem::file_type::not_found;
+}
+
+// A name beside the backup's that no other run takes: the new backup is written there first.
+Text PartName(const Text& path) {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return path + ".part-" + std::to_string(now);
+}
+
+}  // namespace
+
+LogBackup::LogBackup(const Text& backupPath, const Text& sourcePath, std::size_t blockSize)
+    : path_(backupPath), sourcePath_(sourcePath), blockSize_(blockSize), file_(blockSize) {}
+
+LogBackup::~LogBackup() {
+  if (!made_ || kept_) return;
+  try {
+    file_.EraseFile();
+  } catch (const EInOutError&) {
+  }
+}
+
+void LogBackup::Keep() noexcept {
+  kept_ = true;
+  try {
+    file_.Close();
+  } catch (const EInOutError&) {
+    // It was made durable before the log was cut short; closing adds nothing to that.
+  }
+}
+
+void LogBackup::RequireNeitherWorkFileNorLog(const FileIdentity& read) {
+  if (SamePlace(path_, WorkFilePathFor(sourcePath_))) {
+    throw EInOutError(kErrorFileExists, "The backup " + Quoted(path_) +
+                                            " would be the work file \"" + kWorkFileName +
+                                            "\" itself, so nothing was changed: name another "
+                                            "backup");
+  }
+  if (!SomethingIsThere(path_)) return;
+  // Another name of the log, or a link to it: the backup would be cut short with the log.
+  try {
+    LineFile named(blockSize_);
+    named.Bind(path_);
+    named.OpenRead();
+    const FileIdentity found = named.Identity();
+    if (found.volume == read.volume && found.file == read.file) {
+      throw EInOutError(kErrorFileExists, "The backup " + Quoted(path_) +
+                                              " is the log itself under another name, so "
+                                              "nothing was changed: name another backup");
+    }
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() == kErrorFileExists) throw;
+  }
+}
+
+void LogBackup::RequireTheLogsBytesIn(LineFile& backup) {
+  LineFile log(blockSize_);
+  log.Bind(sourcePath_);
+  log.OpenRead();
+  if (!backup.SameBytesAs(log))
+    throw EInOutError(kErrorFileExists, HoldsSomethingElseMessage(path_));
+}
+
+void LogBackup::Check(const FileIdentity& read) {
+  RequireNeitherWorkFileNorLog(read);
+  if (!SomethingIsThere(path_)) return;
+  std::error_code failed;
+  const auto path = PathOf(path_);
+  const auto status = std::filesystem::symlink_status(path, failed);
+  if (failed || status.type() != std::filesystem::file_type::regular) {
+    throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
+  }
+  LineFile backup(blockSize_);
+  backup.Bind(path_);
+  backup.OpenRead();
+  if (backup.Identity().names != 1) throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
+  RequireTheLogsBytesIn(backup);
+}
+
+void LogBackup::Prepare(const FileIdentity& read) {
+  RequireNeitherWorkFileNorLog(read);
+  if (!SomethingIsThere(path_)) return;
+  file_.Bind(path_);
+  try {
+    file_.OpenReplace();
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() != kErrorFileExists) throw;
+    throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
+  }
+  if (file_.CreatedByOpen()) {
+    // Gone since it was seen: nothing is there to keep, and this run makes its own.
+    file_.EraseFile();
+    return;
+  }
+  file_.RewindForReading();
+  RequireTheLogsBytesIn(file_);
+  foundWhole_ = true;
+}
+
+void LogBackup::MakeDurable(const FileIdentity& read) {
+  try {
+    if (foundWhole_) {
+      // Held since it was compared, so it still holds the log's bytes: only made durable.
+      file_.RewindForWriting();
+      file_.Flush();
+      return;
+    }
+    CopyTheLog(read);
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() == kErrorSharingViolation || failure.ErrorCode() == kErrorFileExists) {
+      throw;
+    }
+    throw EInOutError(failure.ErrorCode(), "The backup " + Quoted(path_) + " could not be made (" +
+                                               failure.Message() + "), so the log was not changed");
+  }
+}
+
+void LogBackup::CopyTheLog(const FileIdentity& read) {
+  {
+    LineFile original(blockSize_);
+    original.Bind(sourcePath_);
+    original.OpenRead();
+    if (original.Identity() != read) {
+      throw EInOutError(kErrorSharingViolation, kLogChangedMessage);
+    }
+    file_.Bind(PartName(path_));
+    file_.OpenWriteFresh();
+    made_ = true;
+    original.CopyBytesTo(file_);
+    // Nobody may read the old log through its backup who could not read the log.
+    file_.TakePermissionsOf(original);
+  }
+  file_.Flush();
+  try {
+    file_.RenameTo(path_);
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() != kErrorFileExists) throw;
+    throw EInOutError(kErrorFileExists, HoldsSomethingElseMessage(path_));
+  }
+}
+
+}  // namespace logconv
