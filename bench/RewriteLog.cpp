@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "logconv/base/InOutError.h"
+#include "logconv/files/HostFileSystem.h"
 #include "logconv/rewrite/LogRewrite.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    const auto disk = logconv::MakeHostFileSystem();
     logconv::ChangeControlGroups(
-        argv[1], serial ? ControlGroupMode::cgSerialNumber : ControlGroupMode::cgOther,
+        *disk, argv[1], serial ? ControlGroupMode::cgSerialNumber : ControlGroupMode::cgOther,
         other ? argv[3] : "");
   } catch (const logconv::EInOutError& error) {
     std::printf("%s (code %d)\n", error.Message().c_str(), static_cast<int>(error.ErrorCode()));

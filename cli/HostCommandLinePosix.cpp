@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "logconv/base/InOutError.h"
-#include "logconv/files/posix/PosixErrors.h"
+#include "logconv/system/PosixErrors.h"
 
 namespace cli {
 

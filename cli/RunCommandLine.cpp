@@ -3,12 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,8 @@
 #include "logconv/base/InOutError.h"
 #include "logconv/cabrillo/ContestExchange.h"
 #include "logconv/cabrillo/RefusalText.h"
+#include "logconv/files/HostFileSystem.h"
+#include "logconv/files/HostPath.h"
 #include "logconv/files/MemoryFileSystem.h"
 #include "logconv/rewrite/LogRewrite.h"
 #include "logconv/rewrite/StoppedRun.h"
@@ -93,20 +94,22 @@ constexpr char kNoCurrentFolder[] =
 constexpr char kNoMatch[] = "No file matches this name";
 
 // A full name is taken as it is, without asking for the current directory.
-ResolvedLog Resolve(const logconv::Text& log) {
-  std::error_code failed;
-  const std::filesystem::path full = std::filesystem::absolute(logconv::PathOf(log), failed);
-  if (failed) return {log, "", kNoCurrentFolder, logconv::kErrorPathNotFound};
-  return {log, logconv::TextOf(full)};
+ResolvedLog Resolve(logconv::FileSystem& files, const logconv::Text& log) {
+  logconv::Text full;
+  if (files.FullName(log, full) != 0) {
+    return {log, "", kNoCurrentFolder, logconv::kErrorPathNotFound};
+  }
+  return {log, full};
 }
 
 // Each argument's logs, wildcards expanded where the system leaves that to the program.
-std::vector<ResolvedLog> ResolveAll(const std::vector<logconv::Text>& arguments) {
+std::vector<ResolvedLog> ResolveAll(logconv::FileSystem& files,
+                                    const std::vector<logconv::Text>& arguments) {
   std::vector<ResolvedLog> logs;
   for (const logconv::Text& argument : arguments) {
     const std::vector<logconv::Text> matching = ExpandWildcards(argument);
     if (matching.empty()) logs.push_back({argument, "", kNoMatch, logconv::kErrorFileNotFound});
-    for (const logconv::Text& log : matching) logs.push_back(Resolve(log));
+    for (const logconv::Text& log : matching) logs.push_back(Resolve(files, log));
   }
   return logs;
 }
@@ -115,9 +118,9 @@ std::vector<ResolvedLog> ResolveAll(const std::vector<logconv::Text>& arguments)
 // a log that is not there; and a log in a folder that is not there is in no folder at all.
 // A log that is not there, or a folder named as a log, is said in the words of a command line
 // (the window, which never meets either from its dialog, says 104 and 5).
-void RequireReachable(const logconv::Text& full) {
+void RequireReachable(logconv::FileSystem& files, const logconv::Text& full) {
   logconv::EntryKind kind = logconv::EntryKind::kNothing;
-  if (const auto code = logconv::CurrentFileSystem().LookUp(full, kind)) {
+  if (const auto code = files.LookUp(full, kind)) {
     throw logconv::EInOutError(code);
   }
   if (kind == logconv::EntryKind::kNothing) {
@@ -255,10 +258,10 @@ std::string FinishedReport(logconv::Leftover finished) {
 }
 
 // Which file was held for the whole wait, in words: the system says only 32.
-std::string WorkFileHeldWords(const logconv::Text& full) {
-  std::error_code failed;
-  if (std::filesystem::equivalent(logconv::PathOf(full),
-                                  logconv::PathOf(logconv::WorkFilePathFor(full)), failed)) {
+std::string WorkFileHeldWords(logconv::FileSystem& files, const logconv::Text& full) {
+  bool logIsWorkFile = false;
+  (void)files.SamePlace(full, logconv::WorkFilePathFor(full), logIsWorkFile);
+  if (logIsWorkFile) {
     return "I/O error 32: the log is itself named \"" + std::string(logconv::kWorkFileName) +
            "\", the name of the work file beside it. Rename the log and try again";
   }
@@ -269,18 +272,18 @@ std::string WorkFileHeldWords(const logconv::Text& full) {
 
 // Rewrites, checks or finishes one log; answers its report lines. A stop requested meanwhile
 // is seen by the rewrite where it can still leave the log whole.
-std::vector<std::string> DoOne(const ResolvedLog& log, const CommandLine& line,
-                               logconv::StopRequest& stop, logconv::Clock& clock,
-                               std::ostream& err) {
+std::vector<std::string> DoOne(logconv::FileSystem& files, const ResolvedLog& log,
+                               const CommandLine& line, logconv::StopRequest& stop,
+                               logconv::Clock& clock, std::ostream& err) {
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
-  RequireReachable(log.full);
+  RequireReachable(files, log.full);
   logconv::RewriteOptions options = OptionsFor(line, clock);
   if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
   if (line.action == CommandLine::Action::kCheck) {
-    return CheckReport(logconv::CheckLog(log.full, options), line);
+    return CheckReport(logconv::CheckLog(files, log.full, options), line);
   }
   // Runs side by side on logs of one folder take turns on its work file.
-  const logconv::Text folder = logconv::TextOf(logconv::PathOf(log.full).parent_path());
+  const logconv::Text folder = logconv::FolderPartOf(log.full);
   const FolderTurn turn(folder, [&] {
     err << "quillbeck-cli: waiting for another run in " << display::NameOnOneLine(folder)
         << " to finish\n"
@@ -288,14 +291,15 @@ std::vector<std::string> DoOne(const ResolvedLog& log, const CommandLine& line,
   });
   const logconv::StopOnSignals signals(stop);
   if (line.action == CommandLine::Action::kFinish) {
-    return {FinishedReport(logconv::FinishStoppedRewrite(log.full, kBlockSize))};
+    return {FinishedReport(logconv::FinishStoppedRewrite(files, log.full, kBlockSize))};
   }
   options.stop = &stop;
   const logconv::LogSummary summary = [&] {
     try {
-      return logconv::RewriteLog(log.full, options);
+      return logconv::RewriteLog(files, log.full, options);
     } catch (const logconv::WorkFileHeld&) {
-      throw logconv::EInOutError(logconv::kErrorSharingViolation, WorkFileHeldWords(log.full));
+      throw logconv::EInOutError(logconv::kErrorSharingViolation,
+                                 WorkFileHeldWords(files, log.full));
     }
   }();
   return {"All sent control groups changed! (" + WhatWasWritten(summary, line) +
@@ -364,13 +368,12 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
     input([&memory](const char* data, std::size_t size) {
       memory.Append(kStandardStreams, data, size);
     });
-    const logconv::ScopedFileSystem scoped(memory);
     if (line.action == CommandLine::Action::kCheck) {
-      const logconv::LogSummary summary = logconv::CheckLog(kStandardStreams, options);
+      const logconv::LogSummary summary = logconv::CheckLog(memory, kStandardStreams, options);
       for (const std::string& told : CheckReport(summary, line)) out << "-: " << told << "\n";
       out << std::flush;
     } else {
-      (void)logconv::RewriteLog(kStandardStreams, options);
+      (void)logconv::RewriteLog(memory, kStandardStreams, options);
       memory.ForEachPiece(kStandardStreams, [&out](const char* data, std::size_t size) {
         out.write(data, static_cast<std::streamsize>(size));
       });
@@ -386,24 +389,25 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
 }
 
 int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
-        std::ostream& err, logconv::Clock& clock);
+        std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files);
 
 }  // namespace
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
                    std::ostream& err) {
-  return Run(arguments, ReadStandardInput, out, err, logconv::SystemClock());
+  const std::unique_ptr<logconv::FileSystem> disk = logconv::MakeHostFileSystem();
+  return Run(arguments, ReadStandardInput, out, err, logconv::SystemClock(), *disk);
 }
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
-                   std::ostream& err, logconv::Clock& clock) {
-  return Run(arguments, FromStream(in), out, err, clock);
+                   std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files) {
+  return Run(arguments, FromStream(in), out, err, clock, files);
 }
 
 namespace {
 
 int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
-        std::ostream& err, logconv::Clock& clock) {
+        std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files) {
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.action) {
     case CommandLine::Action::kHelp:
@@ -423,7 +427,7 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   if (line.standardStreams) return RewriteStandardStreams(line, input, out, err, clock);
   // Every name is made full before the first log is rewritten, so that each relative name
   // means what it meant when the command was typed.
-  const std::vector<ResolvedLog> logs = ResolveAll(line.logs);
+  const std::vector<ResolvedLog> logs = ResolveAll(files, line.logs);
   int failures = 0;
   logconv::StopRequest stop;
   // Each log's line goes out as soon as that log is done, so that a script killed halfway
@@ -432,7 +436,7 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string name = display::NameOnOneLine(logs[i].given);
     if (FailedAndReported(name, err, [&] {
-          for (const std::string& told : DoOne(logs[i], line, stop, clock, err)) {
+          for (const std::string& told : DoOne(files, logs[i], line, stop, clock, err)) {
             out << name << ": " << told << "\n";
           }
           out << std::flush;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logconv/base/Text.h"
+#include "logconv/files/FileSystem.h"
 #include "logconv/system/Clock.h"
 
 namespace cli {
@@ -16,10 +17,10 @@ namespace cli {
 // with its message and its code, to err. The log "-" is read from in and written to out.
 // Answers the exit code: 0 when every log was rewritten, 1 when any failed (the others are
 // still done), 2 for a command line that asks for nothing sensible. The clock gives the time
-// written into the logs and measures the waits.
+// written into the logs and measures the waits; every log is reached through files.
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
-                   std::ostream& err, logconv::Clock& clock = logconv::SystemClock());
-// The same with the standard input as in.
+                   std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files);
+// The same with the standard input as in, the system's clock and the disk, as the program runs.
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
                    std::ostream& err);
 

@@ -10,6 +10,7 @@
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -48,7 +49,7 @@ TEST_F(Backup, shouldRefuseTheRunWhenTheBackupHoldsSomethingElse) {
     WriteBytes("log.cbr.bak", other);
     const FolderSnapshot before(".");
     const Failure failure =
-        FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); });
+        FailureOf([] { (void)RewriteLog(Disk(), "log.cbr", WithBackup("log.cbr.bak")); });
     EXPECT_EQ(failure.code, 80);
     EXPECT_EQ(failure.message, kSomethingElse);
     EXPECT_EQ(FolderSnapshot("."), before);
@@ -60,10 +61,7 @@ TEST_F(Backup, shouldRefuseTheRunWhenTheBackupHoldsSomethingElse) {
 TEST_F(Backup, shouldKeepABackupThatHoldsTheLogsBytesAsItIs) {
   WriteBytes("log.cbr.bak", kLog);
   RecordingFileSystem recorder;
-  {
-    ScopedFileSystem scoped(recorder);
-    (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak"));
-  }
+  { (void)RewriteLog(recorder, "log.cbr", WithBackup("log.cbr.bak")); }
   EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
   const auto& calls = recorder.calls;
@@ -83,9 +81,8 @@ TEST_F(Backup, shouldNameTheBackupWhenItCannotBeMadeAndLeaveNoPieceOfIt) {
     RecordingFileSystem recorder;
     recorder.FailWhereStarts(std::string(call) + " log.cbr.bak.part-", 112);
     {
-      ScopedFileSystem scoped(recorder);
       const Failure failure =
-          FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); });
+          FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", WithBackup("log.cbr.bak")); });
       EXPECT_EQ(failure.code, 112);
       EXPECT_EQ(failure.message,
                 "The backup \"log.cbr.bak\" could not be made (I/O error 112), so the log was "
@@ -103,9 +100,8 @@ TEST_F(Backup, shouldNeverRenameOverABackupMadeMeanwhile) {
   recorder.BeforeWhereStarts("Rename log.cbr.bak.part-",
                              [] { WriteBytes("log.cbr.bak", "another program's"); });
   {
-    ScopedFileSystem scoped(recorder);
     const Failure failure =
-        FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); });
+        FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", WithBackup("log.cbr.bak")); });
     EXPECT_EQ(failure.code, 80);
     EXPECT_EQ(failure.message, kSomethingElse);
   }
@@ -118,17 +114,17 @@ TEST_F(Backup, shouldNeverRenameOverABackupMadeMeanwhile) {
 // once: the first would be erased with the work file, the second cut short with the log.
 TEST_F(Backup, shouldRefuseABackupThatIsTheWorkFileOrTheLogItself) {
   const FolderSnapshot before(".");
-  Failure failure = FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("temp.txt")); });
+  Failure failure = FailureOf([] { (void)RewriteLog(Disk(), "log.cbr", WithBackup("temp.txt")); });
   EXPECT_EQ(failure.code, 80);
   EXPECT_EQ(failure.message,
             "The backup \"temp.txt\" would be the work file \"temp.txt\" itself, so nothing was "
             "changed: name another backup");
-  failure = FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("./sub/../temp.txt")); });
+  failure = FailureOf([] { (void)RewriteLog(Disk(), "log.cbr", WithBackup("./sub/../temp.txt")); });
   EXPECT_EQ(failure.code, 80);
   EXPECT_EQ(FolderSnapshot("."), before);
 
   std::filesystem::create_hard_link("log.cbr", "log.cbr.bak");
-  failure = FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); });
+  failure = FailureOf([] { (void)RewriteLog(Disk(), "log.cbr", WithBackup("log.cbr.bak")); });
   EXPECT_EQ(failure.code, 80);
   EXPECT_EQ(failure.message,
             "The backup \"log.cbr.bak\" is the log itself under another name, so nothing was "
@@ -143,7 +139,8 @@ TEST_F(Backup, shouldLeaveABackupThatWasThereAsItWasWhenTheLogIsRefused) {
   WriteBytes("log.cbr", vhf);
   WriteBytes("log.cbr.bak", vhf);
   const FolderSnapshot before(".");
-  EXPECT_EQ(FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); }).code, 13);
+  EXPECT_EQ(FailureOf([] { (void)RewriteLog(Disk(), "log.cbr", WithBackup("log.cbr.bak")); }).code,
+            13);
   EXPECT_EQ(FolderSnapshot("."), before);
 }
 
@@ -156,9 +153,8 @@ TEST_F(Backup, shouldCopyOnlyTheLogTheFirstPassRead) {
     std::filesystem::rename("log.new", "log.cbr");
   });
   {
-    ScopedFileSystem scoped(recorder);
     const Failure failure =
-        FailureOf([] { (void)RewriteLog("log.cbr", WithBackup("log.cbr.bak")); });
+        FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", WithBackup("log.cbr.bak")); });
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message, kLogChanged);
   }

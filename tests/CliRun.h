@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/RunCommandLine.h"
+#include "tests/support/Disk.h"
 
 namespace testing_support {
 
@@ -15,12 +16,14 @@ struct CliRun {
   std::string err;
 };
 
+// On files, the disk unless another is given.
 inline CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
-                     logconv::Clock& clock = logconv::SystemClock()) {
+                     logconv::Clock& clock = logconv::SystemClock(),
+                     logconv::FileSystem& files = Disk()) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int code = cli::RunCommandLine(arguments, in, out, err, clock);
+  const int code = cli::RunCommandLine(arguments, in, out, err, clock, files);
   return {code, out.str(), err.str()};
 }
 

@@ -65,6 +65,21 @@ TEST(CliCheck, shouldSayWhatTheRunWouldSayOfTheWorkFileAndTheBackup) {
 }
 
 // A backup that holds the log's very bytes is kept by a run, and a check says so too.
+// "-" is rewritten in memory, where no work file of the current folder's can stand in its way:
+// the check asks the same file system as the run, not the disk.
+TEST(CliCheck, shouldCheckTheStandardInputWhateverTheCurrentFolderHolds) {
+  TempFolder folder;
+  WriteBytes("temp.txt", "my notes\r\n");
+  const FolderSnapshot before(".");
+  const CliRun checked = RunCli({"--check", "--serial", "-"}, kLog);
+  const CliRun ran = RunCli({"--serial", "-"}, kLog);
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(checked.code, 0) << checked.err;
+  EXPECT_EQ(checked.err, "");
+  EXPECT_EQ(checked.out.rfind("-: 2 contact lines; ", 0), 0u) << checked.out;
+  EXPECT_EQ(FolderSnapshot("."), before);
+}
+
 TEST(CliCheck, shouldPassABackupThatHoldsTheLog) {
   TempFolder folder;
   WriteBytes("log.cbr", kLog);

@@ -20,10 +20,7 @@ std::string StopAWriteBack() {
   WriteBytes("log.cbr", LogOfContacts(2000));
   RecordingFileSystem recorder;
   recorder.Fail("Write " + std::filesystem::absolute("log.cbr").string(), 2, 112);
-  {
-    logconv::ScopedFileSystem scoped(recorder);
-    EXPECT_EQ(RunCli({"--serial", "log.cbr"}).code, 1);
-  }
+  { EXPECT_EQ(RunCli({"--serial", "log.cbr"}, "", logconv::SystemClock(), recorder).code, 1); }
   return ReadBytes("temp.txt");
 }
 

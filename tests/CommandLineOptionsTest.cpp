@@ -380,8 +380,7 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
       char go;
       (void)!::read(release[0], &go, 1);
     });
-    const logconv::ScopedFileSystem scoped(recorder);
-    _exit(RunCli({"--serial", "sub/a.cbr"}).code);
+    _exit(RunCli({"--serial", "sub/a.cbr"}, "", logconv::SystemClock(), recorder).code);
   }
   char answer;
   ASSERT_EQ(::read(inside[0], &answer, 1), 1);
@@ -404,9 +403,8 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
     auto foreign = std::make_unique<LockHolder>("temp.txt", /*exclusive=*/true);
     RecordingFileSystem recorder;
     recorder.Before("OpenWriteFresh " + folder / "temp.txt", 3, [&] { foreign.reset(); });
-    const logconv::ScopedFileSystem scoped(recorder);
     testing_support::TestClock clock;
-    const CliRun waited = RunCli({"--serial", "log.cbr"}, "", clock);
+    const CliRun waited = RunCli({"--serial", "log.cbr"}, "", clock, recorder);
     EXPECT_EQ(waited.code, 0) << waited.err;
     EXPECT_EQ(clock.Waited(), 40);
   }

@@ -16,8 +16,7 @@ namespace {
 CliRun RunWithSignal(const std::vector<std::string>& arguments, const std::string& call, int sig) {
   RecordingFileSystem recorder;
   recorder.Before(call, 1, [sig] { ::raise(sig); });
-  logconv::ScopedFileSystem scoped(recorder);
-  return RunCli(arguments);
+  return RunCli(arguments, "", logconv::SystemClock(), recorder);
 }
 
 // In the first pass: the log stays as it was, the run's temp.txt goes, and the run says so.

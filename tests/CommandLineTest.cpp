@@ -20,6 +20,7 @@
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/UsageErrors.h"
+#include "tests/support/Disk.h"
 
 using namespace testing_support;
 
@@ -165,12 +166,11 @@ TEST(CommandLine, shouldMoveALogInLargeBlocks) {
   TempFolder folder;
   const std::string log = "START-OF-LOG: 3.0\r\n" + LogOfContacts(3000) + "END-OF-LOG:\r\n";
   WriteBytes("window.cbr", log);
-  logconv::ChangeControlGroups("window.cbr", kSerial, "");
+  logconv::ChangeControlGroups(Disk(), "window.cbr", kSerial, "");
   WriteBytes("cli.cbr", log);
   RecordingFileSystem recorder;
   {
-    logconv::ScopedFileSystem scoped(recorder);
-    const CliRun run = RunCli({"--serial", "cli.cbr"});
+    const CliRun run = RunCli({"--serial", "cli.cbr"}, "", logconv::SystemClock(), recorder);
     EXPECT_EQ(run.code, 0) << run.err;
   }
   EXPECT_EQ(WithTimeAsT(ReadBytes("cli.cbr")), WithTimeAsT(ReadBytes("window.cbr")));
@@ -231,9 +231,12 @@ TEST(CommandLine, shouldHandOnEachLogsLineBeforeTheNextLog) {
   std::ostringstream err;
   std::string beforeB;
   RecordingFileSystem recorder;
-  recorder.Before("LookUp " + logconv::FullPathOf("b.cbr"), 1, [&] { beforeB = watched.handedOn; });
-  logconv::ScopedFileSystem scoped(recorder);
-  EXPECT_EQ(cli::RunCommandLine({"--serial", "a.cbr", "b.cbr", "c.cbr"}, out, err), 1);
+  recorder.Before("LookUp " + logconv::FullNameOr(Disk(), "b.cbr"), 1,
+                  [&] { beforeB = watched.handedOn; });
+  std::istringstream in;
+  EXPECT_EQ(cli::RunCommandLine({"--serial", "a.cbr", "b.cbr", "c.cbr"}, in, out, err,
+                                logconv::SystemClock(), recorder),
+            1);
   EXPECT_EQ(beforeB, "a.cbr" + kDone);
   EXPECT_EQ(watched.handedOn, "a.cbr" + kDone + "b.cbr" + kDone);
 }

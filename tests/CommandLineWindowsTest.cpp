@@ -361,8 +361,7 @@ void ExpectTheSecondRunToWaitForTheTurn(const std::string& full, const std::stri
     said = second->FirstWords();
   });
   {
-    const logconv::ScopedFileSystem scoped(recorder);
-    const CliRun first = RunCli({"--serial", logs + "a.cbr"});
+    const CliRun first = RunCli({"--serial", logs + "a.cbr"}, "", logconv::SystemClock(), recorder);
     EXPECT_EQ(first.code, 0) << first.err;
   }
   ASSERT_NE(second, nullptr);

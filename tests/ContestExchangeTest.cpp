@@ -9,6 +9,7 @@
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -75,21 +76,21 @@ TEST(ContestExchange, shouldRefuseSerialNumbersForAContestThatSendsNoneWhenAsked
   WriteBytes("cqww.log", log);
   RewriteOptions options;
   options.refuseContestsWithoutSerials = true;
-  const Failure refused = FailureOf([&] { (void)RewriteLog("cqww.log", options); });
+  const Failure refused = FailureOf([&] { (void)RewriteLog(Disk(), "cqww.log", options); });
   EXPECT_EQ(refused.code, 13);
   EXPECT_EQ(refused.message,
             "CONTEST: CQ-WW-SSB sends the CQ zone, not a serial number, so nothing was changed");
   EXPECT_EQ(ReadBytes("cqww.log"), log);
   EXPECT_FALSE(Exists("temp.txt"));
-  const Failure checked = FailureOf([&] { (void)CheckLog("cqww.log", options); });
+  const Failure checked = FailureOf([&] { (void)CheckLog(Disk(), "cqww.log", options); });
   EXPECT_EQ(checked.code, 13);
   EXPECT_EQ(checked.message, refused.message);
 
   options.mode = ControlGroupMode::cgOther;
   options.fixedText = "05";
-  EXPECT_EQ(RewriteLog("cqww.log", options).contactLines, 5);
+  EXPECT_EQ(RewriteLog(Disk(), "cqww.log", options).contactLines, 5);
   WriteBytes("cqww.log", log);
-  ChangeControlGroups("cqww.log", ControlGroupMode::cgSerialNumber, "");
+  ChangeControlGroups(Disk(), "cqww.log", ControlGroupMode::cgSerialNumber, "");
   EXPECT_NE(ReadBytes("cqww.log"), log);
 }
 

@@ -16,6 +16,9 @@
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
+
+using testing_support::Disk;
 
 using namespace logconv;
 using testing_support::Exists;
@@ -44,7 +47,7 @@ class CrashTest : public testing::Test {
   void SetUp() override {
     old_ = SomeMegabytesOfLog();
     WriteBytes("reference.cbr", old_);
-    ChangeControlGroups("reference.cbr", ControlGroupMode::cgSerialNumber, "");
+    ChangeControlGroups(Disk(), "reference.cbr", ControlGroupMode::cgSerialNumber, "");
     new_ = WithoutTime(ReadBytes("reference.cbr"));
     ::unlink("reference.cbr");
   }
@@ -71,7 +74,7 @@ class CrashTest : public testing::Test {
     const std::string log = ReadBytes("log.cbr");
     const std::string work = workHoldsData ? ReadBytes("temp.txt") : "";
     try {
-      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+      ChangeControlGroups(Disk(), "log.cbr", ControlGroupMode::cgSerialNumber, "");
       EXPECT_FALSE(workHoldsData) << "a temp.txt that held data was run over";
     } catch (const EInOutError& error) {
       EXPECT_TRUE(workHoldsData) << error.Message();
@@ -80,7 +83,7 @@ class CrashTest : public testing::Test {
       EXPECT_EQ(ReadBytes("temp.txt"), work);
       const bool wholeCopy = outcome == "log being refilled, temp.txt complete";
       ::rename("temp.txt", wholeCopy ? "log.cbr" : "temp.txt.moved");
-      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+      ChangeControlGroups(Disk(), "log.cbr", ControlGroupMode::cgSerialNumber, "");
       ::unlink("temp.txt.moved");
     }
     EXPECT_FALSE(Exists("temp.txt"));
@@ -115,8 +118,7 @@ TEST_F(CrashTest, shouldKeepOneWholeCopyWhenKilledInEveryPhase) {
     if (child == 0) {
       testing_support::RecordingFileSystem recorder;
       recorder.Before(call, n, [] { ::raise(SIGKILL); });
-      ScopedFileSystem scoped(recorder);
-      ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+      ChangeControlGroups(recorder, "log.cbr", ControlGroupMode::cgSerialNumber, "");
       _exit(0);
     }
     int status = 0;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "tests/RewriteFixtures.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -66,7 +67,7 @@ TEST_F(ExchangeBeforeGroup, shouldShowTheSeventhFieldReadablyAndShort) {
 // The operator fixing a state or a section means the seventh field, and gets it.
 TEST_F(ExchangeBeforeGroup, shouldReplaceTheSeventhFieldWithAFixedText) {
   WriteBytes("log.cbr", kSweepstakes + "\r\n");
-  ChangeControlGroups("log.cbr", kOther, "A");
+  ChangeControlGroups(Disk(), "log.cbr", kOther, "A");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")),
             kSoapT +
                 "QSO: 21042 CW 1997-11-01 2101 N5KO          1 A 74 SCV WA2VRR        1 A "
@@ -78,7 +79,7 @@ TEST_F(ExchangeBeforeGroup, shouldNumberTheGroupAfterADecibelReport) {
   WriteBytes("log.cbr",
              "QSO: 7074 DG 2021-06-12 1200 N0CALL -12 FN31 N1CALL -05 FN42\r\n"
              "QSO: 7074 DG 2021-06-12 1201 N0CALL +05 FN31 N2CALL +12 FN42\r\n");
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")),
             kSoapT +
                 "QSO: 7074 DG 2021-06-12 1200 N0CALL -12    1 N1CALL -05 FN42\r\n"
@@ -106,7 +107,7 @@ TEST_F(ExchangeBeforeGroup, shouldRefuseTheSweepstakesAndNaqpSamplesForSerialsOn
     const std::string log = ReadBytes(std::string(SAMPLE_LOGS_DIR) + "/" + sample.name);
     ExpectRefusedForSerials(log, SerialRefusal(sample.line, sample.group));
     EXPECT_FALSE(Exists("temp.txt"));
-    ChangeControlGroups("log.cbr", kOther, "q");
+    ChangeControlGroups(Disk(), "log.cbr", kOther, "q");
     const std::string rewritten = ReadBytes("log.cbr");
     EXPECT_NE(rewritten.find(kSoapT.substr(0, 48)), std::string::npos);
     EXPECT_NE(rewritten.find(sample.rewrittenFirstContact), std::string::npos) << rewritten;

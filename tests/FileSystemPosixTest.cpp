@@ -11,10 +11,13 @@
 #include "logconv/base/InOutError.h"
 #include "logconv/files/FileSystem.h"
 #include "logconv/files/LineFile.h"
-#include "logconv/files/posix/PosixErrors.h"
+#include "logconv/system/PosixErrors.h"
 #include "tests/ExpectFailure.h"
 #include "tests/OtherProgram.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
+
+using testing_support::Disk;
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -44,7 +47,7 @@ class FileSystemTest : public testing::Test {
   // Opens the file to be written, as the rewrite opens its log (an existing file) or its work
   // file (a new or empty one); answers 0 or the code of the failure.
   std::int32_t OpenWrite(const std::string& name) {
-    LineFile file;
+    LineFile file(Disk());
     file.Bind(name);
     try {
       if (testing_support::Exists(name)) {
@@ -65,7 +68,7 @@ TEST_F(FileSystemTest, shouldFailWithASharingViolationAndTruncateNothingWhileAno
   WriteBytes("log.cbr", "QSO: contacts");
   LockHolder other("log.cbr", /*exclusive=*/true);
   EXPECT_EQ(OpenWrite("log.cbr"), 32);
-  LineFile reader;
+  LineFile reader(Disk());
   reader.Bind("log.cbr");
   try {
     reader.OpenRead();
@@ -80,7 +83,7 @@ TEST_F(FileSystemTest, shouldFailWithASharingViolationAndTruncateNothingWhileAno
 TEST_F(FileSystemTest, shouldLetOthersReadButNotWriteWhileReading) {
   WriteBytes("log.cbr", "QSO: contacts");
   LockHolder otherReader("log.cbr", /*exclusive=*/false);
-  LineFile reader;
+  LineFile reader(Disk());
   reader.Bind("log.cbr");
   reader.OpenRead();
   EXPECT_EQ(reader.ReadLine(), "QSO: contacts");
@@ -90,7 +93,7 @@ TEST_F(FileSystemTest, shouldLetOthersReadButNotWriteWhileReading) {
 
 TEST_F(FileSystemTest, shouldConflictBetweenTwoOpensInOneProcess) {
   WriteBytes("temp.txt", "the log");
-  LineFile reader;
+  LineFile reader(Disk());
   reader.Bind("temp.txt");
   reader.OpenRead();
   EXPECT_EQ(OpenWrite("temp.txt"), 32);
@@ -104,7 +107,7 @@ TEST_F(FileSystemTest, shouldReportTooManyOpenFiles) {
   const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
     const rlimit limit{3, 3};  // stdin, stdout and stderr take all three
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) throw std::runtime_error("setrlimit");
-    LineFile file;
+    LineFile file(Disk());
     file.Bind("a.txt");
     file.OpenRead();
   });
@@ -116,7 +119,7 @@ TEST_F(FileSystemTest, shouldDenyCreatingAFileInAReadOnlyFolder) {
   ::mkdir("locked", 0700);
   const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
     ::chmod("locked", 0500);
-    LineFile file;
+    LineFile file(Disk());
     file.Bind("locked/new.txt");
     file.OpenWriteFresh();
   });
@@ -133,33 +136,33 @@ TEST_F(FileSystemTest, shouldFindOnlyFilesThatArePresent) {
   WriteBytes("log.cbr", "x");
   ::mkdir("folder.cbr", 0700);
   ::symlink("nowhere", "dangling.cbr");
-  EXPECT_TRUE(FileIsPresent("log.cbr"));
-  EXPECT_TRUE(FileIsPresent(folder_ / "log.cbr"));
-  EXPECT_FALSE(FileIsPresent("folder.cbr"));
-  EXPECT_FALSE(FileIsPresent("missing.cbr"));
-  EXPECT_FALSE(FileIsPresent("dangling.cbr"));
-  EXPECT_FALSE(FileIsPresent(""));
-  EXPECT_FALSE(FileIsPresent(std::string("log.cbr\0x", 9)));
-  EXPECT_TRUE(FileIsPresent("/dev/null"));
+  EXPECT_TRUE(FileIsPresent(Disk(), "log.cbr"));
+  EXPECT_TRUE(FileIsPresent(Disk(), folder_ / "log.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "folder.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "missing.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "dangling.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), ""));
+  EXPECT_FALSE(FileIsPresent(Disk(), std::string("log.cbr\0x", 9)));
+  EXPECT_TRUE(FileIsPresent(Disk(), "/dev/null"));
 }
 
 TEST_F(FileSystemTest, shouldMatchWildcardsAndLetTheFirstMatchDecide) {
   ::mkdir("sub", 0700);
   WriteBytes("sub/log.cbr", "x");
-  EXPECT_TRUE(FileIsPresent("sub/*.cbr"));
-  EXPECT_TRUE(FileIsPresent("sub/l?g.cbr"));
-  EXPECT_FALSE(FileIsPresent("sub/*.txt"));
-  EXPECT_FALSE(FileIsPresent("s*/log.cbr"));  // wildcards count in the last component only
+  EXPECT_TRUE(FileIsPresent(Disk(), "sub/*.cbr"));
+  EXPECT_TRUE(FileIsPresent(Disk(), "sub/l?g.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "sub/*.txt"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "s*/log.cbr"));  // wildcards count in the last component only
   ::mkdir("only-folders", 0700);
   ::mkdir("only-folders/a.cbr", 0700);
-  EXPECT_FALSE(FileIsPresent("only-folders/*.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "only-folders/*.cbr"));
 }
 
 TEST_F(FileSystemTest, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
   const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
   const std::string line = "QSO: 14000 CW\r\n";
-  EXPECT_EQ(HostFileSystem().Write(full, line.data(), line.size()), 112);
+  EXPECT_EQ(Disk().Write(full, line.data(), line.size()), 112);
   EXPECT_EQ(InOutErrorMessage(112), "I/O error 112");
   ::close(full);
 }
@@ -167,13 +170,13 @@ TEST_F(FileSystemTest, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
 TEST_F(FileSystemTest, shouldKeepNamesOfAnyLengthWhole) {
   // A name longer than a Windows path still names its own file and no shortened one.
   const std::string name(300, 'n');
-  LineFile file;
+  LineFile file(Disk());
   file.Bind(name);
   ExpectFailure([&] { file.OpenWriteFresh(); }, 206, "I/O error 206");
   EXPECT_FALSE(testing_support::Exists(name.substr(0, 255)));
   const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'f');
   ::mkdir(deep.substr(0, 200).c_str(), 0700);
-  LineFile deepFile;
+  LineFile deepFile(Disk());
   deepFile.Bind(deep);
   deepFile.OpenWriteFresh();
   deepFile.WriteLine("x");

@@ -19,6 +19,7 @@
 #include "tests/ForeignFolder.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -35,7 +36,7 @@ TEST_F(WindowsFileSystem, shouldGiveASharingViolationWhileASecondHandleForbidsWr
   WriteBytes("log.cbr", "QSO: contacts");
   {
     LockHolder reader("log.cbr", /*exclusive=*/false);
-    LineFile file;
+    LineFile file(Disk());
     file.Bind("log.cbr");
     ExpectFailure([&] { file.OpenRewrite(); }, ERROR_SHARING_VIOLATION, "I/O error 32");
     file.OpenRead();  // readers may share it
@@ -44,7 +45,7 @@ TEST_F(WindowsFileSystem, shouldGiveASharingViolationWhileASecondHandleForbidsWr
   }
   {
     LockHolder writer("log.cbr", /*exclusive=*/true);
-    LineFile file;
+    LineFile file(Disk());
     file.Bind("log.cbr");
     ExpectFailure([&] { file.OpenRead(); }, ERROR_SHARING_VIOLATION, "I/O error 32");
   }
@@ -53,7 +54,7 @@ TEST_F(WindowsFileSystem, shouldGiveASharingViolationWhileASecondHandleForbidsWr
 
 TEST_F(WindowsFileSystem, shouldLetOthersReadButNotWriteWhatItHasOpen) {
   WriteBytes("log.cbr", "QSO: contacts");
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("log.cbr");
   file.OpenRead();
   const HANDLE reader = ::CreateFileA("log.cbr", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -90,7 +91,7 @@ TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
     }
   };
   for (const auto& row : rows) {
-    LineFile file;
+    LineFile file(Disk());
     file.Bind(row.name);
     EXPECT_EQ(codeOf([&] { file.OpenRead(), file.Close(); }), row.openRead) << row.name;
     EXPECT_EQ(codeOf([&] { file.EraseFile(); }), row.erase) << row.name;
@@ -104,7 +105,7 @@ TEST_F(WindowsFileSystem, shouldReportTheSystemsOwnCodes) {
 // back on Windows too; Wine keeps the Unix one, so only the last-write time is tried here.)
 TEST_F(WindowsFileSystem, shouldCarryTheLastWriteTimeInTheIdentity) {
   WriteBytes("log.cbr", "QSO: contacts");
-  FileSystem& system = HostFileSystem();
+  FileSystem& system = Disk();
   NativeHandle handle = kNoHandle;
   ASSERT_EQ(system.OpenRewrite("log.cbr", handle), 0);
   FileIdentity before;
@@ -140,7 +141,7 @@ TEST_F(WindowsFileSystem, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
                     OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(full, INVALID_HANDLE_VALUE);
   const std::string line = "QSO: 14000 CW\r\n";
-  EXPECT_EQ(HostFileSystem().Write(reinterpret_cast<NativeHandle>(full), line.data(), line.size()),
+  EXPECT_EQ(Disk().Write(reinterpret_cast<NativeHandle>(full), line.data(), line.size()),
             ERROR_DISK_FULL);
   EXPECT_EQ(InOutErrorMessage(ERROR_DISK_FULL), "I/O error 112");
   ::CloseHandle(full);
@@ -149,14 +150,14 @@ TEST_F(WindowsFileSystem, shouldCarryTheSystemsCodeWhenTheDiskIsFull) {
 // A device has no end of its own to read to, and "NUL" would pass for an empty log.
 TEST_F(WindowsFileSystem, shouldRefuseADeviceAsTheLog) {
   for (const std::string& device : {"NUL"s, "nul"s, "\\\\.\\NUL"s}) {
-    LineFile file;
+    LineFile file(Disk());
     file.Bind(device);
     ExpectFailure([&] { file.OpenRead(); }, ERROR_ACCESS_DENIED, "File access denied");
   }
 }
 
 TEST_F(RewriteFailure, shouldRefuseADeviceAsTheLogBeforeTheWorkFileIsMade) {
-  const auto failure = RunExpectingFailure("NUL");
+  const auto failure = RunExpectingFailure(Disk(), "NUL");
   EXPECT_EQ(failure.code, ERROR_ACCESS_DENIED);
   EXPECT_EQ(failure.message, "File access denied");
   EXPECT_FALSE(Exists("temp.txt"));
@@ -165,14 +166,14 @@ TEST_F(RewriteFailure, shouldRefuseADeviceAsTheLogBeforeTheWorkFileIsMade) {
 
 TEST_F(WindowsFileSystem, shouldRefuseADirectoryInTheWorkFilesPlaceWithAccessDenied) {
   MakeFolder("temp.txt");
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("temp.txt");
   ExpectFailure([&] { file.OpenWriteFresh(); }, ERROR_ACCESS_DENIED, "File access denied");
 }
 
 TEST_F(WindowsFileSystem, shouldRefuseANameLongerThanAWindowsPathInsteadOfShorteningIt) {
   const std::string name(300, 'n');
-  LineFile file;
+  LineFile file(Disk());
   file.Bind(name);
   // Windows says 206; Wine, whose UTF-16 calls know no such limit, finds no such folder.
   std::int32_t code = 0;
@@ -195,7 +196,7 @@ TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFileUnderAnyWindowsName)
   const std::string absolute = folder_.Path() + "\\temp.txt";
   // Names are case-blind here, so "TEMP.TXT" is the work file as well.
   for (const std::string& source : {"temp.txt"s, "TEMP.TXT"s, ".\\Temp.Txt"s, absolute}) {
-    const auto failure = RunExpectingFailure(source);
+    const auto failure = RunExpectingFailure(Disk(), source);
     EXPECT_EQ(failure.code, ERROR_SHARING_VIOLATION) << source;
     EXPECT_EQ(failure.message, "I/O error 32");
     EXPECT_EQ(ReadBytes("temp.txt"), kLog) << source;
@@ -222,10 +223,7 @@ TEST_F(RewriteFailure, shouldLetNoOtherProgramTakeTheWorkFileWhileTheRunHoldsIt)
   };
   recorder.Before("Rewind temp.txt", 1, tryToTakeIt);
   recorder.Before("Erase temp.txt", 1, tryToTakeIt);
-  {
-    ScopedFileSystem scoped(recorder);
-    ChangeControlGroups("log.cbr", kSerial, "");
-  }
+  { ChangeControlGroups(recorder, "log.cbr", kSerial, ""); }
   EXPECT_TRUE(tried);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -236,21 +234,22 @@ TEST_F(WindowsFileSystem, shouldFindFilesAsTheSystemsSearchDoes) {
   MakeFolder("sub");
   WriteBytes("sub\\log.cbr", "x");
   MakeFolder("folder.cbr");
-  EXPECT_TRUE(FileIsPresent("sub\\log.cbr"));
-  EXPECT_TRUE(FileIsPresent("sub/log.cbr"));
-  EXPECT_TRUE(FileIsPresent("SUB\\LOG.CBR"));
-  EXPECT_TRUE(FileIsPresent(folder_.Path() + "\\sub\\log.cbr"));
-  EXPECT_TRUE(FileIsPresent("sub\\*.cbr"));
-  EXPECT_TRUE(FileIsPresent("sub\\l?g.cbr"));
-  EXPECT_FALSE(FileIsPresent("sub\\*.txt"));
-  EXPECT_FALSE(FileIsPresent("s*\\log.cbr"));  // the search takes wildcards in the last part only
+  EXPECT_TRUE(FileIsPresent(Disk(), "sub\\log.cbr"));
+  EXPECT_TRUE(FileIsPresent(Disk(), "sub/log.cbr"));
+  EXPECT_TRUE(FileIsPresent(Disk(), "SUB\\LOG.CBR"));
+  EXPECT_TRUE(FileIsPresent(Disk(), folder_.Path() + "\\sub\\log.cbr"));
+  EXPECT_TRUE(FileIsPresent(Disk(), "sub\\*.cbr"));
+  EXPECT_TRUE(FileIsPresent(Disk(), "sub\\l?g.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "sub\\*.txt"));
+  EXPECT_FALSE(
+      FileIsPresent(Disk(), "s*\\log.cbr"));  // the search takes wildcards in the last part only
   // The search answers "." first in a folder that is not a drive's root, and that is a folder.
-  EXPECT_FALSE(FileIsPresent("sub\\*"));
-  EXPECT_FALSE(FileIsPresent("folder.cbr"));
-  EXPECT_FALSE(FileIsPresent("sub"));
-  EXPECT_FALSE(FileIsPresent("missing.cbr"));
-  EXPECT_FALSE(FileIsPresent(""));
-  EXPECT_FALSE(FileIsPresent("sub\\log.cbr\0x"s));
+  EXPECT_FALSE(FileIsPresent(Disk(), "sub\\*"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "folder.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "sub"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "missing.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), ""));
+  EXPECT_FALSE(FileIsPresent(Disk(), "sub\\log.cbr\0x"s));
 }
 
 // Users' folders carry their names, in any script: every name reaches the system whole.
@@ -262,8 +261,8 @@ TEST_F(WindowsFileSystem, shouldRewriteALogInAFolderWhoseNameTheAnsiCodePageCann
   // The log by its full name, with the folder current, as the window and the command line
   // leave it.
   ::SetCurrentDirectoryW(wideFolder.c_str());
-  ChangeControlGroups(folder_.Path() + "\\" + folder + "\\log.cbr", ControlGroupMode::cgOther,
-                      "KR");
+  ChangeControlGroups(Disk(), folder_.Path() + "\\" + folder + "\\log.cbr",
+                      ControlGroupMode::cgOther, "KR");
   ::SetCurrentDirectoryW(L"..");
   const HANDLE log = ::CreateFileW((wideFolder + L"\\log.cbr").c_str(), GENERIC_READ, 0, nullptr,
                                    OPEN_EXISTING, 0, nullptr);
@@ -271,20 +270,20 @@ TEST_F(WindowsFileSystem, shouldRewriteALogInAFolderWhoseNameTheAnsiCodePageCann
   ::CloseHandle(log);
   EXPECT_NE(ReadBytes(folder + "\\log.cbr").find("N0CALL 599 KR N1CALL"), std::string::npos);
   EXPECT_FALSE(Exists(folder + "\\temp.txt"));
-  EXPECT_TRUE(FileIsPresent(folder + "\\*.cbr"));
+  EXPECT_TRUE(FileIsPresent(Disk(), folder + "\\*.cbr"));
 }
 
 // Every name comes from the system in UTF-16 and so is UTF-8 here; bytes that are not would
 // stand for another name, and name nothing instead.
 TEST_F(WindowsFileSystem, shouldRefuseANameThatIsNotUtf8AndCreateNothing) {
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("log \xE6.cbr");
   ExpectFailure([&] { file.OpenWriteFresh(); }, ERROR_INVALID_NAME, "I/O error 123");
   WIN32_FIND_DATAW found{};
   const HANDLE search = ::FindFirstFileW(L"log*", &found);
   EXPECT_EQ(search, INVALID_HANDLE_VALUE);
   if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
-  EXPECT_FALSE(FileIsPresent("log \xE6.cbr"));
+  EXPECT_FALSE(FileIsPresent(Disk(), "log \xE6.cbr"));
 }
 
 // A path the program builds is a Windows path, whatever separators the user typed: the full
@@ -293,8 +292,8 @@ TEST_F(WindowsFileSystem, shouldBuildPathsWithBackslashesWhateverWasTyped) {
   wchar_t current[1024] = {};
   ::GetCurrentDirectoryW(1024, current);
   const std::string here = logconv::Utf8FromWide(current);
-  EXPECT_EQ(FullPathOf("logs/weekend/log.cbr"), here + "\\logs\\weekend\\log.cbr");
-  EXPECT_EQ(FullPathOf("C:/logs\\weekend/log.cbr"), "C:\\logs\\weekend\\log.cbr");
+  EXPECT_EQ(FullNameOr(Disk(), "logs/weekend/log.cbr"), here + "\\logs\\weekend\\log.cbr");
+  EXPECT_EQ(FullNameOr(Disk(), "C:/logs\\weekend/log.cbr"), "C:\\logs\\weekend\\log.cbr");
   EXPECT_EQ(WorkFilePathFor("C:/logs/weekend/log.cbr"), "C:\\logs\\weekend\\temp.txt");
   EXPECT_EQ(WorkFilePathFor("logs/log.cbr"), "logs\\temp.txt");
 }

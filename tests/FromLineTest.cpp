@@ -8,6 +8,7 @@
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -103,7 +104,7 @@ TEST(FromLine, shouldChangeOnlyTheLinesFromThereOnAndGoOnFromTheNumberBefore) {
     options.seriesGoesOn = row.goOn;
     options.numberXQsoLines = row.xQso;
     options.firstSerial = row.first;
-    const LogSummary summary = RewriteLog("log.cbr", options);
+    const LogSummary summary = RewriteLog(Disk(), "log.cbr", options);
     const std::string rewritten = ReadBytes("log.cbr");
     EXPECT_EQ(SerialsAfterTheReport(rewritten), row.serials);
     EXPECT_EQ(summary.contactLines, 5);
@@ -127,7 +128,7 @@ TEST(FromLine, shouldGiveAFixedTextOnlyFromTheLineOn) {
   options.mode = ControlGroupMode::cgOther;
   options.fixedText = "KR";
   options.fromLine = 6;
-  EXPECT_EQ(RewriteLog("log.cbr", options).groupsWritten, 2);
+  EXPECT_EQ(RewriteLog(Disk(), "log.cbr", options).groupsWritten, 2);
   EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), " 1 N1| 1 N2| 2 N3| 1 N4| KR N| KR N|");
 }
 
@@ -154,7 +155,7 @@ TEST(FromLine, shouldRefuseALogThatLeavesNothingToChangeOrNoNumberToGoOnFrom) {
     RewriteOptions options;
     options.fromLine = row.from;
     options.seriesGoesOn = true;
-    const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+    const Failure failure = FailureOf([&] { (void)RewriteLog(Disk(), "log.cbr", options); });
     EXPECT_EQ(failure.code, 13);
     EXPECT_EQ(failure.message, row.message);
     EXPECT_EQ(ReadBytes("log.cbr"), row.log);
@@ -164,7 +165,7 @@ TEST(FromLine, shouldRefuseALogThatLeavesNothingToChangeOrNoNumberToGoOnFrom) {
   WriteBytes("log.cbr", noNumber);
   RewriteOptions first;
   first.fromLine = 4;
-  EXPECT_EQ(RewriteLog("log.cbr", first).firstSerial, 1);
+  EXPECT_EQ(RewriteLog(Disk(), "log.cbr", first).firstSerial, 1);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "tests/ExpectFailure.h"
 #include "tests/RowName.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
+
+using testing_support::Disk;
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -53,7 +56,7 @@ TEST_P(HostileLogWithoutContacts, shouldBeRefusedWithoutACrashAndLeftAsItWas) {
   const std::string bytes = GetParam().bytes();
   WriteBytes("log.cbr", bytes);
   testing_support::ExpectFailure(
-      [] { ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, ""); }, 13,
+      [] { ChangeControlGroups(Disk(), "log.cbr", ControlGroupMode::cgSerialNumber, ""); }, 13,
       "No line of this file begins with \"QSO:\": it is no Cabrillo log with contacts, so "
       "nothing was changed");
   ExpectSameBytes(ReadBytes("log.cbr"), bytes);
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HostileLog, tenMegabyteContactLine) {
   const std::string rest(10 << 20, 'x');
   WriteBytes("log.cbr", "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 " + rest + "\r\n");
-  ChangeControlGroups("log.cbr", ControlGroupMode::cgOther, "\xFF\x00z"s);
+  ChangeControlGroups(Disk(), "log.cbr", ControlGroupMode::cgOther, "\xFF\x00z"s);
   const std::string out = ReadBytes("log.cbr");
   const std::string expected =
       "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 \xFF\x00Z "s + std::string(10 << 20, 'X') + "\r\n";
@@ -103,7 +106,7 @@ TEST_F(HostileLog, tenMegabyteContactLine) {
 TEST_F(HostileLog, contactLinesWithNulAndHighBytes) {
   WriteBytes("log.cbr",
              "QSO: 14000 CW 2003-01-01 0000 SP\xA3\x00 599 0\xE6\x00 \xB9\x00\xFF 599 002"s);
-  ChangeControlGroups("log.cbr", ControlGroupMode::cgSerialNumber, "");
+  ChangeControlGroups(Disk(), "log.cbr", ControlGroupMode::cgSerialNumber, "");
   const std::string out = ReadBytes("log.cbr");
   EXPECT_EQ(out.substr(out.find("\r\n") + 2),
             "QSO: 14000 CW 2003-01-01 0000 SP\xA3\x00 599    1 \xB9\x00\xFF 599 002\r\n"s);
@@ -121,7 +124,7 @@ TEST_F(HostileLog, pathWithBlanksQuotesAndNonAsciiBytes) {
 #endif
   testing_support::MakeFolder(folder);
   WriteBytes(log, "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\n");
-  ChangeControlGroups(log, ControlGroupMode::cgOther, "KR");
+  ChangeControlGroups(Disk(), log, ControlGroupMode::cgOther, "KR");
   EXPECT_NE(ReadBytes(log).find("N0CALL 599 KR N1CALL"), std::string::npos);
   EXPECT_FALSE(testing_support::Exists("temp.txt"));
 }

@@ -17,6 +17,9 @@
 #include "tests/ReferenceText.h"
 #include "tests/RowName.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
+
+using testing_support::Disk;
 
 using namespace logconv;
 using testing_support::OpenToOverwrite;
@@ -35,8 +38,9 @@ using testing_support::PrintTo;
 
 // Reads as the rewrite does: one line, then the end test, until the end.
 std::vector<Text> ReadAllLines(const std::string& path,
-                               std::size_t blockSize = LineFile::kBufferSize) {
-  LineFile file(blockSize);
+                               std::size_t blockSize = LineFile::kBufferSize,
+                               logconv::FileSystem& files = Disk()) {
+  LineFile file(files, blockSize);
   file.Bind(path);
   file.OpenRead();
   std::vector<Text> lines;
@@ -47,8 +51,8 @@ std::vector<Text> ReadAllLines(const std::string& path,
   return lines;
 }
 
-std::string WrittenBytes(const std::vector<Text>& lines) {
-  LineFile file;
+std::string WrittenBytes(const std::vector<Text>& lines, logconv::FileSystem& files = Disk()) {
+  LineFile file(files);
   file.Bind("out.txt");
   OpenToOverwrite(file);
   for (const auto& line : lines) file.WriteLine(line);
@@ -105,7 +109,7 @@ class LineFileTest : public testing::Test {
 
 TEST_F(LineFileTest, shouldAnswerAtEndAndKeepAnsweringAfterTheEnd) {
   WriteBytes("in.txt", "A\r\nB");
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("in.txt");
   file.OpenRead();
   EXPECT_EQ(file.ReadLine(), "A");
@@ -120,7 +124,7 @@ TEST_F(LineFileTest, shouldStopAtCtrlZWithoutConsumingIt) {
   WriteBytes("in.txt",
              "A\x1A"
              "B\r\n");
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("in.txt");
   file.OpenRead();
   EXPECT_EQ(file.ReadLine(), "A");
@@ -141,9 +145,9 @@ TEST_F(LineFileTest, shouldAskTheSystemForAtMost128BytesAtATime) {
   const std::string longLine(1000, 'q');
   testing_support::RecordingFileSystem recorder;
   {
-    ScopedFileSystem scoped(recorder);
-    EXPECT_EQ(WrittenBytes({longLine, "tail"}), longLine + "\r\ntail\r\n");
-    EXPECT_EQ(ReadAllLines("out.txt"), (std::vector<Text>{longLine, "tail"}));
+    EXPECT_EQ(WrittenBytes({longLine, "tail"}, recorder), longLine + "\r\ntail\r\n");
+    EXPECT_EQ(ReadAllLines("out.txt", LineFile::kBufferSize, recorder),
+              (std::vector<Text>{longLine, "tail"}));
   }
   EXPECT_EQ(recorder.largestRead, 128u);
   EXPECT_EQ(recorder.LargestWrite(), 128u);
@@ -163,13 +167,12 @@ TEST_F(LineFileTest, shouldWriteWholeBlocksWhateverTheLinesLengths) {
     std::string expected;
     testing_support::RecordingFileSystem recorder;
     {
-      ScopedFileSystem scoped(recorder);
       // No size given is the window's 128; a size of 0 is taken as the smallest, 16.
       std::optional<LineFile> chosen;
       if (blockSize == LineFile::kBufferSize) {
-        chosen.emplace();
+        chosen.emplace(recorder);
       } else {
-        chosen.emplace(blockSize);
+        chosen.emplace(recorder, blockSize);
       }
       LineFile& file = *chosen;
       file.Bind("out.txt");
@@ -201,7 +204,7 @@ TEST_F(LineFileTest, shouldKeepTheWholeEndOfALineWrittenAcrossALargeBlocksEnd) {
   const Text first(900, 'a');
   const Text second(300, 'b');
   const Text third(10, 'c');
-  LineFile file(1000);
+  LineFile file(Disk(), 1000);
   file.Bind("out.txt");
   OpenToOverwrite(file);
   for (const Text& line : {first, second, third}) file.WriteLine(line);
@@ -212,8 +215,7 @@ TEST_F(LineFileTest, shouldKeepTheWholeEndOfALineWrittenAcrossALargeBlocksEnd) {
 TEST_F(LineFileTest, shouldNotAskTheSystemAgainOnceTheEndWasFound) {
   WriteBytes("in.txt", "A");
   testing_support::RecordingFileSystem recorder;
-  ScopedFileSystem scoped(recorder);
-  LineFile file;
+  LineFile file(recorder);
   file.Bind("in.txt");
   file.OpenRead();
   file.ReadLine();
@@ -241,7 +243,7 @@ class LineFileMisuse : public testing::TestWithParam<MisuseCase> {
 
 TEST_P(LineFileMisuse, shouldBeReportedWithTheSystemsOwnCode) {
   WriteBytes("in.txt", "A\r\n");
-  LineFile file;
+  LineFile file(Disk());
   switch (GetParam().state) {
     case FileState::kUnbound:
       break;
@@ -308,7 +310,7 @@ class LineFileSystemFailure : public testing::TestWithParam<SystemFailureCase> {
 // The system's own failures, on the real files, by their Windows codes on every system.
 TEST_P(LineFileSystemFailure, shouldBeReportedByItsWindowsCode) {
   testing_support::MakeFolder("folder");
-  LineFile file;
+  LineFile file(Disk());
   file.Bind(GetParam().path);
   ExpectFailure([&] { GetParam().call(file); }, GetParam().code, GetParam().message);
 }
@@ -328,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::RowName());
 
 TEST_F(LineFileTest, shouldLeaveTheFileClosedAfterAFailedOpen) {
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("missing.txt");
   EXPECT_THROW(file.OpenRead(), EInOutError);
   ExpectFailure([&] { file.Close(); }, 103, "I/O error 103");
@@ -341,7 +343,7 @@ TEST_F(LineFileTest, shouldDenyWritingAReadOnlyFile) {
   WriteBytes("ro.txt", "keep");
   testing_support::MakeReadOnly("ro.txt");
   const auto outcome = testing_support::RunUnprivileged(folder_.Path(), [] {
-    LineFile file;
+    LineFile file(Disk());
     file.Bind("ro.txt");
     file.OpenReplace();
   });
@@ -353,7 +355,7 @@ TEST_F(LineFileTest, shouldDenyWritingAReadOnlyFile) {
 
 TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {
   WriteBytes("log", "keep");
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("log\0.cbr"s);
   ExpectFailure([&] { file.OpenReplace(); }, 123, "I/O error 123");
   ExpectFailure([&] { file.EraseFile(); }, 123, "I/O error 123");
@@ -363,9 +365,9 @@ TEST_F(LineFileTest, shouldRefuseANameWithANulByteInsteadOfOpeningAShorterOne) {
 // Copies one file into another with CopyLinesTo, each bound, opened and closed as the rewrite
 // does.
 void CopyLines(const std::string& from, const std::string& to,
-               std::size_t blockSize = LineFile::kBufferSize) {
-  LineFile in(blockSize);
-  LineFile out(blockSize);
+               std::size_t blockSize = LineFile::kBufferSize, logconv::FileSystem& files = Disk()) {
+  LineFile in(files, blockSize);
+  LineFile out(files, blockSize);
   in.Bind(from);
   out.Bind(to);
   in.OpenRead();
@@ -419,15 +421,14 @@ TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOn
     ASSERT_EQ(ReadBytes("copy.txt"), ReferenceLinesWritten(ReferenceLines(onDisk))) << blockSize;
   }
   MemoryFileSystem memory;
-  const ScopedFileSystem scoped(memory);
   for (const auto& input : inputs) {
     memory.Put("in.txt", input);
     const std::vector<Text> lines = ReferenceLines(input);
     const std::string expected = ReferenceLinesWritten(lines);
     for (const std::size_t blockSize : blockSizes) {
-      ASSERT_EQ(ReadAllLines("in.txt", blockSize), lines)
+      ASSERT_EQ(ReadAllLines("in.txt", blockSize, memory), lines)
           << blockSize << " " << testing::PrintToString(input);
-      CopyLines("in.txt", "copy.txt", blockSize);
+      CopyLines("in.txt", "copy.txt", blockSize, memory);
       ASSERT_EQ(memory.Bytes("copy.txt"), expected)
           << blockSize << " " << testing::PrintToString(input);
     }
@@ -437,13 +438,12 @@ TEST_F(LineFileTest, shouldCopyLinesToTheSameBytesAsReadingAndWritingThemOneByOn
 TEST_F(LineFileTest, shouldCopyLinesInBlocksOf128Bytes) {
   WriteBytes("in.txt", std::string(1000, 'x') + "\r\n");
   testing_support::RecordingFileSystem recorder;
-  ScopedFileSystem scoped(recorder);
-  CopyLines("in.txt", "copy.txt");
+  CopyLines("in.txt", "copy.txt", LineFile::kBufferSize, recorder);
   EXPECT_EQ(recorder.largestRead, 128u);
   EXPECT_EQ(recorder.LargestWrite(), 128u);
   // Only from a file open for reading.
-  LineFile in;
-  LineFile out;
+  LineFile in(recorder);
+  LineFile out(recorder);
   in.Bind("in.txt");
   out.Bind("copy.txt");
   OpenToOverwrite(out);
@@ -479,8 +479,8 @@ TEST_F(LineFileTest, shouldCompareTwoFilesByteForByteAcrossLargeReads) {
     SCOPED_TRACE(c.name);
     WriteBytes("a.txt", c.a);
     WriteBytes("b.txt", c.b);
-    LineFile a(LineFile::kBufferSize);
-    LineFile b(LineFile::kBufferSize);
+    LineFile a(Disk(), LineFile::kBufferSize);
+    LineFile b(Disk(), LineFile::kBufferSize);
     a.Bind("a.txt");
     b.Bind("b.txt");
     a.OpenRead();

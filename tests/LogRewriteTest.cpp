@@ -15,6 +15,7 @@
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
 #include "tests/TestClock.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -40,7 +41,7 @@ class RewriteTable : public testing::TestWithParam<RewriteCase> {
 TEST_P(RewriteTable, shouldRewriteTheLogByteForByte) {
   const auto& c = GetParam();
   WriteBytes("log.cbr", c.log);
-  ChangeControlGroups(folder_ / "log.cbr", c.mode, c.fixedText);
+  ChangeControlGroups(Disk(), folder_ / "log.cbr", c.mode, c.fixedText);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), c.expected);
   EXPECT_FALSE(Exists("temp.txt"));
 }
@@ -101,13 +102,13 @@ TEST_F(LogRewriteTest, shouldWriteTheLocalTimeOfTheRunIntoTheSoapboxLine) {
   testing_support::TestClock clock;
   RewriteOptions options;
   options.clock = &clock;
-  (void)RewriteLog("log.cbr", options);
+  (void)RewriteLog(Disk(), "log.cbr", options);
   EXPECT_EQ(ReadBytes("log.cbr").substr(0, 69),
             "SOAPBOX: Sent control group change by Quillbeck 2003-01-01 15:04:05\r\n");
 
   EXPECT_EQ(RewriteOptions().clock, &SystemClock());
   WriteBytes("log.cbr", kQso1);
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   const std::string firstLine = ReadBytes("log.cbr").substr(0, 67);
   EXPECT_TRUE(std::regex_match(firstLine, std::regex(kSoapboxPattern))) << firstLine;
 }
@@ -116,8 +117,8 @@ TEST_F(LogRewriteTest, shouldStartAgainFromOneOnASecondRun) {
   WriteBytes(
       "log.cbr",
       "QSO:  3512 CW 2003-01-01 0000 N0CALL        599 001    N1CALL        599 002    0\r\n");
-  ChangeControlGroups("log.cbr", kSerial, "");
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")),
             "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK T\r\n" + kSoapT +
                 "QSO:  3512 CW 2003-01-01 0000 N0CALL        599       1    N1CALL        599 002  "
@@ -135,7 +136,7 @@ TEST_F(LogRewriteTest, shouldRewriteLogsWithLongLinesAndManyContacts) {
                 " N1CALL 599 002\r\n";
   }
   WriteBytes("log.cbr", log);
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), expected);
 }
 
@@ -150,10 +151,7 @@ std::size_t PositionOf(const std::vector<std::string>& calls, const std::string&
 TEST_F(LogRewriteTest, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
   WriteBytes("log.cbr", kLog);
   RecordingFileSystem recorder;
-  {
-    ScopedFileSystem scoped(recorder);
-    ChangeControlGroups("log.cbr", kSerial, "");
-  }
+  { ChangeControlGroups(recorder, "log.cbr", kSerial, ""); }
   const auto& calls = recorder.calls;
   const auto lastWrite = [&](const std::string& name) {
     return static_cast<std::size_t>(calls.rend() -
@@ -172,8 +170,7 @@ TEST_F(LogRewriteTest, shouldReportAFailedFlushAndLeaveTheLogAlone) {
   WriteBytes("log.cbr", kLog);
   RecordingFileSystem recorder;
   recorder.Fail("Flush temp.txt", 1, 1117);
-  ScopedFileSystem scoped(recorder);
-  const auto failure = RunExpectingFailure("log.cbr");
+  const auto failure = RunExpectingFailure(recorder, "log.cbr");
   EXPECT_EQ(failure.code, 1117);
   EXPECT_EQ(failure.message, "I/O error 1117");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);

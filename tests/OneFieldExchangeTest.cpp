@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/RewriteFixtures.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -53,7 +54,7 @@ TEST_F(OneFieldExchange, shouldRewriteLogsWithAReportBeforeTheGroup) {
       "QSO: 14000 CW 2003-01-01 0000 N0CALL JOHN MA N1CALL BOB NH\r\n"
       "QSO: 14000 CW 2003-01-01 0000 N0CALL FN31 W2AJM\r\n";
   WriteBytes("log.cbr", log);
-  ChangeControlGroups("log.cbr", kOther, "KR");
+  ChangeControlGroups(Disk(), "log.cbr", kOther, "KR");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")),
             kSoapT +
                 "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 KR N1CALL\r\n"
@@ -82,9 +83,9 @@ TEST_F(OneFieldExchange, shouldRefuseTheVhfSampleLogsAndRewriteTheOthersAsStored
     } else {
       WriteBytes("log.cbr", log);
       if (refusedForSerials.count(name)) {
-        ChangeControlGroups("log.cbr", kOther, "kr");
+        ChangeControlGroups(Disk(), "log.cbr", kOther, "kr");
       } else {
-        ChangeControlGroups("log.cbr", kSerial, "");
+        ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
       }
       std::filesystem::path stored = entry.path();
       stored.replace_extension(".expected");

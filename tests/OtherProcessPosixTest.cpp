@@ -13,11 +13,12 @@
 
 #include "logconv/files/FileSystem.h"
 #include "logconv/files/LineFile.h"
-#include "logconv/files/posix/FileSystemPosixSeam.h"
+#include "logconv/files/posix/HeldFileSeam.h"
 #include "tests/ChildProcess.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
-#include "tests/WorkFileStepPosix.h"
+#include "tests/files/posix/HeldFileSteps.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -32,11 +33,10 @@ Failure RunWith(const std::string& source, const std::string& call, int n,
                 std::function<void()> step, std::size_t blockSize = LineFile::kBufferSize) {
   RecordingFileSystem recorder;
   recorder.Before(call, n, std::move(step));
-  ScopedFileSystem scoped(recorder);
   try {
     RewriteOptions options;
     options.blockSize = blockSize;
-    (void)RewriteLog(source, options);
+    (void)RewriteLog(recorder, source, options);
   } catch (const EInOutError& error) {
     return {error.ErrorCode(), error.Message()};
   }
@@ -168,7 +168,7 @@ TEST_F(OtherProcessPosix, shouldNotLetASecondRunTakeTheWorkFileBeforeTheFirstEra
   RecordingFileSystem recorder;
   recorder.Before("Erase temp.txt", 1, [&] {
     tried = true;
-    LineFile second;
+    LineFile second(Disk());
     second.Bind("temp.txt");
     try {
       second.OpenWriteFresh();
@@ -177,10 +177,7 @@ TEST_F(OtherProcessPosix, shouldNotLetASecondRunTakeTheWorkFileBeforeTheFirstEra
       EXPECT_EQ(error.ErrorCode(), 32);
     }
   });
-  {
-    ScopedFileSystem scoped(recorder);
-    EXPECT_EQ(RunExpectingFailure("a.cbr").code, 13);
-  }
+  { EXPECT_EQ(RunExpectingFailure(recorder, "a.cbr").code, 13); }
   EXPECT_TRUE(tried);
   EXPECT_FALSE(Exists("temp.txt"));
 }
@@ -191,11 +188,11 @@ TEST_F(OtherProcessPosix, shouldNotWriteIntoAWorkFileThatAnotherRunErasedAfterIt
   WriteBytes("temp.txt", "");
   std::optional<LockHolder> first;
   first.emplace("temp.txt", true);
-  const ScopedWorkFileStep erasedMeanwhile(WorkFileMoment::kBeforeLock, [&](const Text& name) {
+  const ScopedHeldFileStep erasedMeanwhile(HeldFileMoment::kBeforeLock, [&](const Text& name) {
     ::unlink(name.c_str());
     first.reset();
   });
-  const Failure failure = RunExpectingFailure("log.cbr");
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(failure.code, 32);
   EXPECT_EQ(failure.message, "I/O error 32");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
@@ -205,9 +202,9 @@ TEST_F(OtherProcessPosix, shouldNotWriteIntoAWorkFileThatAnotherRunErasedAfterIt
 // A failure after the run made its work file, once it holds it, leaves no empty "temp.txt"
 // behind: here another program gives the new file a second name before the lock.
 TEST_F(OtherProcessPosix, shouldEraseTheWorkFileItMadeWhenItsChecksFail) {
-  const ScopedWorkFileStep linked(WorkFileMoment::kBeforeLock,
+  const ScopedHeldFileStep linked(HeldFileMoment::kBeforeLock,
                                   [](const Text& name) { ::link(name.c_str(), "other-name.txt"); });
-  const Failure failure = RunExpectingFailure("log.cbr");
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(failure.code, 80);
   EXPECT_FALSE(Exists("temp.txt"));
   EXPECT_TRUE(Exists("other-name.txt"));
@@ -231,7 +228,7 @@ TEST_F(OtherProcessPosix, shouldNeverMixTwoLogsOfOneFolder) {
       int unexpected = 0;
       for (int run = 0; run < kRuns; ++run) {
         try {
-          ChangeControlGroups(log, kOther, "KR");
+          ChangeControlGroups(Disk(), log, kOther, "KR");
           unexpected += expected != 0;
         } catch (const EInOutError& error) {
           unexpected += error.ErrorCode() != 32 && error.ErrorCode() != expected;

@@ -23,8 +23,7 @@ class OtherProcess : public RewriteFailure {
   Failure RunWith(const std::string& call, int n, std::function<void()> step) {
     RecordingFileSystem recorder;
     recorder.Before(call, n, std::move(step));
-    ScopedFileSystem scoped(recorder);
-    const Failure failure = RunExpectingFailure("log.cbr");
+    const Failure failure = RunExpectingFailure(recorder, "log.cbr");
     EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Truncate log.cbr"), 0)
         << "the log was cut short";
     return failure;
@@ -67,8 +66,7 @@ TEST_F(OtherProcess, shouldReportTheRefusalWhenItsCleanupFails) {
     {
       RecordingFileSystem recorder;
       recorder.Fail(call, 1, 5);
-      ScopedFileSystem scoped(recorder);
-      const Failure failure = RunExpectingFailure("log.cbr");
+      const Failure failure = RunExpectingFailure(recorder, "log.cbr");
       EXPECT_EQ(failure.code, 13);
       EXPECT_EQ(failure.message, message);
     }

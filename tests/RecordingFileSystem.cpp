@@ -152,4 +152,20 @@ std::int32_t RecordingFileSystem::LookUp(const logconv::Text& path, logconv::Ent
   return host_.LookUp(path, kind);
 }
 
+std::int32_t RecordingFileSystem::LookAtEntry(const logconv::Text& name, logconv::EntryKind& kind) {
+  if (const auto code = Enter("LookAtEntry " + name)) return code;
+  return host_.LookAtEntry(name, kind);
+}
+
+std::int32_t RecordingFileSystem::FullName(const logconv::Text& name, logconv::Text& full) {
+  if (const auto code = Enter("FullName " + name)) return code;
+  return host_.FullName(name, full);
+}
+
+std::int32_t RecordingFileSystem::SamePlace(const logconv::Text& a, const logconv::Text& b,
+                                            bool& same) {
+  if (const auto code = Enter("SamePlace " + a + " " + b)) return code;
+  return host_.SamePlace(a, b, same);
+}
+
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logconv/files/FileSystem.h"
+#include "tests/support/Disk.h"
 
 namespace testing_support {
 
@@ -16,9 +17,9 @@ class RecordingFileSystem final : public logconv::FileSystem {
   // Calls are named "OpenRead temp.txt", "OpenRewrite log.cbr",
   // "OpenWriteFresh temp.txt", "OpenReplace log.cbr.bak", "Read", "Write", "Truncate", "Rewind",
   // "Identify", "Flush", "Close", "Names temp.txt", "Erase temp.txt" (by name or through the open
-  // file alike), "Rename a.part a.bak", "CopyPermissions log.cbr a.part"; for the calls on a handle
-  // the name of the file opened on that handle is added
-  // ("Write temp.txt").
+  // file alike), "Rename a.part a.bak", "CopyPermissions log.cbr a.part", "LookUp log.cbr",
+  // "LookAtEntry temp.txt", "FullName log.cbr", "SamePlace a.bak temp.txt"; for the calls on a
+  // handle the name of the file opened on that handle is added ("Write temp.txt").
   std::vector<std::string> calls;
   // Largest number of bytes asked for by one Read.
   std::size_t largestRead = 0;
@@ -60,6 +61,9 @@ class RecordingFileSystem final : public logconv::FileSystem {
                           const logconv::Text& newName) override;
   std::int32_t CopyPermissions(logconv::NativeHandle from, logconv::NativeHandle to) override;
   std::int32_t LookUp(const logconv::Text& path, logconv::EntryKind& kind) override;
+  std::int32_t LookAtEntry(const logconv::Text& name, logconv::EntryKind& kind) override;
+  std::int32_t FullName(const logconv::Text& name, logconv::Text& full) override;
+  std::int32_t SamePlace(const logconv::Text& a, const logconv::Text& b, bool& same) override;
 
  private:
   struct Plan {
@@ -79,7 +83,7 @@ class RecordingFileSystem final : public logconv::FileSystem {
     return code;
   }
 
-  logconv::FileSystem& host_ = logconv::HostFileSystem();
+  logconv::FileSystem& host_ = Disk();
   // The Truncates that cut and then fail, by their number.
   std::map<int, std::int32_t> failAfterCut_;
   std::string failAfterCutName_;

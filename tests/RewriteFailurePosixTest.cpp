@@ -13,6 +13,7 @@
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/SmallFileSystem.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -22,7 +23,7 @@ namespace {
 TEST_F(RewriteFailure, shouldRefuseTheLogReachedThroughALinkToTheWorkFile) {
   WriteBytes("temp.txt", kLog);
   ::symlink("temp.txt", "link.cbr");
-  EXPECT_EQ(RunExpectingFailure("link.cbr").code, 32);
+  EXPECT_EQ(RunExpectingFailure(Disk(), "link.cbr").code, 32);
   EXPECT_EQ(ReadBytes("temp.txt"), kLog);
 }
 
@@ -30,7 +31,7 @@ TEST_F(RewriteFailure, shouldLeaveBothFilesWhenTheLogCannotBeRead) {
   WriteBytes("temp.txt", "kept");
   ::chmod("log.cbr", 0200);
   const auto outcome =
-      RunUnprivileged(folder_.Path(), [] { ChangeControlGroups("log.cbr", kSerial, ""); });
+      RunUnprivileged(folder_.Path(), [] { ChangeControlGroups(Disk(), "log.cbr", kSerial, ""); });
   EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(outcome.message, "File access denied");
   MakeWritable("log.cbr");
@@ -41,7 +42,7 @@ TEST_F(RewriteFailure, shouldLeaveBothFilesWhenTheLogCannotBeRead) {
 TEST_F(RewriteFailure, shouldMakeNoWorkFileInAFolderThatCannotBeWritten) {
   const auto outcome = RunUnprivileged(folder_.Path(), [&] {
     ::chmod(folder_.Path().c_str(), 0500);
-    ChangeControlGroups("log.cbr", kSerial, "");
+    ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   });
   EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
@@ -61,13 +62,13 @@ TEST_F(RewriteFailure, shouldLeaveTheLogAndRoomForTheNextRunWhenTheDiskFillsInTh
       [&] {
         WriteBytes("log.cbr", bigLog);
         try {
-          ChangeControlGroups("log.cbr", kSerial, "");
+          ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
         } catch (const EInOutError& full) {
           // What the child sees of the small disk goes back through the failure's message.
           if (Exists("temp.txt")) throw EInOutError(1, "temp.txt left on the full disk");
           if (ReadBytes("log.cbr") != bigLog) throw EInOutError(1, "the log was touched");
           WriteBytes("log.cbr", kLog);
-          ChangeControlGroups("log.cbr", kSerial, "");
+          ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
           if (WithTimeAsT(ReadBytes("log.cbr")) != kRewritten) {
             throw EInOutError(1, "no next run");
           }
@@ -93,9 +94,8 @@ TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFilesLastBlockFindsTheDiskFul
         WriteBytes("log.cbr", shortLog);
         FillTheDisk();
         RecordingFileSystem recorder;
-        ScopedFileSystem scoped(recorder);
         try {
-          ChangeControlGroups("log.cbr", kSerial, "");
+          ChangeControlGroups(recorder, "log.cbr", kSerial, "");
         } catch (...) {
           // The child's view goes back through the failure's message.
           const std::vector<std::string> tail(recorder.calls.end() - 4, recorder.calls.end());
@@ -133,7 +133,7 @@ TEST_F(RewriteFailure, shouldLeaveNoWorkFileWhenTwoRunsAtOnceLeaveTheLogWhole) {
     const auto run = [] {
       int code = 0;
       try {
-        ChangeControlGroups("log.cbr", kSerial, "");
+        ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
       } catch (const EInOutError& error) {
         code = error.ErrorCode();
       }
@@ -157,8 +157,7 @@ TEST_F(RewriteFailure, shouldKeepTheRewrittenLogWhenTheWorkFileCannotBeErased) {
     RecordingFileSystem recorder;
     const std::string folder = folder_.Path();
     recorder.Before("Erase temp.txt", 1, [folder] { ::chmod(folder.c_str(), 0500); });
-    ScopedFileSystem scoped(recorder);
-    ChangeControlGroups("log.cbr", kSerial, "");
+    ChangeControlGroups(recorder, "log.cbr", kSerial, "");
   });
   EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(outcome.message,

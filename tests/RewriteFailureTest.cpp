@@ -14,6 +14,7 @@
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -48,7 +49,7 @@ TEST_P(HeldFile, shouldSay32AndLeaveTheLogWholeAndNoWorkFileOfItsOwn) {
   if (row.before) WriteBytes("temp.txt", *row.before);
   {
     LockHolder other(row.held, row.exclusive);
-    const auto failure = RunExpectingFailure("log.cbr");
+    const auto failure = RunExpectingFailure(Disk(), "log.cbr");
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message, "I/O error 32");
     EXPECT_EQ(ReadBytes("log.cbr"), kLog);
@@ -92,7 +93,7 @@ TEST_P(ReadOnlyFile, shouldSay5AndLeaveTheLogWholeAndNoWorkFileOfItsOwn) {
   if (row.before) WriteBytes("temp.txt", *row.before);
   MakeReadOnly(row.readOnly);
   const auto outcome =
-      RunUnprivileged(folder_.Path(), [] { ChangeControlGroups("log.cbr", kSerial, ""); });
+      RunUnprivileged(folder_.Path(), [] { ChangeControlGroups(Disk(), "log.cbr", kSerial, ""); });
   EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(outcome.message, "File access denied");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RewriteFailure, shouldDenyAFolderInTheWorkFilesPlace) {
   MakeFolder("temp.txt");
-  const auto failure = RunExpectingFailure("log.cbr");
+  const auto failure = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(failure.code, 5);
   EXPECT_EQ(failure.message, "File access denied");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
@@ -123,7 +124,7 @@ TEST_F(RewriteFailure, shouldDenyAFolderInTheWorkFilesPlace) {
 TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFile) {
   WriteBytes("temp.txt", kLog);
   for (const std::string& source : {"temp.txt"s, folder_ / "temp.txt", "./temp.txt"s}) {
-    const auto failure = RunExpectingFailure(source);
+    const auto failure = RunExpectingFailure(Disk(), source);
     EXPECT_EQ(failure.code, 32) << source;
     EXPECT_EQ(failure.message, "I/O error 32");
     EXPECT_EQ(ReadBytes("temp.txt"), kLog) << source;
@@ -133,7 +134,7 @@ TEST_F(RewriteFailure, shouldNeverOpenTheLogAsItsOwnWorkFile) {
 TEST_F(RewriteFailure, shouldReportAMissingLogAtTheFirstReadAndLeaveNothingBehind) {
   MakeFolder("folder.cbr");
   for (const std::string& source : {"missing.cbr"s, "folder.cbr"s, ""s, "no-folder/x.cbr"s}) {
-    const auto failure = RunExpectingFailure(source);
+    const auto failure = RunExpectingFailure(Disk(), source);
     EXPECT_EQ(failure.code, 104) << source;
     EXPECT_EQ(failure.message, "I/O error 104");
     EXPECT_FALSE(Exists("temp.txt")) << source;
@@ -151,8 +152,7 @@ TEST_F(RewriteFailure, shouldLeaveTheLogAndNoWorkFileWhenWritingTheWorkFileFails
     {
       RecordingFileSystem recorder;
       recorder.Fail("Write temp.txt", n, 112);
-      ScopedFileSystem scoped(recorder);
-      const auto failure = RunExpectingFailure("log.cbr");
+      const auto failure = RunExpectingFailure(recorder, "log.cbr");
       EXPECT_EQ(failure.code, 112);
       EXPECT_EQ(failure.message, "I/O error 112");
       EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Truncate log.cbr"), 0);
@@ -173,13 +173,12 @@ TEST_F(RewriteFailure, shouldLeaveTheLogWhenTheWorkFileIsGoneBeforeTheSecondPass
     std::error_code failed;
     removed = std::filesystem::remove("temp.txt", failed);
   });
-  ScopedFileSystem scoped(recorder);
 #ifdef _WIN32
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(recorder, "log.cbr", kSerial, "");
   EXPECT_FALSE(removed);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 #else
-  const auto failure = RunExpectingFailure("log.cbr");
+  const auto failure = RunExpectingFailure(recorder, "log.cbr");
   EXPECT_TRUE(removed);
   EXPECT_EQ(failure.code, 2);
   EXPECT_EQ(failure.message, "File not found");
@@ -194,8 +193,7 @@ TEST_F(RewriteFailure, shouldReportTheFirstFailureWhenItsWorkFileCannotBeErased)
     RecordingFileSystem recorder;
     recorder.Fail("OpenRewrite log.cbr", 1, 32);
     recorder.Fail("Erase temp.txt", 1, 5);
-    ScopedFileSystem scoped(recorder);
-    const auto failure = RunExpectingFailure("log.cbr");
+    const auto failure = RunExpectingFailure(recorder, "log.cbr");
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message, "I/O error 32");
     // The erase was tried on the work file still held, which is released afterwards.

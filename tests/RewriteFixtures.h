@@ -13,6 +13,7 @@
 #include "tests/OtherProgram.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 
 namespace testing_support {
 
@@ -118,10 +119,11 @@ inline Failure FailureOf(const std::function<void()>& operation) {
   return {0, ""};
 }
 
-inline Failure RunExpectingFailure(const std::string& source,
+// The rewrite of source on files, which must fail.
+inline Failure RunExpectingFailure(logconv::FileSystem& files, const std::string& source,
                                    logconv::ControlGroupMode mode = kSerial,
                                    const std::string& fixedText = "") {
-  return FailureOf([&] { logconv::ChangeControlGroups(source, mode, fixedText); });
+  return FailureOf([&] { logconv::ChangeControlGroups(files, source, mode, fixedText); });
 }
 
 // Writes log as "log.cbr" in the current folder and expects the run to refuse it with 13 and
@@ -129,7 +131,7 @@ inline Failure RunExpectingFailure(const std::string& source,
 inline void ExpectLogRefused(const std::string& log, logconv::ControlGroupMode mode,
                              const std::string& fixedText, const std::string& message) {
   WriteBytes("log.cbr", log);
-  const Failure failure = RunExpectingFailure("log.cbr", mode, fixedText);
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr", mode, fixedText);
   EXPECT_EQ(failure.code, 13);
   EXPECT_EQ(failure.message, message);
   EXPECT_EQ(ReadBytes("log.cbr"), log);
@@ -155,7 +157,7 @@ class RewriteFailure : public testing::Test {
   void ExpectTheNextRunToWork() {
     MakeWritable("log.cbr");
     ASSERT_EQ(ReadBytes("log.cbr"), kLog);
-    logconv::ChangeControlGroups("log.cbr", kSerial, "");
+    logconv::ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
     EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
     EXPECT_FALSE(Exists("temp.txt"));
   }
@@ -167,8 +169,7 @@ class RewriteFailure : public testing::Test {
     WriteBytes("log.cbr", LogOfContacts(10));
     RecordingFileSystem recorder;
     recorder.Fail("Write log.cbr", 2, 112);
-    logconv::ScopedFileSystem scoped(recorder);
-    return RunExpectingFailure("log.cbr");
+    return RunExpectingFailure(recorder, "log.cbr");
   }
   TempFolder folder_;
 };

@@ -18,6 +18,7 @@
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TestClock.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -53,7 +54,7 @@ TEST_F(RewriteOptionsTest, shouldNumberFromTheFirstSerialAskedFor) {
                       {999999999, " 999999999", " 1000000000"}};
   for (const auto& row : rows) {
     WriteBytes("log.cbr", kLog);
-    const LogSummary summary = RewriteLog("log.cbr", Serials(row.first));
+    const LogSummary summary = RewriteLog(Disk(), "log.cbr", Serials(row.first));
     EXPECT_EQ(summary.contactLines, 2);
     EXPECT_EQ(summary.firstSerial, row.first);
     EXPECT_EQ(summary.lastSerial, row.first + 1);
@@ -71,11 +72,11 @@ TEST_F(RewriteOptionsTest, shouldNumberFromTheFirstSerialAskedFor) {
 
 TEST_F(RewriteOptionsTest, shouldSayHowManyContactLinesItRewrote) {
   WriteBytes("log.cbr", "START-OF-LOG: 3.0\r\n" + LogOfContacts(1417) + "END-OF-LOG:\r\n");
-  const LogSummary serials = RewriteLog("log.cbr", Serials());
+  const LogSummary serials = RewriteLog(Disk(), "log.cbr", Serials());
   EXPECT_EQ(serials.contactLines, 1417);
   EXPECT_EQ(serials.firstSerial, 1);
   EXPECT_EQ(serials.lastSerial, 1417);
-  const LogSummary text = RewriteLog("log.cbr", Text("kr"));
+  const LogSummary text = RewriteLog(Disk(), "log.cbr", Text("kr"));
   EXPECT_EQ(text.contactLines, 1417);
   EXPECT_EQ(text.lastSerial, 0);
 }
@@ -92,15 +93,12 @@ TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
   RecordingFileSystem recorder;
   const FolderSnapshot before(".");
   LogSummary summary;
-  {
-    ScopedFileSystem scoped(recorder);
-    summary = CheckLog("log.cbr", Serials(10));
-  }
+  { summary = CheckLog(recorder, "log.cbr", Serials(10)); }
   EXPECT_EQ(FolderSnapshot("."), before);
   for (const std::string& call : recorder.calls) {
     EXPECT_TRUE(call.rfind("OpenRead ", 0) == 0 || call.rfind("Read", 0) == 0 ||
                 call.rfind("Close", 0) == 0 || call.rfind("Identify", 0) == 0 ||
-                call.rfind("LookUp", 0) == 0)
+                call.rfind("LookUp", 0) == 0 || call.rfind("LookAtEntry", 0) == 0)
         << call;
   }
   EXPECT_EQ(summary.contactLines, 6);
@@ -120,15 +118,15 @@ TEST_F(RewriteOptionsTest, shouldRefuseInACheckWhatARunRefuses) {
   const std::string vhf = "START-OF-LOG: 3.0\r\n" + kVhfLine + "\r\n";
   for (const std::string& log : {vhf, std::string("Dear Sir,\r\n")}) {
     WriteBytes("log.cbr", log);
-    const Failure checked = FailureOf([] { (void)CheckLog("log.cbr", Serials()); });
+    const Failure checked = FailureOf([] { (void)CheckLog(Disk(), "log.cbr", Serials()); });
     EXPECT_FALSE(Exists("temp.txt"));
-    const Failure run = RunExpectingFailure("log.cbr");
+    const Failure run = RunExpectingFailure(Disk(), "log.cbr");
     EXPECT_EQ(checked.code, run.code);
     EXPECT_EQ(checked.message, run.message);
     EXPECT_EQ(ReadBytes("log.cbr"), log);
   }
   RemoveFile("log.cbr");
-  EXPECT_EQ(FailureOf([] { (void)CheckLog("log.cbr", Serials()); }).code, 104);
+  EXPECT_EQ(FailureOf([] { (void)CheckLog(Disk(), "log.cbr", Serials()); }).code, 104);
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
@@ -139,8 +137,8 @@ TEST_F(RewriteOptionsTest, shouldRefuseAFirstSerialOutOfRange) {
     SCOPED_TRACE(first);
     const FolderSnapshot before(".");
     for (const auto& operation : std::vector<std::function<void()>>{
-             [first] { (void)RewriteLog("log.cbr", Serials(first)); },
-             [first] { (void)CheckLog("log.cbr", Serials(first)); }}) {
+             [first] { (void)RewriteLog(Disk(), "log.cbr", Serials(first)); },
+             [first] { (void)CheckLog(Disk(), "log.cbr", Serials(first)); }}) {
       const Failure failure = FailureOf(operation);
       EXPECT_EQ(failure.code, 87);
       EXPECT_EQ(failure.message, kFirstSerialOutOfRangeMessage);
@@ -152,12 +150,12 @@ TEST_F(RewriteOptionsTest, shouldRefuseAFirstSerialOutOfRange) {
 // A log that Quillbeck rewrote before says so, with the time its line gives, in whichever case
 // that line stands now.
 TEST_F(RewriteOptionsTest, shouldTellALogThatQuillbeckRewroteBefore) {
-  EXPECT_EQ(CheckLog("log.cbr", Serials()).earlierRun, "");
+  EXPECT_EQ(CheckLog(Disk(), "log.cbr", Serials()).earlierRun, "");
   for (const char* line : {"SOAPBOX: Sent control group change by Quillbeck 2003-11-30 18:00:05",
                            "SOAPBOX: SENT CONTROL GROUP CHANGE BY QUILLBECK 2003-11-30 18:00:05"}) {
     WriteBytes("log.cbr", "START-OF-LOG: 3.0\r\n" + std::string(line) + "\r\n" + kQso1 + "\r\n");
-    EXPECT_EQ(CheckLog("log.cbr", Serials()).earlierRun, "2003-11-30 18:00:05");
-    EXPECT_EQ(RewriteLog("log.cbr", Serials()).earlierRun, "2003-11-30 18:00:05");
+    EXPECT_EQ(CheckLog(Disk(), "log.cbr", Serials()).earlierRun, "2003-11-30 18:00:05");
+    EXPECT_EQ(RewriteLog(Disk(), "log.cbr", Serials()).earlierRun, "2003-11-30 18:00:05");
   }
 }
 
@@ -170,10 +168,7 @@ TEST_F(RewriteOptionsTest, shouldKeepTheOldBytesInTheBackup) {
   RewriteOptions options = Serials();
   options.backupPath = "log.cbr.bak";
   RecordingFileSystem recorder;
-  {
-    ScopedFileSystem scoped(recorder);
-    (void)RewriteLog("log.cbr", options);
-  }
+  { (void)RewriteLog(recorder, "log.cbr", options); }
   EXPECT_EQ(ReadBytes("log.cbr.bak"), old);
   EXPECT_NE(ReadBytes("log.cbr"), old);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -205,7 +200,7 @@ TEST_F(RewriteOptionsTest, shouldRefuseABackupPlaceThatIsNoPlainFile) {
   RewriteOptions options = Serials();
   options.backupPath = "log.cbr.bak";
   const FolderSnapshot before(".");
-  ExpectFailure([&] { (void)RewriteLog("log.cbr", options); }, 80,
+  ExpectFailure([&] { (void)RewriteLog(Disk(), "log.cbr", options); }, 80,
                 "The backup \"log.cbr.bak\" is a link, a folder or a device, or has a second "
                 "name, so nothing was changed: move it away, or name another backup");
   EXPECT_EQ(FolderSnapshot("."), before);
@@ -214,7 +209,7 @@ TEST_F(RewriteOptionsTest, shouldRefuseABackupPlaceThatIsNoPlainFile) {
   WriteBytes("notes.txt", "an operator's notes");
   ASSERT_EQ(::symlink("notes.txt", "linked.bak"), 0);
   options.backupPath = "linked.bak";
-  EXPECT_EQ(FailureOf([&] { (void)RewriteLog("log.cbr", options); }).code, 80);
+  EXPECT_EQ(FailureOf([&] { (void)RewriteLog(Disk(), "log.cbr", options); }).code, 80);
   EXPECT_EQ(ReadBytes("notes.txt"), "an operator's notes");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -222,7 +217,7 @@ TEST_F(RewriteOptionsTest, shouldRefuseABackupPlaceThatIsNoPlainFile) {
 
   WriteBytes("vhf.cbr", kVhfLine + "\r\n");
   options.backupPath = "vhf.cbr.bak";
-  EXPECT_EQ(FailureOf([&] { (void)RewriteLog("vhf.cbr", options); }).code, 13);
+  EXPECT_EQ(FailureOf([&] { (void)RewriteLog(Disk(), "vhf.cbr", options); }).code, 13);
   EXPECT_FALSE(Exists("vhf.cbr.bak"));
   EXPECT_FALSE(Exists("temp.txt"));
 }
@@ -233,7 +228,7 @@ TEST_F(RewriteOptionsTest, shouldWaitForTheWorkFileOnlyWhenAskedTo) {
   WriteBytes("temp.txt", "");
   {
     LockHolder holder("temp.txt", /*exclusive=*/true);
-    EXPECT_EQ(RunExpectingFailure("log.cbr").code, 32);
+    EXPECT_EQ(RunExpectingFailure(Disk(), "log.cbr").code, 32);
   }
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   RewriteOptions options = Serials();
@@ -243,7 +238,7 @@ TEST_F(RewriteOptionsTest, shouldWaitForTheWorkFileOnlyWhenAskedTo) {
   {
     // Held for the whole wait, and a little more: 32 once the wait is over, not before.
     const LockHolder holder("temp.txt", /*exclusive=*/true);
-    EXPECT_EQ(FailureOf([&] { (void)RewriteLog("log.cbr", options); }).code, 32);
+    EXPECT_EQ(FailureOf([&] { (void)RewriteLog(Disk(), "log.cbr", options); }).code, 32);
     EXPECT_GE(clock.Waited(), 5000);
     EXPECT_LT(clock.Waited(), 5100);
   }
@@ -253,7 +248,7 @@ TEST_F(RewriteOptionsTest, shouldWaitForTheWorkFileOnlyWhenAskedTo) {
   options.clock = &released;
   auto holder = std::make_unique<LockHolder>("temp.txt", /*exclusive=*/true);
   released.At(1000, [&holder] { holder.reset(); });
-  (void)RewriteLog("log.cbr", options);
+  (void)RewriteLog(Disk(), "log.cbr", options);
   EXPECT_GE(released.Waited(), 1000);
   EXPECT_LT(released.Waited(), 1100);
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);

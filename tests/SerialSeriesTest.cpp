@@ -12,6 +12,7 @@
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -125,7 +126,7 @@ TEST(SerialSeries, shouldNumberEachBandOrEachTransmitterOnItsOwn) {
     RewriteOptions options;
     options.series = row.series;
     options.firstSerial = row.first;
-    const LogSummary summary = RewriteLog("log.cbr", options);
+    const LogSummary summary = RewriteLog(Disk(), "log.cbr", options);
     EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), row.serials);
     EXPECT_EQ(summary.seriesWritten, row.written);
     EXPECT_EQ(summary.contactLines, 4);
@@ -154,7 +155,7 @@ TEST(SerialSeries, shouldRefuseALineThatBelongsToNoSeriesBeforeTheLogIsTouched) 
     WriteBytes("log.cbr", row.log);
     RewriteOptions options;
     options.series = row.series;
-    const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+    const Failure failure = FailureOf([&] { (void)RewriteLog(Disk(), "log.cbr", options); });
     EXPECT_EQ(failure.code, 13);
     EXPECT_EQ(failure.message, row.message);
     EXPECT_EQ(ReadBytes("log.cbr"), row.log);
@@ -162,7 +163,7 @@ TEST(SerialSeries, shouldRefuseALineThatBelongsToNoSeriesBeforeTheLogIsTouched) 
     // A fixed text asks for no series.
     options.mode = ControlGroupMode::cgOther;
     options.fixedText = "KR";
-    EXPECT_EQ(RewriteLog("log.cbr", options).contactLines, 2);
+    EXPECT_EQ(RewriteLog(Disk(), "log.cbr", options).contactLines, 2);
   }
 }
 
@@ -175,7 +176,7 @@ TEST(SerialSeries, shouldNumberXQsoLinesInTheirPlaceOnlyWhenAsked) {
       "X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 8 n2call 599 1\r\n"
       "QSO: 21030 CW 2003-01-01 0002 N0CALL 599 9 N3CALL 599 1\r\n";
   WriteBytes("log.cbr", log);
-  LogSummary left = RewriteLog("log.cbr", RewriteOptions());
+  LogSummary left = RewriteLog(Disk(), "log.cbr", RewriteOptions());
   EXPECT_EQ(left.contactLines, 2);
   EXPECT_EQ(left.xQsoLines, 1);
   EXPECT_EQ(left.lastSerial, 2);
@@ -186,14 +187,14 @@ TEST(SerialSeries, shouldNumberXQsoLinesInTheirPlaceOnlyWhenAsked) {
   WriteBytes("log.cbr", log);
   RewriteOptions options;
   options.numberXQsoLines = true;
-  const LogSummary numbered = RewriteLog("log.cbr", options);
+  const LogSummary numbered = RewriteLog(Disk(), "log.cbr", options);
   EXPECT_EQ(numbered.xQsoLines, 1);
   EXPECT_EQ(numbered.lastSerial, 3);
   EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), "    1|    2|    3|");
 
   WriteBytes("log.cbr", log);
   options.series = SerialSeries::kPerBand;
-  EXPECT_EQ(RewriteLog("log.cbr", options).seriesWritten,
+  EXPECT_EQ(RewriteLog(Disk(), "log.cbr", options).seriesWritten,
             (std::vector<SeriesRange>{{"20m", 1, 2}, {"15m", 1, 1}}));
   EXPECT_EQ(SerialsAfterTheReport(ReadBytes("log.cbr")), "    1|    2|    1|");
 }

@@ -11,6 +11,7 @@
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -52,7 +53,7 @@ std::string LogOfGroups(const std::vector<std::string>& groups) {
 
 SerialStory StoryOf(const std::string& log, const RewriteOptions& options = RewriteOptions()) {
   WriteBytes("log.cbr", log);
-  const LogSummary summary = CheckLog("log.cbr", options);
+  const LogSummary summary = CheckLog(Disk(), "log.cbr", options);
   EXPECT_TRUE(summary.story.has_value());
   return summary.story.value_or(SerialStory());
 }
@@ -188,7 +189,7 @@ TEST(SerialStory, shouldTellNoStoryForAFixedText) {
   RewriteOptions text;
   text.mode = ControlGroupMode::cgOther;
   text.fixedText = "KR";
-  EXPECT_FALSE(CheckLog("log.cbr", text).story.has_value());
+  EXPECT_FALSE(CheckLog(Disk(), "log.cbr", text).story.has_value());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "tests/RewriteFixtures.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 
 using namespace testing_support;
 
@@ -62,7 +63,7 @@ char StateOf(pid_t process) {
 
 std::string RewriteOf(const std::string& log) {
   WriteBytes("whole.cbr", log);
-  logconv::ChangeControlGroups("whole.cbr", kSerial, "");
+  logconv::ChangeControlGroups(Disk(), "whole.cbr", kSerial, "");
   return WithTimeAsT(ReadBytes("whole.cbr"));
 }
 

@@ -14,6 +14,7 @@
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -30,7 +31,7 @@ std::string RewriteOf(const std::string& log, ControlGroupMode mode = kSerial,
                       const std::string& text = "") {
   MakeFolder("elsewhere");
   WriteBytes("elsewhere/log.cbr", log);
-  ChangeControlGroups("elsewhere/log.cbr", mode, text);
+  ChangeControlGroups(Disk(), "elsewhere/log.cbr", mode, text);
   const std::string rewritten = ReadBytes("elsewhere/log.cbr");
   std::filesystem::remove_all("elsewhere");
   return rewritten;
@@ -144,7 +145,7 @@ class Leftovers : public testing::TestWithParam<LeftoverRow> {
 
 TEST_P(Leftovers, shouldRefuseTheRunInWordsThatSayWhichCopyIsWhole) {
   const FolderSnapshot before(".");
-  const Failure failure = RunExpectingFailure("log.cbr");
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(failure.code, 80);
   EXPECT_EQ(failure.message, MessageFor(GetParam().leftover));
   EXPECT_EQ(FolderSnapshot("."), before);
@@ -154,14 +155,14 @@ TEST_P(Leftovers, shouldFinishOnlyAWriteBackThatWasStopped) {
   const std::string work = ReadBytes("temp.txt");
   const Leftover leftover = GetParam().leftover;
   if (leftover == Leftover::kStoppedWriteBack || leftover == Leftover::kWrittenBack) {
-    EXPECT_EQ(FinishStoppedRewrite("log.cbr", LineFile::kBufferSize), leftover);
+    EXPECT_EQ(FinishStoppedRewrite(Disk(), "log.cbr", LineFile::kBufferSize), leftover);
     EXPECT_EQ(ReadBytes("log.cbr"), work);
     EXPECT_FALSE(Exists("temp.txt"));
     return;
   }
   const FolderSnapshot before(".");
   const Failure failure =
-      FailureOf([] { (void)FinishStoppedRewrite("log.cbr", LineFile::kBufferSize); });
+      FailureOf([] { (void)FinishStoppedRewrite(Disk(), "log.cbr", LineFile::kBufferSize); });
   EXPECT_EQ(failure.code, 80);
   if (leftover == Leftover::kStoppedFirstPass) {
     EXPECT_EQ(failure.message, kFirstPassStopped);
@@ -185,8 +186,8 @@ TEST_F(FinishStoppedRewriteTest, shouldFinishAsTheSecondPassWouldWithBothFilesHe
   const std::string whole = ReadBytes("temp.txt");
   RecordingFileSystem recorder;
   {
-    ScopedFileSystem scoped(recorder);
-    EXPECT_EQ(FinishStoppedRewrite("log.cbr", LineFile::kBufferSize), Leftover::kStoppedWriteBack);
+    EXPECT_EQ(FinishStoppedRewrite(recorder, "log.cbr", LineFile::kBufferSize),
+              Leftover::kStoppedWriteBack);
   }
   EXPECT_EQ(ReadBytes("log.cbr"), whole);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -203,7 +204,7 @@ TEST_F(FinishStoppedRewriteTest, shouldFinishAsTheSecondPassWouldWithBothFilesHe
 TEST_F(FinishStoppedRewriteTest, shouldRefuseALogWithoutAWorkFileAndTouchNothing) {
   const FolderSnapshot before(".");
   const Failure failure =
-      FailureOf([] { (void)FinishStoppedRewrite("log.cbr", LineFile::kBufferSize); });
+      FailureOf([] { (void)FinishStoppedRewrite(Disk(), "log.cbr", LineFile::kBufferSize); });
   EXPECT_EQ(failure.code, 80);
   EXPECT_EQ(failure.message,
             "There is no \"temp.txt\" beside the log, so there is no stopped run to finish. "
@@ -219,13 +220,13 @@ TEST_F(FinishStoppedRewriteTest, shouldKeepTheWorkFileWhenItsOwnWriteBackFails) 
   {
     RecordingFileSystem recorder;
     recorder.Fail("Write log.cbr", 3, 112);
-    ScopedFileSystem scoped(recorder);
     const Failure failure =
-        FailureOf([] { (void)FinishStoppedRewrite("log.cbr", LineFile::kBufferSize); });
+        FailureOf([&] { (void)FinishStoppedRewrite(recorder, "log.cbr", LineFile::kBufferSize); });
     EXPECT_EQ(failure.code, 112);
   }
   EXPECT_EQ(ReadBytes("temp.txt"), whole);
-  EXPECT_EQ(FinishStoppedRewrite("log.cbr", LineFile::kBufferSize), Leftover::kStoppedWriteBack);
+  EXPECT_EQ(FinishStoppedRewrite(Disk(), "log.cbr", LineFile::kBufferSize),
+            Leftover::kStoppedWriteBack);
   EXPECT_EQ(ReadBytes("log.cbr"), whole);
 }
 

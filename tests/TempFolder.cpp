@@ -1,7 +1,7 @@
 // Test helpers: a temporary folder that is the current directory, and the files in it.
 #include "tests/TempFolder.h"
 
-#include "logconv/system/HostText.h"
+#include "logconv/files/HostPath.h"
 
 #include <filesystem>
 #include <fstream>

@@ -13,12 +13,13 @@
 #include <functional>
 #include <vector>
 
-#include "logconv/files/posix/FileSystemPosixSeam.h"
+#include "logconv/files/posix/HeldFileSeam.h"
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/ExpectFailure.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RewriteFixtures.h"
-#include "tests/WorkFileStepPosix.h"
+#include "tests/files/posix/HeldFileSteps.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -64,7 +65,7 @@ class SpecialEntries : public testing::Test {
       ::chdir(folder.c_str());
       // A pipe that made the run wait would end the test here, not hang it.
       ::alarm(20);
-      ChangeControlGroups(source, kSerial, "");
+      ChangeControlGroups(Disk(), source, kSerial, "");
       ::alarm(0);
     };
     ChildOutcome here;
@@ -122,10 +123,10 @@ TEST_F(SpecialEntries, shouldRefuseALinkPutInTheWorkFilesPlaceJustBeforeTheOpen)
   ::chdir((folder_ / "run").c_str());
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const ScopedWorkFileStep plant(WorkFileMoment::kBeforeOpen, [&row](const std::string& name) {
+    const ScopedHeldFileStep plant(HeldFileMoment::kBeforeOpen, [&row](const std::string& name) {
       ::symlink(row.target, name.c_str());
     });
-    ExpectFailure([] { ChangeControlGroups("log.cbr", kSerial, ""); }, 80, kTempTxtExists);
+    ExpectFailure([] { ChangeControlGroups(Disk(), "log.cbr", kSerial, ""); }, 80, kTempTxtExists);
     struct stat entry {};
     EXPECT_EQ(::lstat("temp.txt", &entry), 0);
     EXPECT_TRUE(S_ISLNK(entry.st_mode));
@@ -159,7 +160,7 @@ TEST_F(SpecialEntries, shouldRefuseALogThatIsNoPlainFileWithoutWaiting) {
 // The log reached through a link is the operator's choice, and is followed.
 TEST_F(SpecialEntries, shouldFollowALinkGivenAsTheLog) {
   ::symlink("run/log.cbr", "current.cbr");
-  ChangeControlGroups("current.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "current.cbr", kSerial, "");
   EXPECT_EQ(WithTimeAsT(ReadBytes("run/log.cbr")), kRewritten);
   EXPECT_FALSE(Exists("temp.txt"));
 }
@@ -169,19 +170,19 @@ TEST_F(SpecialEntries, shouldFollowALinkGivenAsTheLog) {
 // had its name on the disk before.
 TEST_F(RewriteFailure, shouldFlushTheFolderOfANewWorkFileBeforeWritingIntoIt) {
   std::vector<std::string> flushed;
-  const ScopedWorkFileStep watch(WorkFileMoment::kFolderFlushed, [&](const std::string& name) {
+  const ScopedHeldFileStep watch(HeldFileMoment::kFolderFlushed, [&](const std::string& name) {
     EXPECT_EQ(ReadBytes("temp.txt"), "");
     EXPECT_EQ(ReadBytes("log.cbr"), kLog);
     flushed.push_back(name);
   });
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   EXPECT_EQ(flushed, std::vector<std::string>{"temp.txt"});
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 
   WriteBytes("log.cbr", kLog);
   WriteBytes("temp.txt", "");
   flushed.clear();
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   EXPECT_TRUE(flushed.empty());
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 }

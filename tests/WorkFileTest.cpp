@@ -10,6 +10,7 @@
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -25,7 +26,7 @@ TEST_F(WorkFile, shouldRefuseATempTxtThatHoldsDataAndLeaveEverythingAsItWas) {
   for (const std::string& kept : {"somebody's notes"s, "\r\n"s, std::string(1, '\0')}) {
     WriteBytes("temp.txt", kept);
     const FolderSnapshot before(".");
-    const auto failure = RunExpectingFailure("log.cbr");
+    const auto failure = RunExpectingFailure(Disk(), "log.cbr");
     EXPECT_EQ(failure.code, 80);
     EXPECT_EQ(failure.message, kTempTxtExists);
     EXPECT_EQ(FolderSnapshot("."), before);
@@ -34,7 +35,7 @@ TEST_F(WorkFile, shouldRefuseATempTxtThatHoldsDataAndLeaveEverythingAsItWas) {
 
 TEST_F(WorkFile, shouldTakeAnEmptyTempTxtAndEraseItAfterwards) {
   WriteBytes("temp.txt", "");
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
   EXPECT_FALSE(Exists("temp.txt"));
 }
@@ -42,10 +43,10 @@ TEST_F(WorkFile, shouldTakeAnEmptyTempTxtAndEraseItAfterwards) {
 // A run whose log is missing takes its work file with it, also an empty one it found there.
 // A missing log needs no work file: none is made, and an empty one that was there stays.
 TEST_F(WorkFile, shouldLeaveNoWorkFileAfterARunWithAMissingLog) {
-  EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
+  EXPECT_EQ(RunExpectingFailure(Disk(), "missing.cbr").code, 104);
   EXPECT_FALSE(Exists("temp.txt"));
   WriteBytes("temp.txt", "");
-  EXPECT_EQ(RunExpectingFailure("missing.cbr").code, 104);
+  EXPECT_EQ(RunExpectingFailure(Disk(), "missing.cbr").code, 104);
   EXPECT_EQ(ReadBytes("temp.txt"), "");
   ExpectTheNextRunToWork();
 }
@@ -58,13 +59,13 @@ TEST_F(WorkFile, shouldKeepTheOnlyWholeCopyLeftByAFailureInTheSecondPass) {
   ASSERT_EQ(ReadBytes("log.cbr"), wholeCopy.substr(0, 128));
 
   const FolderSnapshot before(".");
-  const auto again = RunExpectingFailure("log.cbr");
+  const auto again = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(again.code, 80);
   EXPECT_EQ(again.message, StoppedWriteBackMessage("log.cbr"));
   EXPECT_EQ(FolderSnapshot("."), before);
 
   std::filesystem::rename("temp.txt", "log.cbr");
-  ChangeControlGroups("log.cbr", kSerial, "");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   const std::string recovered = ReadBytes("log.cbr");
   EXPECT_EQ(std::count(recovered.begin(), recovered.end(), '\n'), 12);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -73,7 +74,7 @@ TEST_F(WorkFile, shouldKeepTheOnlyWholeCopyLeftByAFailureInTheSecondPass) {
 // The log given as "temp.txt" itself is held open for reading: that says 32, whatever it holds.
 TEST_F(WorkFile, shouldSayTheLogIsHeldBeforeLookingAtWhatItHolds) {
   WriteBytes("temp.txt", kLog);
-  EXPECT_EQ(RunExpectingFailure("temp.txt").code, 32);
+  EXPECT_EQ(RunExpectingFailure(Disk(), "temp.txt").code, 32);
   EXPECT_EQ(ReadBytes("temp.txt"), kLog);
 }
 
@@ -82,9 +83,8 @@ TEST_F(WorkFile, shouldRefuseAFixedTextThatWouldBreakTheLinesBeforeOpeningAnythi
                                   "B",
                                   "A\rB"s, "A\nB"s, "\r\n"s, "KR\x1A"s}) {
     RecordingFileSystem recorder;
-    ScopedFileSystem scoped(recorder);
     try {
-      ChangeControlGroups("log.cbr", kOther, text);
+      ChangeControlGroups(recorder, "log.cbr", kOther, text);
       ADD_FAILURE() << "taken: " << testing::PrintToString(text);
     } catch (const EInOutError& error) {
       EXPECT_EQ(error.ErrorCode(), 87);
@@ -97,15 +97,15 @@ TEST_F(WorkFile, shouldRefuseAFixedTextThatWouldBreakTheLinesBeforeOpeningAnythi
 }
 
 TEST_F(WorkFile, shouldTakeEveryOtherByteInTheFixedTextAndIgnoreTheTextForSerials) {
-  ChangeControlGroups("log.cbr", kOther, "K\tR\x80\xFF");
+  ChangeControlGroups(Disk(), "log.cbr", kOther, "K\tR\x80\xFF");
   EXPECT_NE(ReadBytes("log.cbr").find("N0CALL 599 K\tR\x80\xFF N1CALL"), std::string::npos);
   WriteBytes("log.cbr", kLog);
-  ChangeControlGroups("log.cbr", kSerial, "A\x1A\r\nB");
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "A\x1A\r\nB");
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 }
 
 TEST_F(WorkFile, shouldCutWhatWasWrittenWhenAbandoned) {
-  LineFile file;
+  LineFile file(Disk());
   file.Bind("temp.txt");
   file.OpenWriteFresh();
   EXPECT_TRUE(file.CreatedByOpen());

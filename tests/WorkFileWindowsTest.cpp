@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "logconv/files/windows/FileSystemWindowsSeam.h"
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RewriteFixtures.h"
+#include "logconv/files/windows/EntryAttributes.h"
+#include "tests/files/windows/FileCallNotes.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -82,7 +84,7 @@ TEST_F(WindowsWorkFile, shouldRefuseATempTxtThatIsALinkAndLeaveItsTargetAlone) {
                       "not); the rule is checked by WindowsWorkFileRule";
     }
     const FolderSnapshot before(".");
-    const Failure failure = RunExpectingFailure("log.cbr");
+    const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
     EXPECT_EQ(failure.code, 80);
     EXPECT_EQ(FolderSnapshot("."), before);
     EXPECT_EQ(ReadBytes("log.cbr"), kLog);
@@ -101,7 +103,7 @@ TEST_F(WindowsWorkFile, shouldRefuseATempTxtThatIsALinkAndLeaveItsTargetAlone) {
 TEST_F(WindowsWorkFile, shouldRefuseAnEmptyTempTxtWithASecondName) {
   WriteBytes("other.txt", "");
   ASSERT_TRUE(::CreateHardLinkW(L"temp.txt", L"other.txt", nullptr)) << ::GetLastError();
-  const Failure failure = RunExpectingFailure("log.cbr");
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(failure.code, 80);
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   EXPECT_EQ(ReadBytes("other.txt"), "");
@@ -125,9 +127,8 @@ std::size_t LastOf(const std::vector<Text>& calls, const Text& call) {
 TEST_F(WindowsWorkFile, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
   std::vector<Text> calls;
   {
-    const auto noting = WindowsFileSystemNoting(calls);
-    const ScopedFileSystem scoped(*noting);
-    ChangeControlGroups("log.cbr", kSerial, "");
+    const ScopedFileCallNotes noting(calls);
+    ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
   }
   const std::size_t end = calls.size();
   ASSERT_LT(LastOf(calls, "WriteFile temp.txt"), end);

@@ -10,11 +10,12 @@
 #include <fstream>
 
 #include "logconv/files/FileSystem.h"
-#include "logconv/files/posix/FileSystemPosixSeam.h"
+#include "logconv/files/posix/HeldFileSeam.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RecordingFileSystem.h"
 #include "tests/RewriteFixtures.h"
-#include "tests/WorkFileStepPosix.h"
+#include "tests/files/posix/HeldFileSteps.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -28,8 +29,7 @@ class WriteBackPosix : public RewriteFailure {
   Failure RunWith(const std::string& call, int n, std::function<void()> step) {
     RecordingFileSystem recorder;
     recorder.Before(call, n, std::move(step));
-    ScopedFileSystem scoped(recorder);
-    return RunExpectingFailure("log.cbr");
+    return RunExpectingFailure(recorder, "log.cbr");
   }
 };
 
@@ -69,7 +69,7 @@ TEST_F(WriteBackPosix, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
   const std::string rewritten = [] {
     MakeFolder("copy");
     WriteBytes("copy/log.cbr", LogOfContacts(10));
-    ChangeControlGroups("copy/log.cbr", kSerial, "");
+    ChangeControlGroups(Disk(), "copy/log.cbr", kSerial, "");
     return ReadBytes("copy/log.cbr");
   }();
   const Failure failure = RunWith("Write log.cbr", 2, [] { AppendBytes("log.cbr", kAppended); });
@@ -83,11 +83,11 @@ TEST_F(WriteBackPosix, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
 // Another program's "temp.txt" put in place of the run's between the last look at its name and
 // its erasure is never erased; the run's own is gone all the same.
 TEST_F(WriteBackPosix, shouldNeverEraseAWorkFilePutInPlaceJustBeforeTheErasure) {
-  const ScopedWorkFileStep swap(WorkFileMoment::kBeforeErase, [](const Text& name) {
+  const ScopedHeldFileStep swap(HeldFileMoment::kBeforeErase, [](const Text& name) {
     std::filesystem::rename(name, "ours.txt");
     WriteBytes(name, "another program's");
   });
-  const Failure failure = RunExpectingFailure("log.cbr");
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(failure.code, kErrorFileInvalid);
   EXPECT_EQ(failure.message,
             "The log was rewritten, but \"temp.txt\" beside it is no longer the work file "
@@ -100,13 +100,13 @@ TEST_F(WriteBackPosix, shouldNeverEraseAWorkFilePutInPlaceJustBeforeTheErasure) 
 // And when a third file has taken the name by the time the second would go back, the second
 // stays where it was moved, and the message says where.
 TEST_F(WriteBackPosix, shouldSayWhereAnotherProgramsWorkFileWasLeft) {
-  const ScopedWorkFileStep swap(WorkFileMoment::kBeforeErase, [](const Text& name) {
+  const ScopedHeldFileStep swap(HeldFileMoment::kBeforeErase, [](const Text& name) {
     std::filesystem::rename(name, "ours.txt");
     WriteBytes(name, "another program's");
   });
-  const ScopedWorkFileStep third(WorkFileMoment::kMovedAside,
+  const ScopedHeldFileStep third(HeldFileMoment::kMovedAside,
                                  [](const Text& name) { WriteBytes(name, "a third"); });
-  const Failure failure = RunExpectingFailure("log.cbr");
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
   EXPECT_EQ(failure.code, kErrorFileInvalid);
   const std::string aside = "temp.txt.erasing-" + std::to_string(::getpid()) + "-0";
   EXPECT_EQ(failure.message,
@@ -124,7 +124,7 @@ TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheL
   ::chmod("log.cbr", 0600);
   RewriteOptions options;
   options.backupPath = "log.cbr.bak";
-  (void)RewriteLog("log.cbr", options);
+  (void)RewriteLog(Disk(), "log.cbr", options);
   struct stat info {};
   ASSERT_EQ(::stat("log.cbr.bak", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -133,7 +133,7 @@ TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheL
   WriteBytes("other.cbr", kLog);
   ASSERT_EQ(::symlink("other.cbr", "other.cbr.bak"), 0);
   options.backupPath = "other.cbr.bak";
-  const Failure failure = FailureOf([&] { (void)RewriteLog("other.cbr", options); });
+  const Failure failure = FailureOf([&] { (void)RewriteLog(Disk(), "other.cbr", options); });
   EXPECT_EQ(failure.code, 80);
   EXPECT_EQ(failure.message,
             "The backup \"other.cbr.bak\" is the log itself under another name, so nothing was "

@@ -25,8 +25,7 @@ class WriteBack : public RewriteFailure {
                   RewriteOptions options = {}) {
     RecordingFileSystem recorder;
     recorder.Before(call, n, std::move(step));
-    ScopedFileSystem scoped(recorder);
-    return FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+    return FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", options); });
   }
 };
 
@@ -40,8 +39,7 @@ TEST_F(WriteBack, shouldNotSayChangedWhenTheLogsNameNamesAnotherFileAfterTheWrit
     WriteBytes("log.cbr", kLog);
     RecordingFileSystem recorder;
     recorder.Fail("Names log.cbr", 1, answer);
-    ScopedFileSystem scoped(recorder);
-    const Failure failure = RunExpectingFailure("log.cbr");
+    const Failure failure = RunExpectingFailure(recorder, "log.cbr");
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message,
               "Another program saved the log while Quillbeck wrote it back, so the log holds "
@@ -60,8 +58,7 @@ TEST_F(WriteBack, shouldSayTheLogIsWholeWhenItCannotBeCutShort) {
     SCOPED_TRACE(code);
     RecordingFileSystem recorder;
     recorder.Fail("Truncate log.cbr", 1, code);
-    ScopedFileSystem scoped(recorder);
-    const Failure failure = RunExpectingFailure("log.cbr");
+    const Failure failure = RunExpectingFailure(recorder, "log.cbr");
     EXPECT_EQ(failure.code, code);
     EXPECT_EQ(failure.message, InOutErrorMessage(code) +
                                    ". The log could not be cut short to be written again, so it "
@@ -77,10 +74,9 @@ TEST_F(WriteBack, shouldSayTheLogIsWholeWhenItCannotBeCutShort) {
 TEST_F(WriteBack, shouldKeepTheWorkFileAndTheBackupWhenACutFailsAfterItCut) {
   RecordingFileSystem recorder;
   recorder.FailTruncateAfterTheCut("log.cbr", 1, kErrorIoDevice);
-  ScopedFileSystem scoped(recorder);
   RewriteOptions options;
   options.backupPath = "log.cbr.bak";
-  const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+  const Failure failure = FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", options); });
   EXPECT_EQ(failure.code, kErrorIoDevice);
   EXPECT_EQ(failure.message, LogIncompleteMessage(InOutErrorMessage(kErrorIoDevice)));
   EXPECT_EQ(ReadBytes("log.cbr"), "");
@@ -113,8 +109,7 @@ TEST_F(WriteBack, shouldLookAtTheLogAfterTheBackupIsDone) {
   RecordingFileSystem recorder;
   recorder.BeforeWhereStarts("Rename log.cbr.bak.part-", [] { AppendBytes("log.cbr", kAppended); });
   {
-    ScopedFileSystem scoped(recorder);
-    const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+    const Failure failure = FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", options); });
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message, kLogChanged);
   }
@@ -124,10 +119,7 @@ TEST_F(WriteBack, shouldLookAtTheLogAfterTheBackupIsDone) {
 
   WriteBytes("log.cbr", kLog);
   RecordingFileSystem watched;
-  {
-    ScopedFileSystem scoped(watched);
-    (void)RewriteLog("log.cbr", options);
-  }
+  { (void)RewriteLog(watched, "log.cbr", options); }
   const auto& calls = watched.calls;
   const auto cut = std::find(calls.begin(), calls.end(), "Truncate log.cbr");
   ASSERT_NE(cut, calls.end());
@@ -156,14 +148,13 @@ TEST_F(WriteBack, shouldStopOnRequestOnlyWhileTheLogIsWhole) {
     options.stop = &stop;
     RecordingFileSystem recorder;
     recorder.Before(moment.call, moment.n, [&] { stop.Request(); });
-    ScopedFileSystem scoped(recorder);
     if (moment.stops) {
-      const Failure failure = FailureOf([&] { (void)RewriteLog("log.cbr", options); });
+      const Failure failure = FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", options); });
       EXPECT_EQ(failure.code, kErrorOperationAborted);
       EXPECT_EQ(failure.message, kStoppedMessage);
       EXPECT_EQ(ReadBytes("log.cbr"), kLog);
     } else {
-      EXPECT_NO_THROW((void)RewriteLog("log.cbr", options));
+      EXPECT_NO_THROW((void)RewriteLog(recorder, "log.cbr", options));
       EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
     }
     EXPECT_FALSE(Exists("temp.txt"));
@@ -180,8 +171,7 @@ TEST_F(WriteBack, shouldStopTheFirstPassAtTheNextLine) {
   RecordingFileSystem recorder;
   recorder.Before("Read log.cbr", 2, [&] { stop.Request(); });
   {
-    ScopedFileSystem scoped(recorder);
-    EXPECT_EQ(FailureOf([&] { (void)RewriteLog("log.cbr", options); }).code,
+    EXPECT_EQ(FailureOf([&] { (void)RewriteLog(recorder, "log.cbr", options); }).code,
               kErrorOperationAborted);
   }
   EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Read log.cbr"), 2);

@@ -5,6 +5,7 @@
 
 #include "tests/RewriteFixtures.h"
 #include "tests/RowName.h"
+#include "tests/support/Disk.h"
 
 using namespace logconv;
 using namespace std::string_literals;
@@ -118,7 +119,7 @@ TEST_F(NoSentExchangeLog, shouldRewriteLogsThatCarryAnExchangeBesideACall) {
   };
   for (const auto& row : rows) {
     WriteBytes("log.cbr", row.line + "\r\n");
-    ChangeControlGroups("log.cbr", kOther, "KR");
+    ChangeControlGroups(Disk(), "log.cbr", kOther, "KR");
     EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kSoapT + row.rewritten);
   }
 }

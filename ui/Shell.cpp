@@ -2,10 +2,12 @@
 #include "ui/Shell.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "logconv/base/InOutError.h"
+#include "logconv/files/HostFileSystem.h"
 #include "logconv/system/HostText.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/Dialogs.h"
@@ -54,8 +56,9 @@ int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm
   return Application().ExitCode();
 }
 
-std::unique_ptr<TForm> CreateQuillbeckForm(const std::vector<logconv::Text>& arguments) {
-  auto form = std::make_unique<TForm1>();
+std::unique_ptr<TForm> CreateQuillbeckForm(logconv::FileSystem& files,
+                                           const std::vector<logconv::Text>& arguments) {
+  auto form = std::make_unique<TForm1>(files);
   if (!arguments.empty() && !arguments[0].empty() && arguments[0][0] != '-') {
     form->ChooseSource(arguments[0]);
   }
@@ -89,9 +92,11 @@ int RunQuillbeck(int& argc, char** argv) {
       return std::cout ? 0 : 1;
     }
   }
+  // The window's disk, which outlives the window.
+  const std::unique_ptr<logconv::FileSystem> disk = logconv::MakeHostFileSystem();
   // The toolkit takes its own options out of the command line first.
-  return RunApplication(argc, argv, [&argc, argv] {
-    return CreateQuillbeckForm(logconv::ProgramArguments(argc, argv));
+  return RunApplication(argc, argv, [&argc, argv, &disk] {
+    return CreateQuillbeckForm(*disk, logconv::ProgramArguments(argc, argv));
   });
 }
 

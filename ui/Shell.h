@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "logconv/files/FileSystem.h"
 #include "ui/toolkit/Controls.h"
 
 namespace ui {
@@ -20,7 +21,9 @@ int RunApplication(int& argc, char** argv, const MainFormFactory& createMainForm
 // The program's own main window. A first argument (after the program's name) that is no
 // option names the log to start with, chosen as Browse would choose it; anything else on the
 // command line is ignored.
-std::unique_ptr<TForm> CreateQuillbeckForm(const std::vector<logconv::Text>& arguments);
+// The window works on files, which outlives it.
+std::unique_ptr<TForm> CreateQuillbeckForm(logconv::FileSystem& files,
+                                           const std::vector<logconv::Text>& arguments);
 
 // RunApplication with the program's own main window.
 int RunQuillbeck(int& argc, char** argv);

@@ -4,6 +4,7 @@
 
 #include "display/PathDisplay.h"
 #include "logconv/base/InOutError.h"
+#include "logconv/files/FileSystem.h"
 #include "logconv/rewrite/LogRewrite.h"
 #include "logconv/system/HostText.h"
 #include "logconv/system/StopSignals.h"
@@ -27,7 +28,7 @@ std::unique_ptr<Control> Make(const char* name, Arguments&&... arguments) {
 }
 }  // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1(logconv::FileSystem& files) : TForm(files) {
   CreateComponents();
   // The creation handler runs before the window is first shown, under the failure guard.
   Dispatch([this](TObject* sender) { FormCreate(sender); }, this);
@@ -117,7 +118,7 @@ void TForm1::ShowSource() {
 void TForm1::ChooseSource(const logconv::Text& path) {
   if (path.empty()) return;
   // Held by its full name, so that it means the same file whatever becomes current later.
-  OpenDialog1->FileName = logconv::FullPathOf(path);
+  OpenDialog1->FileName = logconv::FullNameOr(Files(), path);
   ShowSource();
 }
 
@@ -142,7 +143,7 @@ void TForm1::Button3Click(TObject*) {
   options.stop = &stop;
   try {
     const logconv::StopOnSignals signals(stop);
-    (void)logconv::RewriteLog(OpenDialog1->FileName, options);
+    (void)logconv::RewriteLog(Files(), OpenDialog1->FileName, options);
   } catch (const logconv::FixedTextRefused& failure) {
     // The operator typed the text into the box beside "other": the refusal names that box.
     throw logconv::EInOutError(failure.ErrorCode(), kOtherTextBreaksLinesMessage);

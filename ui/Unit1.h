@@ -9,7 +9,8 @@ namespace ui {
 
 class TForm1 : public TForm {
  public:
-  TForm1();
+  // files: what the window rewrites logs on, which outlives it.
+  explicit TForm1(logconv::FileSystem& files);
 
   // Components, in the order of their declaration; the window holds each, and each holds its
   // control of the system.

@@ -1,27 +1,16 @@
-// Chooses the file-system implementation in use.
+// What every file layer's answers give, asked the same way of any of them.
 #include "logconv/files/FileSystem.h"
 
 namespace logconv {
 
-namespace {
-FileSystem* current = nullptr;
-}  // namespace
-
-FileSystem& CurrentFileSystem() {
-  return current ? *current : HostFileSystem();
-}
-
-ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current) {
-  current = &replacement;
-}
-
-ScopedFileSystem::~ScopedFileSystem() {
-  current = previous_;
-}
-
-bool FileIsPresent(const Text& path) {
+bool FileIsPresent(FileSystem& files, const Text& path) {
   EntryKind kind = EntryKind::kNothing;
-  return !path.empty() && CurrentFileSystem().LookUp(path, kind) == 0 && kind == EntryKind::kFile;
+  return !path.empty() && files.LookUp(path, kind) == 0 && kind == EntryKind::kFile;
+}
+
+Text FullNameOr(FileSystem& files, const Text& name) {
+  Text full;
+  return files.FullName(name, full) == 0 ? full : name;
 }
 
 }  // namespace logconv

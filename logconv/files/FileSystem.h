@@ -28,8 +28,10 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// What a name reaches.
-enum class EntryKind { kNothing, kFile, kFolder };
+// What a name reaches. LookUp follows links and tells files from folders only; LookAtEntry
+// looks at the entry itself, and anything but a plain file or a folder (a link, a pipe, a
+// device, a socket) is kOther.
+enum class EntryKind { kNothing, kFile, kFolder, kOther };
 
 // Every call answers 0 on success or the Windows system error code of the failure, so that
 // the messages the operator sees are the same on every platform.
@@ -98,29 +100,24 @@ class FileSystem {
   // 3 for a folder on the way that is missing or is a file, 5 for one that may not be looked
   // in, 123 for a name that names no file.
   virtual std::int32_t LookUp(const Text& path, EntryKind& kind) = 0;
-};
-
-// The implementation for the platform the program was built for.
-FileSystem& HostFileSystem();
-
-// The implementation LineFile uses: the host's, unless a ScopedFileSystem put another in place.
-FileSystem& CurrentFileSystem();
-
-// Puts another implementation in place for its lifetime, so that a test can watch the calls
-// or make one of them fail.
-class ScopedFileSystem {
- public:
-  explicit ScopedFileSystem(FileSystem& replacement);
-  ~ScopedFileSystem();
-  ScopedFileSystem(const ScopedFileSystem&) = delete;
-  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-
- private:
-  FileSystem* previous_;
+  // What the entry of that name is, links not followed: a link is kOther, whatever it points
+  // at. Nothing by that name is kNothing with the answer 0; a folder on the way that is missing
+  // gives 3, one that may not be looked in 5.
+  virtual std::int32_t LookAtEntry(const Text& name, EntryKind& kind) = 0;
+  // The full name of name, in the system's own form ('\' on Windows), with "." and ".." taken
+  // out; 3 when a relative name cannot be made full (the current folder is gone).
+  virtual std::int32_t FullName(const Text& name, Text& full) = 0;
+  // Whether the two names name one place: their full names are the same by the system's rule
+  // for names (case-blind on Windows), or both reach one existing file. A name that cannot be
+  // made full names no place that another does.
+  virtual std::int32_t SamePlace(const Text& a, const Text& b, bool& same) = 0;
 };
 
 // Whether path names an existing file (not a folder), as LookUp finds it. An empty path names
 // nothing.
-bool FileIsPresent(const Text& path);
+bool FileIsPresent(FileSystem& files, const Text& path);
+
+// The full name of name, or name as it was given when it cannot be made full.
+Text FullNameOr(FileSystem& files, const Text& name);
 
 }  // namespace logconv

@@ -15,8 +15,9 @@ void ThrowIfFailed(std::int32_t code) {
 }
 }  // namespace
 
-LineFile::LineFile(std::size_t blockSize)
-    : blockSize_(std::max(blockSize, kSmallestBlock)),
+LineFile::LineFile(FileSystem& files, std::size_t blockSize)
+    : files_(&files),
+      blockSize_(std::max(blockSize, kSmallestBlock)),
       buffer_(std::make_unique<char[]>(2 * blockSize_)) {}
 
 void LineFile::Release() noexcept {
@@ -44,7 +45,7 @@ template <typename Open>
 void LineFile::OpenAs(State state, Open open) {
   RequireBound();
   ReleaseAndEmptyBuffer();
-  FileSystem& system = CurrentFileSystem();
+  FileSystem& system = *files_;
   NativeHandle handle = kNoHandle;
   const std::int32_t opened = open(system, handle);
   if (handle != kNoHandle) file_ = FileHandle(system, handle);
@@ -371,7 +372,7 @@ void LineFile::EraseFile(Text* leftAs) {
     ThrowIfFailed(erased);
     return;
   }
-  ThrowIfFailed(CurrentFileSystem().Erase(name_));
+  ThrowIfFailed(files_->Erase(name_));
 }
 
 }  // namespace logconv

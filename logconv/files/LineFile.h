@@ -23,7 +23,8 @@ class LineFile {
 
   // Every read asks the system for blockSize bytes and every write but a file's last hands it
   // exactly blockSize; a size below kSmallestBlock is taken as kSmallestBlock.
-  explicit LineFile(std::size_t blockSize = kBufferSize);
+  // files: the file system its file is opened through, which outlives it.
+  explicit LineFile(FileSystem& files, std::size_t blockSize = kBufferSize);
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
 
@@ -128,6 +129,7 @@ class LineFile {
   // Releases any open file and forgets what the buffer held, before a new use of the file.
   void ReleaseAndEmptyBuffer() noexcept;
 
+  FileSystem* files_;
   State state_ = State::kUnbound;
   Text name_;
   FileHandle file_;

@@ -191,4 +191,19 @@ std::int32_t MemoryFileSystem::LookUp(const Text& path, EntryKind& kind) {
   return 0;
 }
 
+std::int32_t MemoryFileSystem::LookAtEntry(const Text& name, EntryKind& kind) {
+  return LookUp(name, kind);
+}
+
+// Names have no folders here: each is full as it stands.
+std::int32_t MemoryFileSystem::FullName(const Text& name, Text& full) {
+  full = name;
+  return 0;
+}
+
+std::int32_t MemoryFileSystem::SamePlace(const Text& a, const Text& b, bool& same) {
+  same = a == b;
+  return 0;
+}
+
 }  // namespace logconv

@@ -51,6 +51,9 @@ class MemoryFileSystem final : public FileSystem {
   std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) override;
   std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) override;
   std::int32_t LookUp(const Text& path, EntryKind& kind) override;
+  std::int32_t LookAtEntry(const Text& name, EntryKind& kind) override;
+  std::int32_t FullName(const Text& name, Text& full) override;
+  std::int32_t SamePlace(const Text& a, const Text& b, bool& same) override;
 
  private:
   static constexpr std::size_t kPiece = std::size_t{1} << 20;

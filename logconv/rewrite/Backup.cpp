@@ -1,16 +1,12 @@
 // The backup of a log's old bytes, made whole before it counts and never over another file.
 #include "logconv/rewrite/Backup.h"
 
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "logconv/base/InOutError.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileName.h"
-#include "logconv/system/HostText.h"
 
 namespace logconv {
 
@@ -32,30 +28,6 @@ Text HoldsSomethingElseMessage(const Text& path) {
          "it may be the only copy of an original log. Move it away, or name another backup";
 }
 
-// The two names, made whole and tidied, name one place; on Windows in either case.
-bool SamePlace(const Text& a, const Text& b) {
-  std::error_code failed;
-  const auto whole = [&failed](const Text& path) {
-    Text text = TextOf(std::filesystem::absolute(PathOf(path), failed).lexically_normal());
-#ifdef _WIN32
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-#endif
-    return text;
-  };
-  const Text first = whole(a);
-  const Text second = whole(b);
-  return !failed && first == second;
-}
-
-// Whether an entry of that name is there at all, a dangling link included.
-bool SomethingIsThere(const Text& path) {
-  std::error_code failed;
-  const auto status = std::filesystem::symlink_status(PathOf(path), failed);
-  // What cannot be looked at is taken as there: opening it says what it is.
-  return status.type() != std::filesystem::file_type::not_found;
-}
-
 // A name beside the backup's that no other run takes: the new backup is written there first.
 Text PartName(const Text& path) {
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -64,8 +36,20 @@ Text PartName(const Text& path) {
 
 }  // namespace
 
-LogBackup::LogBackup(const Text& backupPath, const Text& sourcePath, std::size_t blockSize)
-    : path_(backupPath), sourcePath_(sourcePath), blockSize_(blockSize), file_(blockSize) {}
+LogBackup::LogBackup(FileSystem& files, const Text& backupPath, const Text& sourcePath,
+                     std::size_t blockSize)
+    : files_(files),
+      path_(backupPath),
+      sourcePath_(sourcePath),
+      blockSize_(blockSize),
+      file_(files, blockSize) {}
+
+bool LogBackup::SomethingIsThere() {
+  EntryKind kind = EntryKind::kNothing;
+  const std::int32_t looked = files_.LookAtEntry(path_, kind);
+  if (looked == kErrorFileNotFound || looked == kErrorPathNotFound) return false;
+  return looked != 0 || kind != EntryKind::kNothing;
+}
 
 LogBackup::~LogBackup() {
   if (!made_ || kept_) return;
@@ -85,16 +69,20 @@ void LogBackup::Keep() noexcept {
 }
 
 void LogBackup::RequireNeitherWorkFileNorLog(const FileIdentity& read) {
-  if (SamePlace(path_, WorkFilePathFor(sourcePath_))) {
+  bool workFile = false;
+  if (const auto error = files_.SamePlace(path_, WorkFilePathFor(sourcePath_), workFile)) {
+    throw EInOutError(error);
+  }
+  if (workFile) {
     throw EInOutError(kErrorFileExists, "The backup " + Quoted(path_) +
                                             " would be the work file \"" + kWorkFileName +
                                             "\" itself, so nothing was changed: name another "
                                             "backup");
   }
-  if (!SomethingIsThere(path_)) return;
+  if (!SomethingIsThere()) return;
   // Another name of the log, or a link to it: the backup would be cut short with the log.
   try {
-    LineFile named(blockSize_);
+    LineFile named(files_, blockSize_);
     named.Bind(path_);
     named.OpenRead();
     const FileIdentity found = named.Identity();
@@ -109,7 +97,7 @@ void LogBackup::RequireNeitherWorkFileNorLog(const FileIdentity& read) {
 }
 
 void LogBackup::RequireTheLogsBytesIn(LineFile& backup) {
-  LineFile log(blockSize_);
+  LineFile log(files_, blockSize_);
   log.Bind(sourcePath_);
   log.OpenRead();
   if (!backup.SameBytesAs(log))
@@ -118,14 +106,12 @@ void LogBackup::RequireTheLogsBytesIn(LineFile& backup) {
 
 void LogBackup::Check(const FileIdentity& read) {
   RequireNeitherWorkFileNorLog(read);
-  if (!SomethingIsThere(path_)) return;
-  std::error_code failed;
-  const auto path = PathOf(path_);
-  const auto status = std::filesystem::symlink_status(path, failed);
-  if (failed || status.type() != std::filesystem::file_type::regular) {
+  if (!SomethingIsThere()) return;
+  EntryKind kind = EntryKind::kNothing;
+  if (files_.LookAtEntry(path_, kind) != 0 || kind != EntryKind::kFile) {
     throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
   }
-  LineFile backup(blockSize_);
+  LineFile backup(files_, blockSize_);
   backup.Bind(path_);
   backup.OpenRead();
   if (backup.Identity().names != 1) throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
@@ -134,7 +120,7 @@ void LogBackup::Check(const FileIdentity& read) {
 
 void LogBackup::Prepare(const FileIdentity& read) {
   RequireNeitherWorkFileNorLog(read);
-  if (!SomethingIsThere(path_)) return;
+  if (!SomethingIsThere()) return;
   file_.Bind(path_);
   try {
     file_.OpenReplace();
@@ -172,7 +158,7 @@ void LogBackup::MakeDurable(const FileIdentity& read) {
 
 void LogBackup::CopyTheLog(const FileIdentity& read) {
   {
-    LineFile original(blockSize_);
+    LineFile original(files_, blockSize_);
     original.Bind(sourcePath_);
     original.OpenRead();
     if (original.Identity() != read) {

@@ -12,7 +12,8 @@ namespace logconv {
 
 class LogBackup {
  public:
-  LogBackup(const Text& backupPath, const Text& sourcePath, std::size_t blockSize);
+  LogBackup(FileSystem& files, const Text& backupPath, const Text& sourcePath,
+            std::size_t blockSize);
   LogBackup(const LogBackup&) = delete;
   LogBackup& operator=(const LogBackup&) = delete;
   // A backup this run made, and did not Keep, goes again with the run's failure.
@@ -41,6 +42,11 @@ class LogBackup {
   // exactly the log's bytes.
   void RequireTheLogsBytesIn(LineFile& backup);
 
+  // Whether an entry of the backup's name is there at all, a dangling link included; what
+  // cannot be looked at is taken as there, and opening it says what it is.
+  bool SomethingIsThere();
+
+  FileSystem& files_;
   Text path_;
   Text sourcePath_;
   std::size_t blockSize_;

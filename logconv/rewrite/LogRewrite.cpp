@@ -27,9 +27,9 @@ bool BreaksLines(const Text& text) {
 
 // A missing log is reported by the first read, as a file that is not open for reading; it
 // needs no work file for that, and its folder (which may be missing too) is not touched.
-void OpenLogToRead(LineFile& log, const Text& sourcePath) {
+void OpenLogToRead(FileSystem& files, LineFile& log, const Text& sourcePath) {
   log.Bind(sourcePath);
-  if (!FileIsPresent(sourcePath)) log.ReadLine();
+  if (!FileIsPresent(files, sourcePath)) log.ReadLine();
   log.OpenRead();
 }
 
@@ -97,35 +97,35 @@ class CheckSinks final : public PassSink {
 
 }  // namespace
 
-LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options) {
+LogSummary CheckLog(FileSystem& files, const Text& sourcePath, const RewriteOptions& options) {
   RequireFixedTextKeepsTheLines(options);
-  LineFile log(options.blockSize);
-  OpenLogToRead(log, sourcePath);
+  LineFile log(files, options.blockSize);
+  OpenLogToRead(files, log, sourcePath);
   // The places a run would make files in, looked at in the run's order.
   if (!options.backupPath.empty()) {
-    LogBackup(options.backupPath, sourcePath, options.blockSize).Check(log.Identity());
+    LogBackup(files, options.backupPath, sourcePath, options.blockSize).Check(log.Identity());
   }
-  LookAtWorkFilePlace(sourcePath, options.blockSize);
+  LookAtWorkFilePlace(files, sourcePath, options.blockSize);
   CheckSinks sinks(options);
   LogSummary summary = FirstPass(log, sinks, options);
   sinks.Into(summary);
   return summary;
 }
 
-LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
+LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOptions& options) {
   RequireFixedTextKeepsTheLines(options);
-  LineFile log(options.blockSize);
-  OpenLogToRead(log, sourcePath);
+  LineFile log(files, options.blockSize);
+  OpenLogToRead(files, log, sourcePath);
   const FileIdentity read = log.Identity();
   // Each file the run makes goes again with its failure, until the log is cut short.
   std::optional<LogBackup> backup;
   if (!options.backupPath.empty()) {
-    backup.emplace(options.backupPath, sourcePath, options.blockSize);
+    backup.emplace(files, options.backupPath, sourcePath, options.blockSize);
     backup->Prepare(read);
   }
   // Held from here to its erasure, so that no other run can take it and the second pass
   // reads back the very file the first pass wrote.
-  WorkFile work(sourcePath, options);
+  WorkFile work(files, sourcePath, options);
   const LogSummary summary = [&] {
     try {
       return FirstPass(log, work, options);
@@ -150,11 +150,12 @@ LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options) {
   return summary;
 }
 
-void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText) {
+void ChangeControlGroups(FileSystem& files, const Text& sourcePath, ControlGroupMode mode,
+                         const Text& fixedText) {
   RewriteOptions options;
   options.mode = mode;
   options.fixedText = fixedText;
-  (void)RewriteLog(sourcePath, options);
+  (void)RewriteLog(files, sourcePath, options);
 }
 
 }  // namespace logconv

@@ -6,6 +6,7 @@
 #include "logconv/base/InOutError.h"
 #include "logconv/base/Text.h"
 #include "logconv/cabrillo/QsoLine.h"
+#include "logconv/files/FileSystem.h"
 #include "logconv/files/LineFile.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFile.h"
@@ -26,6 +27,7 @@ class FixedTextRefused : public EInOutError {
 inline constexpr char kFirstSerialOutOfRangeMessage[] =
     "The first serial number must be a whole number from 1 to 999999999";
 
+// Every file is reached through files, the log's and the work file's and the backup's alike.
 // Copies the log, converted, to the work file, then copies the work file back over the log
 // and erases it. Every copied line is upper-cased; each contact line gets its new sent
 // control group, and the first one is preceded by the soapbox line.
@@ -36,13 +38,14 @@ inline constexpr char kFirstSerialOutOfRangeMessage[] =
 // leaves it whole and erases the work file this run wrote; after that, the work file is
 // kept, as it holds the only whole copy, and the message says so. A work file that holds data
 // is refused with 80, in words that say what an earlier run left.
-LogSummary RewriteLog(const Text& sourcePath, const RewriteOptions& options);
+LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOptions& options);
 
 // Reads the log as RewriteLog's first pass does and says what it would do, or throws what it
 // would refuse the log with; no file is written or made.
-LogSummary CheckLog(const Text& sourcePath, const RewriteOptions& options);
+LogSummary CheckLog(FileSystem& files, const Text& sourcePath, const RewriteOptions& options);
 
 // RewriteLog with the mode and the text, as the window asks for it.
-void ChangeControlGroups(const Text& sourcePath, ControlGroupMode mode, const Text& fixedText);
+void ChangeControlGroups(FileSystem& files, const Text& sourcePath, ControlGroupMode mode,
+                         const Text& fixedText);
 
 }  // namespace logconv

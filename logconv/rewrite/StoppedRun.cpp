@@ -203,9 +203,9 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath) {
   return WorkFileExistsMessage();
 }
 
-Text DescribeLeftover(const Text& sourcePath, std::size_t blockSize) {
-  LineFile log(blockSize);
-  LineFile work(blockSize);
+Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize) {
+  LineFile log(files, blockSize);
+  LineFile work(files, blockSize);
   try {
     log.Bind(sourcePath);
     log.OpenRead();
@@ -224,12 +224,12 @@ Text DescribeLeftover(const Text& sourcePath, std::size_t blockSize) {
   }
 }
 
-Leftover FinishStoppedRewrite(const Text& sourcePath, std::size_t blockSize) {
-  LineFile log(blockSize);
-  LineFile work(blockSize);
+Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::size_t blockSize) {
+  LineFile log(files, blockSize);
+  LineFile work(files, blockSize);
   log.Bind(sourcePath);
   work.Bind(WorkFilePathFor(sourcePath));
-  if (!FileIsPresent(work.Name())) {
+  if (!FileIsPresent(files, work.Name())) {
     throw EInOutError(kErrorFileExists, "There is no \"" + Text(kWorkFileName) +
                                             "\" beside the log, so there is no stopped run to "
                                             "finish. Nothing was changed");

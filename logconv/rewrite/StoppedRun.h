@@ -3,6 +3,7 @@
 #pragma once
 
 #include "logconv/base/Text.h"
+#include "logconv/files/FileSystem.h"
 #include "logconv/files/LineFile.h"
 
 namespace logconv {
@@ -29,13 +30,13 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath);
 
 // Looks at the work file beside the log at sourcePath, which a run found holding data, and
 // says what it is; with today's words when it cannot be looked at.
-Text DescribeLeftover(const Text& sourcePath, std::size_t blockSize);
+Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize);
 
 // Finishes the run that was stopped while it wrote the log at sourcePath back: with both files
 // held, and only when the log is a beginning of the work file and the work file a whole
 // rewrite, the log is refilled from it as a run's second pass does, and it is erased. A work
 // file that was written back whole already is only erased. Anything else is refused with 80,
 // and nothing is touched. Answers which of the two it was.
-Leftover FinishStoppedRewrite(const Text& sourcePath, std::size_t blockSize);
+Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::size_t blockSize);
 
 }  // namespace logconv

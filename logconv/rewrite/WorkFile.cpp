@@ -1,32 +1,31 @@
 // The work file beside the log.
 #include "logconv/rewrite/WorkFile.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "logconv/base/InOutError.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/StoppedRun.h"
-#include "logconv/system/HostText.h"
 
 namespace logconv {
 
-void LookAtWorkFilePlace(const Text& sourcePath, std::size_t blockSize) {
-  const auto path = PathOf(WorkFilePathFor(sourcePath));
-  std::error_code failed;
-  const auto status = std::filesystem::symlink_status(path, failed);
-  switch (status.type()) {
-    case std::filesystem::file_type::not_found:
+void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t blockSize) {
+  EntryKind kind = EntryKind::kNothing;
+  const std::int32_t looked = files.LookAtEntry(WorkFilePathFor(sourcePath), kind);
+  // A folder on the way that is not there holds no work file either.
+  if (looked == kErrorFileNotFound || looked == kErrorPathNotFound) return;
+  // What cannot be looked at is not taken for an empty place: a run would meet it.
+  if (looked != 0) kind = EntryKind::kOther;
+  switch (kind) {
+    case EntryKind::kNothing:
       return;
-    case std::filesystem::file_type::directory:
+    case EntryKind::kFolder:
       throw EInOutError(kErrorAccessDenied);
-    case std::filesystem::file_type::regular:
+    case EntryKind::kFile:
       break;
-    default:
+    case EntryKind::kOther:
       throw EInOutError(kErrorFileExists, LeftoverMessage(Leftover::kUnknown, sourcePath));
   }
-  LineFile log(blockSize);
-  LineFile work(blockSize);
+  LineFile log(files, blockSize);
+  LineFile work(files, blockSize);
   Text words = LeftoverMessage(Leftover::kUnknown, sourcePath);
   try {
     work.Bind(WorkFilePathFor(sourcePath));
@@ -43,8 +42,8 @@ void LookAtWorkFilePlace(const Text& sourcePath, std::size_t blockSize) {
   throw EInOutError(kErrorFileExists, words);
 }
 
-WorkFile::WorkFile(const Text& sourcePath, const RewriteOptions& options)
-    : file_(options.blockSize) {
+WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptions& options)
+    : file_(files, options.blockSize) {
   file_.Bind(WorkFilePathFor(sourcePath));
   Clock& clock = *options.clock;
   const std::int64_t giveUp = clock.SteadyMilliseconds() + options.workFileWaitMilliseconds;
@@ -54,7 +53,7 @@ WorkFile::WorkFile(const Text& sourcePath, const RewriteOptions& options)
       return;
     } catch (const EInOutError& failure) {
       if (failure.ErrorCode() == kErrorFileExists) {
-        throw EInOutError(kErrorFileExists, DescribeLeftover(sourcePath, options.blockSize));
+        throw EInOutError(kErrorFileExists, DescribeLeftover(files, sourcePath, options.blockSize));
       }
       if (failure.ErrorCode() != kErrorSharingViolation) throw;
       if (clock.SteadyMilliseconds() >= giveUp) throw WorkFileHeld();

@@ -8,6 +8,7 @@
 #include "logconv/base/InOutError.h"
 #include "logconv/base/Text.h"
 #include "logconv/cabrillo/PassSink.h"
+#include "logconv/files/FileSystem.h"
 #include "logconv/files/LineFile.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileName.h"
@@ -24,7 +25,7 @@ class WorkFileHeld : public EInOutError {
 // What opening the work file would refuse, found without making, holding or changing
 // anything: an entry that is no plain file, has a second name, or holds data (80, in words
 // that say what an earlier run left).
-void LookAtWorkFilePlace(const Text& sourcePath, std::size_t blockSize);
+void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t blockSize);
 
 // The work file of one run, open and held from its opening to its end. Unless Keep was
 // called, it goes when the run does, erased while its name still names it: the log is whole
@@ -34,7 +35,7 @@ class WorkFile final : public PassSink {
  public:
   // Opens it beside the log, never over a "temp.txt" that holds data (80, in words that say
   // what it holds); while another program holds it, tries again for the options' wait.
-  WorkFile(const Text& sourcePath, const RewriteOptions& options);
+  WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptions& options);
   ~WorkFile() override;
   WorkFile(const WorkFile&) = delete;
   WorkFile& operator=(const WorkFile&) = delete;

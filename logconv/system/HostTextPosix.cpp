@@ -1,15 +1,7 @@
-// Paths and arguments on POSIX: the system's bytes, passed on unchanged.
+// Arguments and typed text on POSIX: the system's bytes, passed on unchanged.
 #include "logconv/system/HostText.h"
 
 namespace logconv {
-
-std::filesystem::path PathOf(const Text& name) {
-  return std::filesystem::path(name);
-}
-
-Text TextOf(const std::filesystem::path& path) {
-  return path.native();
-}
 
 std::vector<Text> ProgramArguments(int argc, char** argv) {
   if (argc < 1 || !argv) return {};

@@ -1,4 +1,4 @@
-// Paths and arguments on Windows: UTF-16 at the system, UTF-8 inside the program.
+// Arguments and typed text on Windows: UTF-16 at the system, UTF-8 inside the program.
 #include "logconv/system/HostText.h"
 
 #include <string>
@@ -15,14 +15,6 @@
 #include "logconv/base/WideText.h"
 
 namespace logconv {
-
-std::filesystem::path PathOf(const Text& name) {
-  return std::filesystem::path(WideForDisplay(name));
-}
-
-Text TextOf(const std::filesystem::path& path) {
-  return Utf8FromWide(path.native());
-}
 
 std::vector<Text> ProgramArguments(int, char**) {
   int count = 0;

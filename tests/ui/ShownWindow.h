@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 #include "tests/ui/UserInput.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/Application.h"
@@ -19,10 +20,12 @@ class ShownWindow : public testing::Test {
  protected:
   void SetUp() override {
     ui::Application().SetTitle("Quillbeck");
-    form_ = std::make_unique<ui::TForm1>();
+    form_ = std::make_unique<ui::TForm1>(WindowFiles());
     form_->Show();
     ASSERT_TRUE(WaitUntilShown(*form_));
   }
+  // What the window works on: the disk, unless a test watches the calls.
+  virtual logconv::FileSystem& WindowFiles() { return Disk(); }
   void TearDown() override {
     HideTooltip();
     form_.reset();

@@ -26,9 +26,7 @@ class WindowSignal : public ShownWindow {
   void ChangeWithSignalBefore(const std::string& call, int sig) {
     dialogs_.fileAnswers = {folder_ / "log.cbr"};
     ClickWithMouse(*form_->Button1);
-    RecordingFileSystem recorder;
-    recorder.Before(call + " " + folder_ / "log.cbr", 1, [sig] { ::raise(sig); });
-    logconv::ScopedFileSystem scoped(recorder);
+    recorder_.Before(call + " " + folder_ / "log.cbr", 1, [sig] { ::raise(sig); });
     RunSoon([this] {
       ClickWithMouse(*form_->Button3);
       // A window that did not end would leave the loop running: ended here, it fails below.
@@ -40,6 +38,8 @@ class WindowSignal : public ShownWindow {
     ui::Application().SetExitCode(0);
     ShownWindow::TearDown();
   }
+  logconv::FileSystem& WindowFiles() override { return recorder_; }
+  RecordingFileSystem recorder_;
   TempFolder folder_;
   FakeDialogs dialogs_;
   ui::ScopedDialogProvider scoped_{dialogs_};

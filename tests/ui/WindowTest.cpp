@@ -12,6 +12,7 @@
 #include "display/PathDisplay.h"
 #include "logconv/base/InOutError.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
@@ -431,7 +432,7 @@ TEST(Shell, shouldRunTheProgramAndEndWithZero) {
     ClickWithMouse(*shown->Button2);
   });
   const int code = ui::RunApplication(argc, argv, [&] {
-    auto form = std::make_unique<ui::TForm1>();
+    auto form = std::make_unique<ui::TForm1>(Disk());
     shown = form.get();
     return form;
   });
@@ -447,7 +448,7 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
   WriteBytes("log.cbr", kQso);
   TempFolder elsewhere;
   const std::string log = folder / "log.cbr";
-  auto form = ui::CreateQuillbeckForm({log, "second.cbr"});
+  auto form = ui::CreateQuillbeckForm(Disk(), {log, "second.cbr"});
   auto* form1 = dynamic_cast<ui::TForm1*>(form.get());
   ASSERT_NE(form1, nullptr);
   EXPECT_TRUE(std::filesystem::equivalent(form1->Edit1->Hint(), log));
@@ -459,7 +460,7 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
   // A name given relative to the folder current at start-up is held in full, so that it
   // names the same log whatever becomes current later.
   std::filesystem::current_path(folder.Path());
-  auto relative = ui::CreateQuillbeckForm({"log.cbr"});
+  auto relative = ui::CreateQuillbeckForm(Disk(), {"log.cbr"});
   auto* relative1 = dynamic_cast<ui::TForm1*>(relative.get());
   ASSERT_NE(relative1, nullptr);
   const std::string full = folder.Path() + display::HostPathSeparator() + "log.cbr";
@@ -478,7 +479,7 @@ TEST(Shell, shouldStartWithTheLogNamedOnTheCommandLine) {
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"--serial"}}) {
-    auto plain = ui::CreateQuillbeckForm(arguments);
+    auto plain = ui::CreateQuillbeckForm(Disk(), arguments);
     auto* plain1 = dynamic_cast<ui::TForm1*>(plain.get());
     EXPECT_EQ(plain1->Edit1->Text(), "");
     EXPECT_EQ(plain1->Edit1->Hint(), "");

@@ -108,14 +108,14 @@ class FocusToldFirst final : public QObject {
 
 // The file that a drag chooses, by the toolkit's rule; anything not on this machine (a web
 // address, say) is no file to choose.
-std::optional<logconv::Text> OneFileIn(const QMimeData* data) {
+std::optional<logconv::Text> OneFileIn(logconv::FileSystem& files, const QMimeData* data) {
   if (!data || !data->hasUrls()) return std::nullopt;
   std::vector<logconv::Text> paths;
   for (const QUrl& url : data->urls()) {
     if (!url.isLocalFile()) return std::nullopt;
     paths.push_back(PathFromQt(QDir::toNativeSeparators(url.toLocalFile())));
   }
-  return DroppedFile(paths);
+  return DroppedFile(files, paths);
 }
 
 class FormWindow final : public QWidget {
@@ -146,7 +146,7 @@ class FormWindow final : public QWidget {
   // The file a drop of this would choose, while the form takes drops at all.
   std::optional<logconv::Text> FileTaken(const QMimeData* data) const {
     if (!form || !form->OnDropFile) return std::nullopt;
-    return OneFileIn(data);
+    return OneFileIn(form->Files(), data);
   }
   void TakeOnlyAFile(QDragMoveEvent* event) const {
     if (FileTaken(event->mimeData())) {
@@ -349,7 +349,7 @@ void TRadioButton::SetChecked(bool checked) {
   radio->setAutoExclusive(true);
 }
 
-TForm::TForm() : TControl(Wrap(new FormWindow)) {
+TForm::TForm(logconv::FileSystem& files) : TControl(Wrap(new FormWindow)), files_(&files) {
   auto* window = static_cast<FormWindow*>(WidgetOf(*this));
   window->form = this;
   window->setAcceptDrops(true);

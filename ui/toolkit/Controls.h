@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logconv/base/Text.h"
+#include "logconv/files/FileSystem.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Graphics.h"
 
@@ -131,13 +132,16 @@ class TRadioButton : public TControl {
 using TDropFileEvent = std::function<void(const logconv::Text& path)>;
 
 // What a drop of these paths chooses, the same on every backend: the one file, when there is
-// exactly one and it is no folder; otherwise nothing, and the drop is refused.
-std::optional<logconv::Text> DroppedFile(const std::vector<logconv::Text>& paths);
+// exactly one and files finds no folder by its name; otherwise nothing, and the drop is refused.
+std::optional<logconv::Text> DroppedFile(logconv::FileSystem& files,
+                                         const std::vector<logconv::Text>& paths);
 
-// The window itself. Closing it in any way asks the application to end.
+// The window itself, and the file system the files dropped on it are looked up in. Closing it
+// in any way asks the application to end.
 class TForm : public TControl {
  public:
-  TForm();
+  explicit TForm(logconv::FileSystem& files);
+  logconv::FileSystem& Files() const { return *files_; }
   // Runs, under the failure guard, when one file (not a folder) is dropped on the window;
   // several files or a folder are refused. No drop is taken while it is empty.
   TDropFileEvent OnDropFile;
@@ -151,6 +155,9 @@ class TForm : public TControl {
   int ClientHeight() const;
   void Show();
   bool Visible() const;
+
+ private:
+  logconv::FileSystem* files_;
 };
 
 // The file-open dialog's settings and its last accepted name.

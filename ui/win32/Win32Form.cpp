@@ -29,8 +29,9 @@ void DropFiles(HWND hwnd, HDROP drop) {
   }
   ::DragFinish(drop);
   auto* form = static_cast<TForm*>(ControlOf(hwnd));
-  const std::optional<logconv::Text> path = DroppedFile(paths);
-  if (!form || !form->OnDropFile || !path) return;
+  if (!form || !form->OnDropFile) return;
+  const std::optional<logconv::Text> path = DroppedFile(form->Files(), paths);
+  if (!path) return;
   Dispatch([form, path](TObject*) { form->OnDropFile(*path); }, form);
 }
 
@@ -121,7 +122,7 @@ std::unique_ptr<NativeControl> CreateForm() {
 
 }  // namespace
 
-TForm::TForm() : TControl(CreateForm()) {
+TForm::TForm(logconv::FileSystem& files) : TControl(CreateForm()), files_(&files) {
   ::DragAcceptFiles(HwndOf(*this), TRUE);
 }
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <utility>
 
-#include "logconv/files/FileHandle.h"
 #include "logconv/files/FileName.h"
 #include "logconv/files/FileSystem.h"
-#include "logconv/files/posix/FileSystemPosixSeam.h"
-#include "logconv/files/posix/PosixErrors.h"
+#include "logconv/files/HostFileSystem.h"
+#include "logconv/files/HostPath.h"
 #include "logconv/files/posix/PosixFileCalls.h"
 #include "logconv/files/posix/WildcardsPosix.h"
 #include "logconv/files/posix/WorkFilePlacePosix.h"
+#include "logconv/system/PosixErrors.h"
 
 namespace logconv {
 
@@ -27,7 +27,7 @@ namespace {
 // Opens an existing plain file with access (O_RDONLY or O_WRONLY) and takes the lock of its
 // kind; nothing is created or cut short, so that a caller about to rewrite the file can first
 // make sure it is the file it read.
-std::int32_t OpenPlainFile(const Text& name, int access, short lock, FileHandle& opened) {
+std::int32_t OpenPlainFile(const Text& name, int access, short lock, Descriptor& opened) {
   if (HoldsNul(name)) return kErrorInvalidName;
   const int fd = OpenRetrying(name, access | O_NONBLOCK);
   if (fd < 0) {
@@ -40,7 +40,7 @@ std::int32_t OpenPlainFile(const Text& name, int access, short lock, FileHandle&
     }
     return ErrorOfPath(error, name);
   }
-  FileHandle file(fd);
+  Descriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   // Only a plain file has an end: a pipe may never deliver one and a device such as
@@ -54,19 +54,15 @@ std::int32_t OpenPlainFile(const Text& name, int access, short lock, FileHandle&
 
 class PosixFileSystem final : public FileSystem {
  public:
-  // steps: a test's, run at the moments of each held file's opening and erasure; none for the
-  // program's own.
-  explicit PosixFileSystem(const WorkFileSteps* steps = nullptr) : steps_(steps) {}
-
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
-    FileHandle file;
+    Descriptor file;
     const auto error = OpenPlainFile(name, O_RDONLY, F_RDLCK, file);
     if (!error) handle = file.Release();
     return error;
   }
 
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override {
-    FileHandle file;
+    Descriptor file;
     const auto error = OpenPlainFile(name, O_RDWR, F_WRLCK, file);
     if (!error) handle = file.Release();
     return error;
@@ -147,7 +143,7 @@ class PosixFileSystem final : public FileSystem {
   std::int32_t Close(NativeHandle handle) override {
     places_.erase(handle);
     unsentBytes_.erase(handle);
-    return CloseNativeHandle(handle);
+    return CloseDescriptor(static_cast<int>(handle));
   }
 
   std::int32_t Erase(const Text& name) override {
@@ -173,7 +169,7 @@ class PosixFileSystem final : public FileSystem {
     const WorkFilePlace* place = nullptr;
     WorkFilePlace byName;
     if (const auto error = PlaceOf(name, handle, byName, place)) return error;
-    return EraseIfNamesOpenFile(*place, static_cast<int>(handle), leftAs, steps_);
+    return EraseIfNamesOpenFile(*place, static_cast<int>(handle), leftAs);
   }
 
   std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) override {
@@ -187,7 +183,7 @@ class PosixFileSystem final : public FileSystem {
     if (const auto error = RenameNoReplacing(place, leaf)) return error;
     place.leaf = leaf;
     place.name = newName;
-    return FlushFolder(place, steps_);
+    return FlushFolder(place);
   }
 
   std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) override {
@@ -196,6 +192,44 @@ class PosixFileSystem final : public FileSystem {
         ::fchmod(static_cast<int>(to), info.st_mode & 07777) != 0) {
       return WindowsErrorFromErrno(errno);
     }
+    return 0;
+  }
+
+  std::int32_t LookAtEntry(const Text& name, EntryKind& kind) override {
+    kind = EntryKind::kNothing;
+    if (name.empty()) return 0;
+    if (HoldsNul(name)) return kErrorInvalidName;
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) == 0) {
+      kind = S_ISREG(info.st_mode)   ? EntryKind::kFile
+             : S_ISDIR(info.st_mode) ? EntryKind::kFolder
+                                     : EntryKind::kOther;
+      return 0;
+    }
+    const std::int32_t error = ErrorOfPath(errno, name);
+    return error == kErrorFileNotFound ? 0 : error;
+  }
+
+  std::int32_t FullName(const Text& name, Text& full) override {
+    if (HoldsNul(name)) return kErrorInvalidName;
+    return FullNameOnHost(name, full);
+  }
+
+  // By name first, so that two names of one place agree while nothing is there yet; then by
+  // what both reach, links followed.
+  std::int32_t SamePlace(const Text& a, const Text& b, bool& same) override {
+    same = false;
+    Text fullA;
+    Text fullB;
+    if (FullName(a, fullA) != 0 || FullName(b, fullB) != 0) return 0;
+    if (SameFullNames(fullA, fullB)) {
+      same = true;
+      return 0;
+    }
+    struct stat first {};
+    struct stat second {};
+    same = ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           SameFile(first, second);
     return 0;
   }
 
@@ -216,9 +250,9 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   std::int32_t OpenHeld(const Text& name, NativeHandle& handle, bool& created, bool mayHoldData) {
-    FileHandle file;
+    Descriptor file;
     WorkFilePlace place;
-    const auto error = OpenFreshForWriting(name, file, place, created, mayHoldData, steps_);
+    const auto error = OpenFreshForWriting(name, file, place, created, mayHoldData);
     if (error) return error;
     handle = file.Release();
     places_[handle] = std::move(place);
@@ -258,7 +292,6 @@ class PosixFileSystem final : public FileSystem {
 #endif
   }
 
-  const WorkFileSteps* steps_;
   // The folders of the work files open now, by their handles.
   std::map<NativeHandle, WorkFilePlace> places_;
   // Bytes written through each handle since its writing back was last started.
@@ -267,19 +300,14 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
-std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
+std::int32_t CloseDescriptor(int fd) noexcept {
   // Never retried: on Linux the descriptor is gone even when close reports EINTR.
-  if (::close(static_cast<int>(handle)) == 0 || errno == EINTR) return 0;
+  if (::close(fd) == 0 || errno == EINTR) return 0;
   return WindowsErrorFromErrno(errno);
 }
 
-std::unique_ptr<FileSystem> PosixFileSystemWithSteps(const WorkFileSteps& steps) {
-  return std::make_unique<PosixFileSystem>(&steps);
-}
-
-FileSystem& HostFileSystem() {
-  static PosixFileSystem host;
-  return host;
+std::unique_ptr<FileSystem> MakeHostFileSystem() {
+  return std::make_unique<PosixFileSystem>();
 }
 
 }  // namespace logconv

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "logconv/files/posix/PosixErrors.h"
+#include "logconv/system/PosixErrors.h"
 
 namespace logconv {
 
@@ -52,9 +52,9 @@ std::int32_t LockWholeFile(int fd, short type) {
 
 // Makes a folder's entries durable. A folder that may be written but not read cannot be
 // opened to be flushed (folder is empty then); a file made in it is usable all the same.
-std::int32_t FlushOpenFolder(const FileHandle& folder) {
+std::int32_t FlushOpenFolder(const Descriptor& folder) {
   if (!folder) return 0;
-  if (::fsync(static_cast<int>(folder.Get())) == 0) return 0;
+  if (::fsync(folder.Get()) == 0) return 0;
   // Some file systems cannot flush a folder; what they hold is then as durable as it gets.
   if (errno == EINVAL || errno == EROFS) return 0;
   return WindowsErrorFromErrno(errno);

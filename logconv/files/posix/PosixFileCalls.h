@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "logconv/base/Text.h"
-#include "logconv/files/FileHandle.h"
+#include "logconv/files/posix/Descriptor.h"
 
 namespace logconv {
 
@@ -27,7 +27,7 @@ int OpenRetrying(const Text& name, int flags);
 std::int32_t LockWholeFile(int fd, short type);
 // Makes a folder's entries durable. A folder that may be written but not read cannot be
 // opened to be flushed (folder is empty then); a file made in it is usable all the same.
-std::int32_t FlushOpenFolder(const FileHandle& folder);
+std::int32_t FlushOpenFolder(const Descriptor& folder);
 // Files are opened without waiting, so that a pipe in a file's place cannot hang the program;
 // once the file is known to be one that never blocks, reads and writes may wait as usual.
 std::int32_t StopNonBlocking(int fd);

@@ -12,8 +12,9 @@
 #include "logconv/files/FileName.h"
 #include "logconv/files/FileSystem.h"
 #include "logconv/files/HeldFileRule.h"
-#include "logconv/files/posix/PosixErrors.h"
+#include "logconv/files/posix/HeldFileSeam.h"
 #include "logconv/files/posix/PosixFileCalls.h"
+#include "logconv/system/PosixErrors.h"
 
 namespace logconv {
 
@@ -26,7 +27,7 @@ constexpr int kFolderOnly = O_RDONLY | O_DIRECTORY;
 std::int32_t OpenPlace(const Text& name, WorkFilePlace& place) {
   place.leaf = LeafOf(name);
   place.name = name;
-  place.folder = FileHandle(OpenRetrying(FolderOf(name), kFolderOnly));
+  place.folder = Descriptor(OpenRetrying(FolderOf(name), kFolderOnly));
   if (!place.folder) return ErrorOfPath(errno, name);
   return 0;
 }
@@ -44,11 +45,6 @@ std::int32_t NamesOpenFile(const WorkFilePlace& place, int fd) {
   if (::fstat(fd, &open) != 0) return WindowsErrorFromErrno(errno);
   if (const auto error = StatInPlace(place, named)) return error;
   return SameFile(open, named) ? 0 : kErrorFileInvalid;
-}
-
-// Runs the step a test has put in at that moment; the program's own file layer has none.
-static void RunWorkFileStep(const WorkFileSteps* steps, WorkFileMoment moment, const Text& name) {
-  if (steps) steps->Run(moment, name);
 }
 
 #ifdef RENAME_NOREPLACE
@@ -76,16 +72,15 @@ static Text MoveAside(const WorkFilePlace& place) {
 // at there, where nothing else can put a file, so that only it is erased; a file that turns
 // out to be another's goes back under the name, or stays where it is when another has taken
 // the name by then (leftAs).
-std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd, Text& leftAs,
-                                  const WorkFileSteps* steps) {
+std::int32_t EraseIfNamesOpenFile(const WorkFilePlace& place, int fd, Text& leftAs) {
   const std::int32_t named = NamesOpenFile(place, fd);
   if (named == kErrorFileNotFound) return 0;
   if (named) return named;
-  RunWorkFileStep(steps, WorkFileMoment::kBeforeErase, place.name);
+  ReachHeldFileMoment(HeldFileMoment::kBeforeErase, place.name);
 #ifdef RENAME_NOREPLACE
   const Text aside = MoveAside(place);
   if (!aside.empty()) {
-    RunWorkFileStep(steps, WorkFileMoment::kMovedAside, place.name);
+    ReachHeldFileMoment(HeldFileMoment::kMovedAside, place.name);
     // What was moved goes back under its name, unless another has taken the name by then.
     const auto putBack = [&] {
       if (RenameNoReplace(place, aside, place.leaf) != 0) leftAs = aside;
@@ -134,10 +129,10 @@ std::int32_t RenameNoReplacing(const WorkFilePlace& place, const Text& to) {
 }
 
 // A new work file's name must be on the disk before the rewrite relies on the file.
-std::int32_t FlushFolder(const WorkFilePlace& place, const WorkFileSteps* steps) {
-  const FileHandle folder(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+std::int32_t FlushFolder(const WorkFilePlace& place) {
+  const Descriptor folder(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const std::int32_t error = FlushOpenFolder(folder);
-  if (error == 0 && folder) RunWorkFileStep(steps, WorkFileMoment::kFolderFlushed, place.name);
+  if (error == 0 && folder) ReachHeldFileMoment(HeldFileMoment::kFolderFlushed, place.name);
   return error;
 }
 
@@ -178,11 +173,11 @@ static int OpenCreatingOrExisting(const WorkFilePlace& place, bool& created) {
 // Locks the opened work file and makes sure it is one to write into: a plain file of 0
 // bytes whose only name is the one it was opened by.
 static std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool created,
-                                      bool mayHoldData, const WorkFileSteps* steps) {
+                                      bool mayHoldData) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return WindowsErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return kErrorFileExists;
-  RunWorkFileStep(steps, WorkFileMoment::kBeforeLock, place.name);
+  ReachHeldFileMoment(HeldFileMoment::kBeforeLock, place.name);
   // The log itself may be this file, held open for reading: that must say 32 before
   // anything is said about its size.
   if (const auto error = LockWholeFile(fd, F_WRLCK)) return error;
@@ -205,19 +200,19 @@ static std::int32_t CheckFreshAndHold(const WorkFilePlace& place, int fd, bool c
                                                                      : named;
   }
   if (created) {
-    if (const auto error = FlushFolder(place, steps)) return error;
+    if (const auto error = FlushFolder(place)) return error;
   }
   return StopNonBlocking(fd);
 }
 
-std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFilePlace& place,
-                                 bool& createdOut, bool mayHoldData, const WorkFileSteps* steps) {
+std::int32_t OpenFreshForWriting(const Text& name, Descriptor& opened, WorkFilePlace& place,
+                                 bool& createdOut, bool mayHoldData) {
   if (HoldsNul(name)) return kErrorInvalidName;
   if (const auto error = OpenPlace(name, place)) return error;
   // What is plainly not a file to write into is not even opened: opening a device can do
   // things of its own.
   if (IsSpecialEntry(place)) return kErrorFileExists;
-  RunWorkFileStep(steps, WorkFileMoment::kBeforeOpen, name);
+  ReachHeldFileMoment(HeldFileMoment::kBeforeOpen, name);
   bool created = false;
   const int fd = OpenCreatingOrExisting(place, created);
   if (fd < 0) {
@@ -230,13 +225,13 @@ std::int32_t OpenFreshForWriting(const Text& name, FileHandle& opened, WorkFileP
     if (error == EISDIR && mayHoldData) return kErrorFileExists;
     return ErrorOfPath(error, name);
   }
-  FileHandle file(fd);
-  const std::int32_t error = CheckFreshAndHold(place, fd, created, mayHoldData, steps);
+  Descriptor file(fd);
+  const std::int32_t error = CheckFreshAndHold(place, fd, created, mayHoldData);
   // A file made here and failed on goes again, unless another run holds it by now (32): then
   // it is that run's work file, not this one's.
   if (error && created && error != kErrorSharingViolation) {
     Text leftAs;
-    (void)EraseIfNamesOpenFile(place, fd, leftAs, steps);
+    (void)EraseIfNamesOpenFile(place, fd, leftAs);
   }
   if (error) return error;
   opened = std::move(file);

@@ -13,34 +13,18 @@
 #include <vector>
 
 #include "logconv/base/WideText.h"
-#include "logconv/files/FileHandle.h"
 #include "logconv/files/FileName.h"
 #include "logconv/files/FileSystem.h"
 #include "logconv/files/HeldFileRule.h"
-#include "logconv/files/windows/FileSystemWindowsSeam.h"
+#include "logconv/files/HostFileSystem.h"
+#include "logconv/files/HostPath.h"
+#include "logconv/files/windows/EntryAttributes.h"
+#include "logconv/files/windows/FileCallNote.h"
+#include "logconv/files/windows/OwnedHandle.h"
 
 namespace logconv {
 
 namespace {
-
-// The name of the file the handle has open, without its folder.
-Text LeafOfOpenFile(HANDLE file) {
-  wchar_t path[1024] = {};
-  const DWORD length = ::GetFinalPathNameByHandleW(file, path, 1024, FILE_NAME_NORMALIZED);
-  std::wstring name(path, length < 1024 ? length : 0);
-  name = name.substr(name.find_last_of(L"\\/") + 1);
-  return Utf8FromWide(name);
-}
-
-// Makes the system call on file, and notes it as "<call> <file name>" in calls (a test's;
-// none for the program's own layer) once it has been made: a call left out leaves no note.
-template <typename SystemCall>
-BOOL Noted(std::vector<Text>* calls, const char* call, HANDLE file, SystemCall system) {
-  const Text name = calls ? LeafOfOpenFile(file) : Text();
-  const BOOL answer = system();
-  if (calls) calls->push_back(Text(call) + " " + name);
-  return answer;
-}
 
 // A name is UTF-8 inside the program and goes to the system in UTF-16, so that every name a
 // user's folders can hold is reachable; the ANSI code page cannot hold most of them. A name
@@ -85,18 +69,10 @@ std::uint64_t Join(DWORD high, DWORD low) {
 std::int32_t OpenExistingOnDisk(const Text& name, DWORD access, NativeHandle& handle) {
   NativeHandle opened = kNoHandle;
   if (const auto error = Open(name, access, OPEN_EXISTING, opened)) return error;
-  FileHandle file(opened);
-  if (!IsOnDisk(file.Get())) return ERROR_ACCESS_DENIED;
-  handle = file.Release();
+  OwnedHandle file(AsHandle(opened));
+  if (!IsOnDisk(opened)) return ERROR_ACCESS_DENIED;
+  handle = reinterpret_cast<NativeHandle>(file.Release());
   return 0;
-}
-
-// An opened entry as the rule for a held file reads it: a link, a junction, a folder or a
-// device is no plain file.
-OpenedEntry EntryOf(DWORD attributes, std::uint64_t size, std::uint64_t links) {
-  const DWORD notPlain =
-      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
-  return OpenedEntry{(attributes & notPlain) == 0, size, links};
 }
 
 // What an opened file to hold must be: a plain file with no other name, of 0 bytes unless it
@@ -112,13 +88,11 @@ bool IsPlainFileToHold(HANDLE file, bool mayHoldData) {
 }
 
 // The file goes when its last handle closes.
-std::int32_t MarkForErasure(HANDLE file, std::vector<Text>* calls) {
+std::int32_t MarkForErasure(HANDLE file) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  if (Noted(calls, "EraseOnClose", file, [&] {
-        return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                            sizeof disposition);
-      })) {
+  const FileCallNote note("EraseOnClose", file);
+  if (::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)) {
     return 0;
   }
   return LastError();
@@ -131,10 +105,6 @@ DWORD BlockSize(std::size_t size) {
 
 class WindowsFileSystem final : public FileSystem {
  public:
-  // calls: a test's note of the calls that change a file or make it durable; none for the
-  // program's own layer.
-  explicit WindowsFileSystem(std::vector<Text>* calls = nullptr) : calls_(calls) {}
-
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     return OpenExistingOnDisk(name, GENERIC_READ, handle);
   }
@@ -183,12 +153,9 @@ class WindowsFileSystem final : public FileSystem {
   // to the file's end to keep another program's bytes.
   std::int32_t Truncate(NativeHandle handle) override {
     const LARGE_INTEGER start{};
-    if (!::SetFilePointerEx(AsHandle(handle), start, nullptr, FILE_BEGIN) ||
-        !Noted(calls_, "SetEndOfFile", AsHandle(handle),
-               [&] { return ::SetEndOfFile(AsHandle(handle)); })) {
-      return LastError();
-    }
-    return 0;
+    if (!::SetFilePointerEx(AsHandle(handle), start, nullptr, FILE_BEGIN)) return LastError();
+    const FileCallNote note("SetEndOfFile", AsHandle(handle));
+    return ::SetEndOfFile(AsHandle(handle)) ? 0 : LastError();
   }
 
   std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
@@ -204,9 +171,8 @@ class WindowsFileSystem final : public FileSystem {
   std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) override {
     while (size > 0) {
       DWORD written = 0;
-      if (!Noted(calls_, "WriteFile", AsHandle(handle), [&] {
-            return ::WriteFile(AsHandle(handle), data, BlockSize(size), &written, nullptr);
-          })) {
+      const FileCallNote note("WriteFile", AsHandle(handle));
+      if (!::WriteFile(AsHandle(handle), data, BlockSize(size), &written, nullptr)) {
         return LastError();
       }
       if (written == 0) return ERROR_WRITE_FAULT;
@@ -218,13 +184,13 @@ class WindowsFileSystem final : public FileSystem {
 
   // Writes the file's data and its directory entry through to the disk.
   std::int32_t Flush(NativeHandle handle) override {
-    return Noted(calls_, "FlushFileBuffers", AsHandle(handle),
-                 [&] { return ::FlushFileBuffers(AsHandle(handle)); })
-               ? 0
-               : LastError();
+    const FileCallNote note("FlushFileBuffers", AsHandle(handle));
+    return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
   }
 
-  std::int32_t Close(NativeHandle handle) override { return CloseNativeHandle(handle); }
+  std::int32_t Close(NativeHandle handle) override {
+    return ::CloseHandle(AsHandle(handle)) ? 0 : LastError();
+  }
 
   std::int32_t Erase(const Text& name) override {
     const auto wide = SystemName(name);
@@ -238,14 +204,14 @@ class WindowsFileSystem final : public FileSystem {
   std::int32_t Names(const Text& name, NativeHandle handle) override {
     const auto wide = SystemName(name);
     if (!wide) return ERROR_INVALID_NAME;
-    FileHandle named(reinterpret_cast<NativeHandle>(
-        ::CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, 0, nullptr)));
+    const OwnedHandle named(LookAt(*wide, 0));
     if (!named) return LastError();
     FileIdentity open;
     FileIdentity found;
     if (const auto error = Identify(handle, open)) return error;
-    if (const auto error = Identify(named.Get(), found)) return error;
+    if (const auto error = Identify(reinterpret_cast<NativeHandle>(named.Get()), found)) {
+      return error;
+    }
     return open.volume == found.volume && open.file == found.file ? 0 : ERROR_FILE_INVALID;
   }
 
@@ -253,7 +219,7 @@ class WindowsFileSystem final : public FileSystem {
   // the handle closes, and no other. While it is open, its share mode lets nobody rename it or
   // put another file in its place.
   std::int32_t EraseOpen(const Text&, NativeHandle handle, Text&) override {
-    return MarkForErasure(AsHandle(handle), calls_);
+    return MarkForErasure(AsHandle(handle));
   }
 
   // A file this run holds from here on, opened as itself (a link or a junction is not
@@ -268,17 +234,17 @@ class WindowsFileSystem final : public FileSystem {
         (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       return ERROR_FILE_EXISTS;
     }
-    FileHandle file(reinterpret_cast<NativeHandle>(::CreateFileW(
-        wide->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+    OwnedHandle file(::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                   FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) return LastError();
     const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
-    if (!IsPlainFileToHold(AsHandle(file.Get()), mayHoldData)) {
+    if (!IsPlainFileToHold(file.Get(), mayHoldData)) {
       // One made just now and found wanting goes again with its handle.
-      if (!existed) (void)MarkForErasure(AsHandle(file.Get()), calls_);
+      if (!existed) (void)MarkForErasure(file.Get());
       return ERROR_FILE_EXISTS;
     }
-    handle = file.Release();
+    handle = reinterpret_cast<NativeHandle>(file.Release());
     created = !existed;
     return 0;
   }
@@ -333,27 +299,64 @@ class WindowsFileSystem final : public FileSystem {
     return 0;
   }
 
+  std::int32_t LookAtEntry(const Text& name, EntryKind& kind) override {
+    kind = EntryKind::kNothing;
+    if (name.empty()) return 0;
+    const auto wide = SystemName(name);
+    if (!wide) return ERROR_INVALID_NAME;
+    const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const std::int32_t error = LastError();
+      return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+    }
+    // A link or a junction is a reparse point, whatever it points at.
+    if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) {
+      kind = EntryKind::kOther;
+    } else {
+      kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kFolder : EntryKind::kFile;
+    }
+    return 0;
+  }
+
+  std::int32_t FullName(const Text& name, Text& full) override {
+    if (!SystemName(name)) return ERROR_INVALID_NAME;
+    return FullNameOnHost(name, full);
+  }
+
+  // By name first, case-blind as the system's names are, so that two names of one place agree
+  // while nothing is there yet; then by what both reach.
+  std::int32_t SamePlace(const Text& a, const Text& b, bool& same) override {
+    same = false;
+    Text fullA;
+    Text fullB;
+    if (FullName(a, fullA) != 0 || FullName(b, fullB) != 0) return 0;
+    if (SameFullNames(fullA, fullB)) {
+      same = true;
+      return 0;
+    }
+    const OwnedHandle first(LookAt(*SystemName(a), FILE_FLAG_BACKUP_SEMANTICS));
+    const OwnedHandle second(LookAt(*SystemName(b), FILE_FLAG_BACKUP_SEMANTICS));
+    FileIdentity one;
+    FileIdentity other;
+    same = first && second && Identify(reinterpret_cast<NativeHandle>(first.Get()), one) == 0 &&
+           Identify(reinterpret_cast<NativeHandle>(second.Get()), other) == 0 &&
+           one.volume == other.volume && one.file == other.file;
+    return 0;
+  }
+
  private:
-  std::vector<Text>* calls_;
+  // A handle that asks for no access at all, so that it never meets a share mode; with
+  // FILE_FLAG_BACKUP_SEMANTICS a folder can be opened so too.
+  static HANDLE LookAt(const std::wstring& name, DWORD flags) {
+    return ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, flags, nullptr);
+  }
 };
 
 }  // namespace
 
-bool IsFreshPlainFile(std::uint32_t attributes, std::uint64_t size, std::uint32_t links) {
-  return JudgeToHold(EntryOf(attributes, size, links), /*mayHoldData=*/false) == HoldVerdict::kHold;
-}
-
-std::unique_ptr<FileSystem> WindowsFileSystemNoting(std::vector<Text>& calls) {
-  return std::make_unique<WindowsFileSystem>(&calls);
-}
-
-std::int32_t CloseNativeHandle(NativeHandle handle) noexcept {
-  return ::CloseHandle(AsHandle(handle)) ? 0 : LastError();
-}
-
-FileSystem& HostFileSystem() {
-  static WindowsFileSystem host;
-  return host;
+std::unique_ptr<FileSystem> MakeHostFileSystem() {
+  return std::make_unique<WindowsFileSystem>();
 }
 
 }  // namespace logconv

@@ -24,6 +24,7 @@
 #include "logconv/base/InOutError.h"
 #include "tests/ForeignFolder.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
@@ -155,7 +156,7 @@ TEST(QtPalette, shouldKeepTheVersionLabelReadableOnALightAndADarkDesktop) {
   light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
   for (const auto& [palette, designed] : {std::pair{light, true}, std::pair{dark, false}}) {
     QApplication::setPalette(palette);
-    ui::TForm1 form;
+    ui::TForm1 form(Disk());
     QWidget* label = ui::WidgetOf(*form.Label1);
     const QColor shown = label->palette().color(label->foregroundRole());
     if (designed) {
@@ -256,7 +257,7 @@ TEST_F(QtWindow, shouldShowAndRewriteALogInAFolderNamedOutsideLatin1) {
   ASSERT_TRUE(form_->RadioButton2->Checked());
   expectRewritten(*form_, "\xC5\xBB");
 
-  auto started = ui::CreateQuillbeckForm({log});
+  auto started = ui::CreateQuillbeckForm(Disk(), {log});
   auto* started1 = dynamic_cast<ui::TForm1*>(started.get());
   ASSERT_NE(started1, nullptr);
   expectChosen(*started1, "named at start-up");

@@ -10,6 +10,7 @@
 #include "logconv/base/WideText.h"
 #include "tests/ForeignFolder.h"
 #include "tests/TempFolder.h"
+#include "tests/support/Disk.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
@@ -140,7 +141,7 @@ TEST_F(Win32Window, shouldNameEveryControlForAssistiveTechnology) {
 TEST(Win32Accessibility, shouldDescribeAControlByItsHintWithoutALabel) {
   ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
   {
-    ui::TForm form;
+    ui::TForm form(Disk());
     ui::TEdit edit(form);
     edit.SetHint("C:\\logs\\weekend.cbr");
     EXPECT_EQ(AccessibleText(ui::HwndOf(edit), true), "C:\\logs\\weekend.cbr");

@@ -1,6 +1,6 @@
 // The one table from errno to Windows system error codes.
 // Only POSIX-specific code lives here; it is built on POSIX hosts only.
-#include "logconv/files/posix/PosixErrors.h"
+#include "logconv/system/PosixErrors.h"
 
 #include <cerrno>
 

@@ -1,0 +1,26 @@
+// The name of a file beside another, by the system's rules for names.
+#include "logconv/files/HostPath.h"
+
+#include <system_error>
+
+#include "logconv/base/SystemErrors.h"
+
+namespace logconv {
+
+Text NameBeside(const Text& path, const Text& leaf) {
+  return TextOf((PathOf(path).parent_path() / PathOf(leaf)).make_preferred());
+}
+
+Text FolderPartOf(const Text& path) {
+  return TextOf(PathOf(path).parent_path());
+}
+
+std::int32_t FullNameOnHost(const Text& name, Text& full) {
+  std::error_code failed;
+  std::filesystem::path made = std::filesystem::absolute(PathOf(name), failed);
+  if (failed) return kErrorPathNotFound;
+  full = TextOf(made.make_preferred());
+  return 0;
+}
+
+}  // namespace logconv
