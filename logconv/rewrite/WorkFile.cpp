@@ -2,8 +2,8 @@
 #include "logconv/rewrite/WorkFile.h"
 
 #include "logconv/base/InOutError.h"
+#include "logconv/rewrite/Leftover.h"
 #include "logconv/rewrite/RewriteOptions.h"
-#include "logconv/rewrite/StoppedRun.h"
 
 namespace logconv {
 
