@@ -2,6 +2,7 @@
 #include "logconv/rewrite/Leftover.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -177,25 +178,35 @@ Leftover LeftoverOf(LineFile& log, LineFile& work) {
 
 Text LeftoverMessage(Leftover leftover, const Text& sourcePath) {
   // Built by appending: gcc warns of overlaps that cannot happen in chains of + on literals.
-  Text message;
+  const auto words = [](std::initializer_list<std::string_view> parts) {
+    Text message;
+    for (const std::string_view part : parts) message.append(part);
+    return message;
+  };
+  const std::string_view work = kWorkFileName;
   switch (leftover) {
     case Leftover::kStoppedWriteBack:
-      message.append(
-          "An earlier run was stopped while it wrote the log back: the log is "
-          "incomplete, and \"temp.txt\" beside it holds the whole new log. Nothing "
-          "was changed. To finish that run, give the command  quillbeck-cli "
-          "--finish \"");
-      message.append(sourcePath);
-      message.append("\"  or move \"temp.txt\" over the log yourself");
-      return message;
+      return words(
+          {"An earlier run was stopped while it wrote the log back: the log is "
+           "incomplete, and \"",
+           work,
+           "\" beside it holds the whole new log. Nothing was changed. To finish that "
+           "run, give the command  quillbeck-cli --finish \"",
+           sourcePath, "\"  or move \"", work, "\" over the log yourself"});
     case Leftover::kWrittenBack:
-      return "An earlier run rewrote the log but was stopped before it erased its work file "
-             "\"temp.txt\", which holds the very same bytes as the log: the log is complete, "
-             "and that file may be deleted. Nothing was changed";
+      return words(
+          {"An earlier run rewrote the log but was stopped before it erased its work "
+           "file \"",
+           work,
+           "\", which holds the very same bytes as the log: the log is complete, and "
+           "that file may be deleted. Nothing was changed"});
     case Leftover::kStoppedFirstPass:
-      return "An earlier run was stopped before it changed the log: the log is whole, and "
-             "\"temp.txt\" beside it holds only what that run had written of the new log. "
-             "Delete it, and try again. Nothing was changed";
+      return words(
+          {"An earlier run was stopped before it changed the log: the log is whole, "
+           "and \"",
+           work,
+           "\" beside it holds only what that run had written of the new log. Delete "
+           "it, and try again. Nothing was changed"});
     case Leftover::kUnknown:
       break;
   }
