@@ -4,6 +4,7 @@
 // band.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -18,6 +19,10 @@ enum class SerialSeries {
   kPerBand,         // one series per band, from the frequency field
   kPerTransmitter,  // one series per transmitter ID, the line's last field
 };
+
+// Every kind, in the order the reports name them.
+inline constexpr std::array<SerialSeries, 3> kSerialSeriesKinds{
+    SerialSeries::kWholeLog, SerialSeries::kPerBand, SerialSeries::kPerTransmitter};
 
 // The largest serial number a run begins with, and the largest an old group is read as: a
 // longer run of digits is no serial number any contest sends.

@@ -19,8 +19,7 @@ std::int64_t SeriesReading::Breaks() const {
 
 namespace {
 
-constexpr std::array<SerialSeries, 3> kKinds{SerialSeries::kWholeLog, SerialSeries::kPerBand,
-                                             SerialSeries::kPerTransmitter};
+constexpr const auto& kKinds = kSerialSeriesKinds;
 
 // "2009-02-14 0007": the date and time fields, where the operator looks up the contact.
 Text WhenOf(const ContactSeen& contact) {
