@@ -4,8 +4,10 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "cli/HostCommandLine.h"
+#include "cli/Options.h"
 #include "logconv/rewrite/LogRewrite.h"
 
 namespace cli {
@@ -64,108 +66,144 @@ CommandLine FinishLine(CommandLine line, bool runOptionGiven) {
   return line;
 }
 
-}  // namespace
-
-CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
-  CommandLine line;
+// What the arguments asked for beside what the command line keeps.
+struct Asked {
   bool serial = false;
   bool text = false;
   bool check = false;
   bool finish = false;
   bool onlyLogs = false;
-  Arguments next(arguments);
-  while (next.Next()) {
-    const logconv::Text& argument = next.Current();
-    if (argument.empty()) return UsageError("an empty name names no log");
-    if (!onlyLogs && IsSystemHelpOption(argument)) {
-      line.action = CommandLine::Action::kHelp;
-      return line;
-    }
-    if (onlyLogs || argument[0] != '-') {
-      line.logs.push_back(argument);
-      continue;
-    }
-    if (argument == kStandardStreams) {
-      line.logs.push_back(argument);
-      line.standardStreams = true;
-      continue;
-    }
-    const logconv::Text name = argument.rfind("--", 0) == 0 ? next.Name() : argument;
-    const bool valueGiven = name != argument;
-    if (argument == "--") {
-      onlyLogs = true;
-    } else if (argument == "--help" || argument == "-h") {
-      line.action = CommandLine::Action::kHelp;
-      return line;
-    } else if (argument == "--version" || argument == "-V") {
-      line.action = CommandLine::Action::kVersion;
-      return line;
-    } else if (argument == "--serial") {
-      serial = true;
-    } else if (argument == "--check") {
-      check = true;
-    } else if (argument == "--x-qso") {
+};
+
+// Takes the option's effect (and its value, where it has one) into line; answers what is wrong
+// with it, or nothing.
+std::optional<logconv::Text> Take(const Option& option, Arguments& next, CommandLine& line,
+                                  Asked& asked) {
+  switch (option.id) {
+    case OptionId::kSerial:
+      asked.serial = true;
+      return std::nullopt;
+    case OptionId::kCheck:
+      asked.check = true;
+      return std::nullopt;
+    case OptionId::kXQso:
       line.xQso = true;
-    } else if (argument == "--any-contest") {
+      return std::nullopt;
+    case OptionId::kAnyContest:
       line.anyContest = true;
-    } else if (argument == "--finish") {
-      finish = true;
-    } else if (name == "--text") {
+      return std::nullopt;
+    case OptionId::kFinish:
+      asked.finish = true;
+      return std::nullopt;
+    case OptionId::kOnlyLogs:
+      asked.onlyLogs = true;
+      return std::nullopt;
+    case OptionId::kText: {
       const auto value = next.Value();
-      if (!value) return UsageError("--text needs the text to write");
-      text = true;
+      if (!value) return "--text needs the text to write";
+      asked.text = true;
       line.fixedText = *value;
-    } else if (name == "--first") {
+      return std::nullopt;
+    }
+    case OptionId::kFirst: {
       const auto value = next.Value();
       const auto number =
           value ? WholeNumberOf(*value, logconv::kLargestFirstSerial) : std::nullopt;
-      if (!number) return UsageError("--first needs a whole number from 1 to 999999999");
+      if (!number) {
+        return "--first needs a whole number from 1 to " +
+               std::to_string(logconv::kLargestFirstSerial);
+      }
       line.firstGiven = true;
       line.firstSerial = *number;
-    } else if (name == "--from") {
+      return std::nullopt;
+    }
+    case OptionId::kFrom: {
       const auto value = next.Value();
       const auto number =
           value ? WholeNumberOf(*value, std::numeric_limits<std::int64_t>::max()) : std::nullopt;
-      if (!number) return UsageError("--from needs the number of a line of the log, 1 or more");
+      if (!number) return "--from needs the number of a line of the log, 1 or more";
       line.fromLine = *number;
-    } else if (name == "--per") {
+      return std::nullopt;
+    }
+    case OptionId::kPer: {
       const auto value = next.Value();
       if (value == "band") {
         line.series = logconv::SerialSeries::kPerBand;
       } else if (value == "transmitter") {
         line.series = logconv::SerialSeries::kPerTransmitter;
       } else {
-        return UsageError("--per takes band or transmitter");
+        return "--per takes band or transmitter";
       }
-    } else if (name == "--backup") {
-      line.backupSuffix = valueGiven ? next.Value().value_or("") : ".bak";
-      if (line.backupSuffix.empty()) return UsageError("--backup= needs a suffix for the backup");
-    } else {
-      return UsageError("unknown option '" + argument + "'");
+      return std::nullopt;
     }
+    case OptionId::kBackup:
+      line.backupSuffix = next.HasInlineValue() ? next.Value().value_or("") : ".bak";
+      if (line.backupSuffix.empty()) return "--backup= needs a suffix for the backup";
+      return std::nullopt;
+    case OptionId::kHelp:
+    case OptionId::kVersion:
+      break;
   }
-  if (finish) {
-    return FinishLine(line, serial || text || line.firstGiven || check || line.anyContest ||
-                                line.xQso || line.fromLine != 1 ||
-                                line.series != logconv::SerialSeries::kWholeLog);
+  return std::nullopt;
+}
+
+// What is wrong with the options taken together for a rewrite or a check, or nothing.
+std::optional<logconv::Text> CombinationError(const CommandLine& line, const Asked& asked) {
+  if (asked.serial && asked.text) return "--serial and --text cannot be given together";
+  if (!asked.serial && !asked.text) return "choose --serial or --text TEXT";
+  if (line.firstGiven && !asked.serial) return "--first goes with --serial";
+  if (line.anyContest && !asked.serial) return "--any-contest goes with --serial";
+  if (line.series != logconv::SerialSeries::kWholeLog && !asked.serial) {
+    return "--per goes with --serial";
   }
-  if (serial && text) return UsageError("--serial and --text cannot be given together");
-  if (!serial && !text) return UsageError("choose --serial or --text TEXT");
-  if (line.firstGiven && !serial) return UsageError("--first goes with --serial");
-  if (line.anyContest && !serial) return UsageError("--any-contest goes with --serial");
-  if (line.series != logconv::SerialSeries::kWholeLog && !serial) {
-    return UsageError("--per goes with --serial");
-  }
-  if (line.logs.empty()) return UsageError("no log given");
+  if (line.logs.empty()) return "no log given";
   if (line.standardStreams && line.logs.size() > 1) {
-    return UsageError("- (the standard input) must be the only log");
+    return "- (the standard input) must be the only log";
   }
   if (line.standardStreams && !line.backupSuffix.empty()) {
-    return UsageError("the standard input has no backup: it is never changed");
+    return "the standard input has no backup: it is never changed";
   }
-  line.action = check ? CommandLine::Action::kCheck : CommandLine::Action::kRewrite;
+  return std::nullopt;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<logconv::Text>& arguments) {
+  CommandLine line;
+  Asked asked;
+  Arguments next(arguments);
+  while (next.Next()) {
+    const logconv::Text& argument = next.Current();
+    if (argument.empty()) return UsageError("an empty name names no log");
+    if (!asked.onlyLogs && IsSystemHelpOption(argument)) {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    }
+    if (asked.onlyLogs || argument[0] != '-' || argument == kStandardStreams) {
+      line.logs.push_back(argument);
+      // "-" after "--" is a log of that name.
+      line.standardStreams =
+          line.standardStreams || (!asked.onlyLogs && argument == kStandardStreams);
+      continue;
+    }
+    const Option* option = OptionNamedBy(argument);
+    if (!option) return UsageError("unknown option '" + argument + "'");
+    if (option->id == OptionId::kHelp || option->id == OptionId::kVersion) {
+      line.action = option->id == OptionId::kHelp ? CommandLine::Action::kHelp
+                                                  : CommandLine::Action::kVersion;
+      return line;
+    }
+    if (const auto error = Take(*option, next, line, asked)) return UsageError(*error);
+  }
+  if (asked.finish) {
+    return FinishLine(line, asked.serial || asked.text || line.firstGiven || asked.check ||
+                                line.anyContest || line.xQso || line.fromLine != 1 ||
+                                line.series != logconv::SerialSeries::kWholeLog);
+  }
+  if (const auto error = CombinationError(line, asked)) return UsageError(*error);
+  line.action = asked.check ? CommandLine::Action::kCheck : CommandLine::Action::kRewrite;
   line.mode =
-      serial ? logconv::ControlGroupMode::cgSerialNumber : logconv::ControlGroupMode::cgOther;
+      asked.serial ? logconv::ControlGroupMode::cgSerialNumber : logconv::ControlGroupMode::cgOther;
   return line;
 }
 

@@ -17,23 +17,6 @@ namespace cli {
 // already, and the argument is the one log's name.
 std::vector<logconv::Text> ExpandWildcards(const logconv::Text& argument);
 
-// While it lives, this run has its turn on the folder's work file among the quillbeck-cli runs
-// of this machine: it waits, for as long as it takes, until no other run has it, and calls
-// waitingLong once when that takes more than a second. A folder that may be written but not
-// read takes turns too; one that cannot be found at all is nobody's to wait for, and the
-// rewrite then meets what is wrong with it.
-class FolderTurn {
- public:
-  FolderTurn(const logconv::Text& folder, const std::function<void()>& waitingLong);
-  ~FolderTurn();
-  FolderTurn(const FolderTurn&) = delete;
-  FolderTurn& operator=(const FolderTurn&) = delete;
-
- private:
-  // A descriptor of the folder (POSIX) or a named mutex (Windows); -1 for none.
-  std::intptr_t held_ = -1;
-};
-
 // Whether the argument asks for the help in the system's own way beside --help: "/?" on
 // Windows, as every program there takes it; nothing elsewhere, where it names a file.
 bool IsSystemHelpOption(const logconv::Text& argument);

@@ -13,12 +13,13 @@
 
 #include "cli/CommandLine.h"
 #include "cli/HostCommandLine.h"
-#include "cli/ReportWords.h"
-#include "cli/SerialStoryReport.h"
+#include "cli/RunReport.h"
+#include "cli/Usage.h"
 #include "display/ReportText.h"
 #include "logconv/base/InOutError.h"
 #include "logconv/cabrillo/ContestExchange.h"
 #include "logconv/cabrillo/RefusalText.h"
+#include "logconv/files/FolderTurn.h"
 #include "logconv/files/HostFileSystem.h"
 #include "logconv/files/HostPath.h"
 #include "logconv/files/MemoryFileSystem.h"
@@ -30,49 +31,6 @@
 namespace cli {
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: quillbeck-cli (--serial [--first N] [--per band|transmitter] [--any-contest] |\n"
-    "                      --text TEXT) [--from LINE] [--x-qso] [--check] [--backup[=SUFFIX]]\n"
-    "                      [--] LOG...\n"
-    "       quillbeck-cli --finish [--] LOG...\n";
-constexpr char kHelp[] =
-    "Rewrites the sent control group of every contact line of each Cabrillo LOG in place,\n"
-    "as the Quillbeck window does: a running serial number, or one fixed text.\n"
-    "\n"
-    "  --serial           1, 2, 3 ... right-aligned in five columns\n"
-    "  --first N          the first serial number (1 to 999999999; 1 unless given)\n"
-    "  --per band         a series of its own for each band, from the frequency field\n"
-    "  --per transmitter  a series of its own for each transmitter ID (the last field)\n"
-    "  --from LINE        only the contact lines from line LINE of the file on get a new\n"
-    "                     group; each series goes on from the log's own number before it,\n"
-    "                     unless --first is given\n"
-    "  --x-qso            X-QSO: lines get their group too, in their place in the series\n"
-    "  --any-contest      serial numbers for a log whose CONTEST: line names a contest that\n"
-    "                     sends none (CQ-WW-CW sends the CQ zone, ...); refused without it\n"
-    "  --text TEXT        TEXT on every contact line (no line end and no Ctrl-Z in it)\n"
-    "  --check            say what a run would do, and change nothing; with --serial, also\n"
-    "                     how the log's own numbers run, where they break, and the first\n"
-    "                     numbers a run would change\n"
-    "  --backup[=SUFFIX]  keep the old log as LOG.bak (or LOG followed by SUFFIX); one\n"
-    "                     that is there already is never replaced: it must hold exactly\n"
-    "                     the log, or the log is refused\n"
-    "  --finish           complete a run that was stopped while it wrote LOG back, from\n"
-    "                     the temp.txt it left; refused unless that is surely what it left\n"
-    "  --                 everything after it is a log, however it is named\n"
-    "  -h, --help         this text\n"
-    "  -V, --version      the version\n"
-    "  --text=TEXT, --first=N, --from=LINE and --per=band may be written so too.\n"
-    "\n"
-    "LOG - reads the log from the standard input and writes the new log to the standard\n"
-    "output; nothing is written when it is refused.\n"
-    "Every line comes back in upper case, with one SOAPBOX line before the first contact line.\n"
-    "The work file temp.txt is made in each log's own folder and erased afterwards; runs at\n"
-    "once on logs of one folder take turns on it.\n"
-    "Ctrl-C before a log is written back leaves it as it was; once its writing back has\n"
-    "begun, that log is finished first. Then no further log is touched.\n"
-    "Exit code: 0 when every log was rewritten (or, with --check, would be), 1 when any failed\n"
-    "or would be refused, 2 for a usage error, 130 when stopped by Ctrl-C or the system.\n";
 
 // Scripts rewrite many logs at once, and the window's 128-byte blocks would make as many
 // system calls as a log has lines; 64 KiB blocks move a whole log in a few. The bytes, the
@@ -152,124 +110,6 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
   return options;
 }
 
-// The group as a report line shows it: one line, and not a kilobyte long.
-std::string GroupShown(const logconv::Text& group) {
-  return "\"" + logconv::FieldForMessage(group) + "\"";
-}
-
-// "1417 contact lines", and the X-QSO lines beside them, saying whether they were numbered.
-std::string LinesCounted(const logconv::LogSummary& summary, const CommandLine& line) {
-  std::string counted = Plural(summary.contactLines, "contact line", "contact lines");
-  if (summary.xQsoLines > 0) {
-    counted += " and " + Plural(summary.xQsoLines, "X-QSO line", "X-QSO lines") +
-               (line.xQso ? "" : " (left as they are without --x-qso)");
-  }
-  if (line.fromLine > 1) {
-    counted += ", " + std::to_string(summary.groupsWritten) + " of them from line " +
-               std::to_string(line.fromLine) + " on";
-  }
-  return counted;
-}
-
-// "(1417 contact lines, serials 1 to 1417)" or "(1417 contact lines, "KR")".
-std::string WhatWasWritten(const logconv::LogSummary& summary, const CommandLine& line) {
-  std::string written = LinesCounted(summary, line) + ", ";
-  if (!summary.seriesWritten.empty()) {
-    written += "serials " + SeriesText(summary.seriesWritten);
-  } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
-    written += summary.lastSerial == summary.firstSerial
-                   ? "serial " + std::to_string(summary.firstSerial)
-                   : "serials " + std::to_string(summary.firstSerial) + " to " +
-                         std::to_string(summary.lastSerial);
-  } else {
-    written += GroupShown(logconv::UpperAscii(line.fixedText));
-  }
-  return written;
-}
-
-// What the seventh fields hold now, in a few words.
-std::string WhatTheGroupsHold(const logconv::LogSummary& summary) {
-  std::string held = "the seventh field now holds ";
-  if (summary.differentGroups == 1 && !summary.moreGroupsThanCounted) {
-    return held + GroupShown(summary.firstGroup) +
-           (summary.contactLines == 1 ? " on its one line" : " on every line");
-  }
-  const bool allDifferent = summary.differentGroups == summary.contactLines;
-  if (summary.moreGroupsThanCounted || allDifferent) {
-    held += summary.moreGroupsThanCounted
-                ? "more than " + std::to_string(logconv::kMostGroupsCounted) + " different values"
-                : std::to_string(summary.differentGroups) + " different values";
-    return held + ", " + GroupShown(summary.firstGroup) + " to " + GroupShown(summary.lastGroup);
-  }
-  held += std::to_string(summary.differentGroups) + " different values, ";
-  if (summary.differentGroups > 3) held += "the commonest ";
-  for (std::size_t i = 0; i < summary.commonestGroups.size(); ++i) {
-    const auto& [group, count] = summary.commonestGroups[i];
-    if (i > 0) held += ", ";
-    held += GroupShown(group) + " on " + std::to_string(count);
-    if (i == 0) held += count == 1 ? " line" : " lines";
-  }
-  return held;
-}
-
-// What a log that Quillbeck rewrote before will get from another run, or nothing.
-std::string EarlierRun(const logconv::LogSummary& summary, const char* what) {
-  if (summary.earlierRun.empty()) return "";
-  return std::string("; rewritten by Quillbeck before, at ") +
-         display::NameOnOneLine(summary.earlierRun) + what;
-}
-
-// The first line of a check: what is there and what a run would write.
-std::string CheckLine(const logconv::LogSummary& summary, const CommandLine& line) {
-  std::string report = LinesCounted(summary, line) + "; " + WhatTheGroupsHold(summary) + "; ";
-  if (!summary.seriesWritten.empty()) {
-    report += "--serial would write " + SeriesText(summary.seriesWritten);
-  } else if (line.mode == logconv::ControlGroupMode::cgSerialNumber) {
-    report += "--serial would write " + std::to_string(summary.firstSerial);
-    if (summary.lastSerial > summary.firstSerial) {
-      report += " to " + std::to_string(summary.lastSerial);
-    }
-  } else {
-    report += "--text would write " + GroupShown(logconv::UpperAscii(line.fixedText));
-  }
-  return report + EarlierRun(summary,
-                             ": a run would add a second SOAPBOX line and widen the blanks "
-                             "before each group it writes");
-}
-
-// The lines of a check: the first, and for serial numbers the log's serial story.
-std::vector<std::string> CheckReport(const logconv::LogSummary& summary, const CommandLine& line) {
-  std::vector<std::string> report{CheckLine(summary, line)};
-  if (summary.story) {
-    for (std::string& told : SerialStoryLines(*summary.story, line, summary.xQsoLines)) {
-      report.push_back(std::move(told));
-    }
-  }
-  return report;
-}
-
-// The report line of a finished run.
-std::string FinishedReport(logconv::Leftover finished) {
-  if (finished == logconv::Leftover::kWrittenBack) {
-    return "The log had been written back whole already; its temp.txt was erased";
-  }
-  return "The stopped run was finished: the log holds the whole new log, and its temp.txt was "
-         "erased";
-}
-
-// Which file was held for the whole wait, in words: the system says only 32.
-std::string WorkFileHeldWords(logconv::FileSystem& files, const logconv::Text& full) {
-  bool logIsWorkFile = false;
-  (void)files.SamePlace(full, logconv::WorkFilePathFor(full), logIsWorkFile);
-  if (logIsWorkFile) {
-    return "I/O error 32: the log is itself named \"" + std::string(logconv::kWorkFileName) +
-           "\", the name of the work file beside it. Rename the log and try again";
-  }
-  return "I/O error 32: the work file \"" + std::string(logconv::kWorkFileName) +
-         "\" beside the log is held by another program. Close that program, or let it finish, "
-         "and try again";
-}
-
 // Rewrites, checks or finishes one log; answers its report lines. A stop requested meanwhile
 // is seen by the rewrite where it can still leave the log whole.
 std::vector<std::string> DoOne(logconv::FileSystem& files, const ResolvedLog& log,
@@ -284,7 +124,7 @@ std::vector<std::string> DoOne(logconv::FileSystem& files, const ResolvedLog& lo
   }
   // Runs side by side on logs of one folder take turns on its work file.
   const logconv::Text folder = logconv::FolderPartOf(log.full);
-  const FolderTurn turn(folder, [&] {
+  const logconv::FolderTurn turn(folder, [&] {
     err << "quillbeck-cli: waiting for another run in " << display::NameOnOneLine(folder)
         << " to finish\n"
         << std::flush;
@@ -411,13 +251,13 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      out << kUsage << kHelp << std::flush;
+      out << HelpText() << std::flush;
       return out ? 0 : 1;
     case CommandLine::Action::kVersion:
       out << "quillbeck-cli " QUILLBECK_VERSION "\n" << std::flush;
       return out ? 0 : 1;
     case CommandLine::Action::kUsageError:
-      err << "quillbeck-cli: " << line.error << "\n" << kUsage;
+      err << "quillbeck-cli: " << line.error << "\n" << UsageText();
       return 2;
     case CommandLine::Action::kRewrite:
     case CommandLine::Action::kCheck:

@@ -15,8 +15,7 @@ using logconv::SerialSeries;
 using logconv::SeriesBreakKind;
 using logconv::SeriesReading;
 
-constexpr std::array<SerialSeries, 3> kKinds{SerialSeries::kWholeLog, SerialSeries::kPerBand,
-                                             SerialSeries::kPerTransmitter};
+constexpr const auto& kKinds = logconv::kSerialSeriesKinds;
 
 const char* WhereWords(SerialSeries kind) {
   switch (kind) {

@@ -29,9 +29,9 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, const std::strin
 
 // The usage lines that follow every usage error.
 inline const std::string kUsage =
-    "usage: quillbeck-cli (--serial [--first N] [--per band|transmitter] [--any-contest] |\n"
-    "                      --text TEXT) [--from LINE] [--x-qso] [--check] [--backup[=SUFFIX]]\n"
-    "                      [--] LOG...\n"
+    "usage: quillbeck-cli (--serial [--first N] [--per band|transmitter]\n"
+    "                      [--any-contest] | --text TEXT) [--from LINE] [--x-qso]\n"
+    "                      [--check] [--backup[=SUFFIX]] [--] LOG...\n"
     "       quillbeck-cli --finish [--] LOG...\n";
 
 // What a run says of kLog (tests/RewriteFixtures.h), rewritten with serial numbers.

@@ -24,6 +24,7 @@
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "logconv/files/FileSystem.h"
+#include "logconv/files/FolderTurn.h"
 #include "tests/ChildProcess.h"
 #include "tests/CliRun.h"
 #include "tests/FolderSnapshot.h"
@@ -324,7 +325,7 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
   int status = -1;
   {
     // Another run has the folder's turn until it is let go.
-    auto other = std::make_unique<cli::FolderTurn>(folder.Path(), [] {});
+    auto other = std::make_unique<logconv::FolderTurn>(folder.Path(), [] {});
     EXPECT_TRUE(ProgramWaitsForItsTurn(
         folder.Path(),
         [&] {
@@ -347,7 +348,7 @@ TEST(CliOptions, shouldWaitItsTurnBehindAnotherRunButNotForeverBehindOthers) {
   const auto outcome = RunUnprivileged(folder.Path(), [&] {
     ::chmod(folder.Path().c_str(), 0333);
     int waited = -1;
-    auto other = std::make_unique<cli::FolderTurn>(folder.Path(), [] {});
+    auto other = std::make_unique<logconv::FolderTurn>(folder.Path(), [] {});
     const bool said = ProgramWaitsForItsTurn(
         folder.Path(), [&] { other.reset(); }, waited, "log.cbr", program);
     ::chmod(folder.Path().c_str(), 0755);

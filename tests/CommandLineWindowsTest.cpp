@@ -19,6 +19,7 @@
 #include "cli/RunCommandLine.h"
 #include "logconv/base/WideText.h"
 #include "logconv/files/FileSystem.h"
+#include "logconv/files/FolderTurn.h"
 #include "tests/CliRun.h"
 #include "tests/ForeignFolder.h"
 #include "tests/RecordingFileSystem.h"
@@ -386,7 +387,7 @@ TEST(CliProgram, shouldHoldTheFoldersTurnForTheWholeRewrite) {
 TEST(CliProgram, shouldTakeATurnThatARunEndedWithoutGivingUp) {
   TempFolder folder;
   // The thread's turn is never given back: it ends with the thread, as it would with a run.
-  std::thread ended([&] { (void)new cli::FolderTurn(folder.Path(), [] {}); });
+  std::thread ended([&] { (void)new logconv::FolderTurn(folder.Path(), [] {}); });
   ended.join();
   ExpectTheSecondRunToWaitForTheTurn(folder.Path(), "");
 }
@@ -396,11 +397,11 @@ TEST(CliProgram, shouldTakeATurnThatARunEndedWithoutGivingUp) {
 TEST(FolderTurn, shouldMakeARunWaitForTheFolderByAnyOfItsNames) {
   TempFolder folder;
   MakeFolder("Logs");
-  auto first = std::make_unique<cli::FolderTurn>(folder.Path() + "\\Logs", [] {});
+  auto first = std::make_unique<logconv::FolderTurn>(folder.Path() + "\\Logs", [] {});
   std::atomic<bool> taken{false};
   std::atomic<bool> waitingLong{false};
   std::thread second([&] {
-    const cli::FolderTurn turn(folder.Path() + "\\LOGS\\.", [&] { waitingLong = true; });
+    const logconv::FolderTurn turn(folder.Path() + "\\LOGS\\.", [&] { waitingLong = true; });
     taken = true;
   });
   // The second says it waits long, which it does only while the first holds the turn.

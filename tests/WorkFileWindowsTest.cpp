@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "logconv/files/windows/EntryAttributes.h"
 #include "logconv/rewrite/LogRewrite.h"
 #include "tests/FolderSnapshot.h"
 #include "tests/RewriteFixtures.h"
-#include "logconv/files/windows/EntryAttributes.h"
 #include "tests/files/windows/FileCallNotes.h"
 #include "tests/support/Disk.h"
 
