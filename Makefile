@@ -117,7 +117,7 @@ package: deps-build
 	cd $(BUILD) && rm -f quillbeck_*.deb && cpack >/dev/null && ls quillbeck_*.deb
 
 test-package: package
-	QUILLBECK_LOCK_DIR=$(CURDIR)/$(BUILD) tests/check_package.sh $(BUILD)/quillbeck_$(VERSION)_amd64.deb tests/data/logs/thxo-CQWPX.log
+	QUILLBECK_LOCK_DIR=$(CURDIR)/$(BUILD) tests/scripts/check_package.sh $(BUILD)/quillbeck_$(VERSION)_amd64.deb tests/data/logs/thxo-CQWPX.log
 
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD = $(BUILD)-fuzz

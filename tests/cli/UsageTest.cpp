@@ -10,7 +10,7 @@
 
 #include "cli/Options.h"
 #include "cli/Usage.h"
-#include "tests/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // room, else moved just enough, and never off the screen's available area.
 #include <gtest/gtest.h>
 
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 #include "ui/toolkit/Placement.h"
 
 using ui::ScreenRect;

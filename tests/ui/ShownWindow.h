@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "tests/TempFolder.h"
 #include "tests/support/Disk.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/UserInput.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/Application.h"

@@ -5,8 +5,9 @@
 #include <csignal>
 
 #include "logconv/files/FileSystem.h"
-#include "tests/RecordingFileSystem.h"
-#include "tests/TempFolder.h"
+#include "tests/support/LogAlone.h"
+#include "tests/support/RecordingFileSystem.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
@@ -61,8 +62,7 @@ TEST_F(WindowSignal, shouldStopBeforeTheWriteBackWithTheLogWholeThenEnd) {
   EXPECT_TRUE(ui::Application().Terminated());
   EXPECT_EQ(ui::Application().ExitCode(), 130);
   EXPECT_TRUE(dialogs_.messages.empty());
-  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
-  EXPECT_FALSE(Exists("temp.txt"));
+  EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 
 #include "display/PathDisplay.h"
 #include "logconv/base/InOutError.h"
-#include "tests/TempFolder.h"
 #include "tests/support/Disk.h"
+#include "tests/support/LogAlone.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
@@ -321,8 +322,7 @@ TEST_F(Window, shouldRefuseAnOtherTextThatWouldBreakTheLinesInItsOwnWords) {
   EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::mkError);
   EXPECT_EQ(LastMessage(),
             "Quillbeck: The text for \"other\" must not contain a line end or Ctrl-Z.");
-  EXPECT_EQ(ReadBytes("log.cbr"), kQso);
-  EXPECT_FALSE(Exists("temp.txt"));
+  EXPECT_TRUE(LogAloneHolding("log.cbr", kQso));
 }
 
 // A log dropped on the window is chosen as Browse would choose it; several files or a folder

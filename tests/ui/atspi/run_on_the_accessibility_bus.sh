@@ -6,4 +6,4 @@ here=$(cd "$(dirname "$0")" && pwd)
 test=$1
 shift
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-exec "$here/../../with_own_display.sh" dbus-run-session -- /usr/bin/python3 "$here/$test" "$@"
+exec "$here/../../scripts/with_own_display.sh" dbus-run-session -- /usr/bin/python3 "$here/$test" "$@"

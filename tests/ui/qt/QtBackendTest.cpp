@@ -22,9 +22,9 @@
 #include <memory>
 
 #include "logconv/base/InOutError.h"
-#include "tests/ForeignFolder.h"
-#include "tests/TempFolder.h"
 #include "tests/support/Disk.h"
+#include "tests/support/ForeignFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"

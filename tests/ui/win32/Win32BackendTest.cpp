@@ -8,9 +8,10 @@
 #include <memory>
 
 #include "logconv/base/WideText.h"
-#include "tests/ForeignFolder.h"
-#include "tests/TempFolder.h"
 #include "tests/support/Disk.h"
+#include "tests/support/ForeignFolder.h"
+#include "tests/support/LogAlone.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/FakeDialogs.h"
 #include "tests/ui/ShownWindow.h"
 #include "tests/ui/UserInput.h"
@@ -464,8 +465,7 @@ TEST_F(Win32Window, shouldWriteTheTypedTextIntoTheLogInTheAnsiCodePage) {
             "The fixed text holds \"\xE6\x97\xA5\", which the log cannot hold in this system's "
             "code page (" +
                 std::to_string(::GetACP()) + "), so nothing was changed.");
-  EXPECT_EQ(ReadBytes("log.cbr"), kContact);
-  EXPECT_FALSE(Exists("temp.txt"));
+  EXPECT_TRUE(LogAloneHolding("log.cbr", kContact));
 }
 
 // The shell hands a dropped file's name over in UTF-16 (a "wide" DROPFILES block).

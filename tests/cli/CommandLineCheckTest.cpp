@@ -1,0 +1,123 @@
+// --check agrees with the run: wherever a run would be refused for the places it makes files
+// in (the work file's, the backup's), the check says the very same line, and touches nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/support/CliRun.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/RewriteFixtures.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+using namespace testing_support;
+
+namespace {
+
+struct PlaceRow {
+  const char* name;
+  std::function<void()> put;
+  bool backup;
+};
+
+TEST(CliCheck, shouldSayWhatTheRunWouldSayOfTheWorkFileAndTheBackup) {
+  std::vector<PlaceRow> rows = {
+      {"notesInTheWorkFile", [] { WriteBytes("temp.txt", "my notes\r\n"); }, false},
+      {"stoppedFirstPass", [] { WriteBytes("temp.txt", "START-OF-LOG: 3.0\r\nQSO"); }, false},
+      {"workFileWithASecondName",
+       [] {
+         WriteBytes("temp.txt", "");
+         std::filesystem::create_hard_link("temp.txt", "other.txt");
+       },
+       false},
+      {"folderAsTheWorkFile", [] { MakeFolder("temp.txt"); }, false},
+      {"folderAsTheBackup", [] { MakeFolder("log.cbr.bak"); }, true},
+      {"otherBytesInTheBackup", [] { WriteBytes("log.cbr.bak", "an original"); }, true},
+      {"theLogAsTheBackup", [] { std::filesystem::create_hard_link("log.cbr", "log.cbr.bak"); },
+       true},
+#ifndef _WIN32
+      {"danglingLinkAsTheWorkFile", [] { ::symlink("nowhere", "temp.txt"); }, false},
+      {"linkAsTheBackup", [] { ::symlink("nowhere", "log.cbr.bak"); }, true},
+#endif
+  };
+  for (const PlaceRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    WriteBytes("log.cbr", kLog);
+    row.put();
+    const std::vector<std::string> check =
+        row.backup ? std::vector<std::string>{"--check", "--serial", "--backup", "log.cbr"}
+                   : std::vector<std::string>{"--check", "--serial", "log.cbr"};
+    const FolderSnapshot before(".");
+    const CliRun checked = RunCli(check);
+    EXPECT_EQ(FolderSnapshot("."), before);
+    std::vector<std::string> run(check.begin() + 1, check.end());
+    const CliRun ran = RunCli(run);
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.out, "");
+    EXPECT_EQ(checked.err, ran.err);
+    EXPECT_EQ(FolderSnapshot("."), before);
+  }
+}
+
+// A backup that holds the log's very bytes is kept by a run, and a check says so too.
+// "-" is rewritten in memory, where no work file of the current folder's can stand in its way:
+// the check asks the same file system as the run, not the disk.
+TEST(CliCheck, shouldCheckTheStandardInputWhateverTheCurrentFolderHolds) {
+  TempFolder folder;
+  WriteBytes("temp.txt", "my notes\r\n");
+  const FolderSnapshot before(".");
+  const CliRun checked = RunCli({"--check", "--serial", "-"}, kLog);
+  const CliRun ran = RunCli({"--serial", "-"}, kLog);
+  EXPECT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(checked.code, 0) << checked.err;
+  EXPECT_EQ(checked.err, "");
+  EXPECT_EQ(checked.out.rfind("-: 2 contact lines; ", 0), 0u) << checked.out;
+  EXPECT_EQ(FolderSnapshot("."), before);
+}
+
+TEST(CliCheck, shouldPassABackupThatHoldsTheLog) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  WriteBytes("log.cbr.bak", kLog);
+  const CliRun checked = RunCli({"--check", "--serial", "--backup", "log.cbr"});
+  EXPECT_EQ(checked.code, 0) << checked.err;
+}
+
+// A second run widens the blanks before each group and adds a second SOAPBOX line: the check
+// says so before it happens.
+TEST(CliCheck, shouldSayThatQuillbeckRewroteTheLogBefore) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  ASSERT_EQ(RunCli({"--serial", "log.cbr"}).code, 0);
+  const CliRun checked = RunCli({"--check", "--serial", "log.cbr"});
+  EXPECT_EQ(checked.code, 0);
+  EXPECT_EQ(WithTimeAsT(checked.out),
+            "log.cbr: 2 contact lines; the seventh field now holds 2 different values, \"1\" to "
+            "\"2\"; --serial would write 1 to 2; rewritten by Quillbeck before, at T: a run would "
+            "add a second SOAPBOX line and widen the blanks before each group it writes\n"
+            "log.cbr: the old serials run over the whole log: 1 to 2\n"
+            "log.cbr: a run would keep both serials it writes as they are\n");
+}
+
+#ifndef _WIN32
+// A name's control bytes inside a message (the backup's, here) are shown as the log's name is,
+// so that each report stays one line a script can read.
+TEST(CliCheck, shouldKeepEveryReportOnOneLine) {
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  MakeFolder("log.cbr.\n\x1b[2J");
+  const CliRun run = RunCli({"--serial", "--backup=.\n\x1b[2J", "log.cbr"});
+  EXPECT_EQ(run.code, 1);
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("log.cbr.\\n\\x1B[2J"), std::string::npos) << run.err;
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,144 @@
+// What another program can do to the log and the work file on POSIX while the log is written
+// back, where nothing forbids it: save the log by renaming its own file over the log's name,
+// write into the log in place, and put its own "temp.txt" where the run's is being erased.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "logconv/files/FileSystem.h"
+#include "logconv/files/posix/HeldFileSeam.h"
+#include "tests/files/posix/HeldFileSteps.h"
+#include "tests/support/Disk.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/RecordingFileSystem.h"
+#include "tests/support/RewriteFixtures.h"
+
+using namespace logconv;
+using namespace testing_support;
+
+namespace {
+
+const std::string kEditorsVersion = kLog + kAppended;
+
+class WriteBackPosix : public RewriteFailure {
+ protected:
+  Failure RunWith(const std::string& call, int n, std::function<void()> step) {
+    RecordingFileSystem recorder;
+    recorder.Before(call, n, std::move(step));
+    return RunExpectingFailure(recorder, "log.cbr");
+  }
+};
+
+// An editor that saves by rename, as vim and many loggers do, just as the log is flushed: the
+// rewrite went into the file renamed away, and the log is the editor's.
+TEST_F(WriteBackPosix, shouldNotSayChangedWhenAnEditorSavesByRenameDuringTheWriteBack) {
+  const Failure failure = RunWith("Flush log.cbr", 1, [] {
+    std::filesystem::rename("log.cbr", "log.cbr~");
+    WriteBytes("log.cbr", kEditorsVersion);
+  });
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_NE(failure.message.find("Another program saved the log while Quillbeck wrote it back"),
+            std::string::npos)
+      << failure.message;
+  EXPECT_EQ(ReadBytes("log.cbr"), kEditorsVersion);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+}
+
+// Written into in place, at the same size, while the log was refilled: only reading it back
+// shows it.
+TEST_F(WriteBackPosix, shouldNotSayChangedWhenTheLogIsWrittenIntoAtTheSameSize) {
+  const Failure failure = RunWith("Flush log.cbr", 1, [] {
+    std::fstream log("log.cbr", std::ios::in | std::ios::out | std::ios::binary);
+    log.seekp(3);
+    log.write("xx", 2);
+  });
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message, kLogMixed);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+}
+
+// A logger that ignores the hold (Windows' share mode refuses it) appends a contact while the log
+// is refilled: its bytes stay among the run's, so the contact is never written over and lost, and
+// the run says so.
+TEST_F(WriteBackPosix, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
+  WriteBytes("log.cbr", LogOfContacts(10));
+  const std::string rewritten = [] {
+    MakeFolder("copy");
+    WriteBytes("copy/log.cbr", LogOfContacts(10));
+    ChangeControlGroups(Disk(), "copy/log.cbr", kSerial, "");
+    return ReadBytes("copy/log.cbr");
+  }();
+  const Failure failure = RunWith("Write log.cbr", 2, [] { AppendBytes("log.cbr", kAppended); });
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message, kLogMixed);
+  const std::string log = ReadBytes("log.cbr");
+  EXPECT_NE(log.find(kAppended), std::string::npos) << log;
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), WithTimeAsT(rewritten));
+}
+
+// Another program's "temp.txt" put in place of the run's between the last look at its name and
+// its erasure is never erased; the run's own is gone all the same.
+TEST_F(WriteBackPosix, shouldNeverEraseAWorkFilePutInPlaceJustBeforeTheErasure) {
+  const ScopedHeldFileStep swap(HeldFileMoment::kBeforeErase, [](const Text& name) {
+    std::filesystem::rename(name, "ours.txt");
+    WriteBytes(name, "another program's");
+  });
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
+  EXPECT_EQ(failure.code, kErrorFileInvalid);
+  EXPECT_EQ(failure.message,
+            "The log was rewritten, but \"temp.txt\" beside it is no longer the work file "
+            "Quillbeck made: another program put a file of that name there, so it was left as it "
+            "is");
+  EXPECT_EQ(ReadBytes("temp.txt"), "another program's");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+}
+
+// And when a third file has taken the name by the time the second would go back, the second
+// stays where it was moved, and the message says where.
+TEST_F(WriteBackPosix, shouldSayWhereAnotherProgramsWorkFileWasLeft) {
+  const ScopedHeldFileStep swap(HeldFileMoment::kBeforeErase, [](const Text& name) {
+    std::filesystem::rename(name, "ours.txt");
+    WriteBytes(name, "another program's");
+  });
+  const ScopedHeldFileStep third(HeldFileMoment::kMovedAside,
+                                 [](const Text& name) { WriteBytes(name, "a third"); });
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
+  EXPECT_EQ(failure.code, kErrorFileInvalid);
+  const std::string aside = "temp.txt.erasing-" + std::to_string(::getpid()) + "-0";
+  EXPECT_EQ(failure.message,
+            "The log was rewritten, but another program put a file named \"temp.txt\" beside it "
+            "just as Quillbeck erased its work file: that file was left as it is, under the name "
+            "\"" +
+                aside + "\"");
+  EXPECT_EQ(ReadBytes(aside), "another program's");
+  EXPECT_EQ(ReadBytes("temp.txt"), "a third");
+}
+
+// The backup of a log that only its owner may read is readable by its owner only too; a link
+// to the log in the backup's place is the log itself.
+TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheLog) {
+  ::chmod("log.cbr", 0600);
+  RewriteOptions options;
+  options.backupPath = "log.cbr.bak";
+  (void)RewriteLog(Disk(), "log.cbr", options);
+  struct stat info {};
+  ASSERT_EQ(::stat("log.cbr.bak", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
+
+  WriteBytes("other.cbr", kLog);
+  ASSERT_EQ(::symlink("other.cbr", "other.cbr.bak"), 0);
+  options.backupPath = "other.cbr.bak";
+  const Failure failure = FailureOf([&] { (void)RewriteLog(Disk(), "other.cbr", options); });
+  EXPECT_EQ(failure.code, 80);
+  EXPECT_EQ(failure.message,
+            "The backup \"other.cbr.bak\" is the log itself under another name, so nothing was "
+            "changed: name another backup");
+  EXPECT_EQ(ReadBytes("other.cbr"), kLog);
+}
+
+}  // namespace
