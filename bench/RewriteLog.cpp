@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "logconv/base/InOutError.h"
-#include "logconv/files/HostFileSystem.h"
+#include "logconv/files/host/HostFileSystem.h"
 #include "logconv/rewrite/LogRewrite.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "logconv/base/InOutError.h"
-#include "logconv/files/HostFileSystem.h"
+#include "logconv/files/host/HostFileSystem.h"
 #include "logconv/system/HostText.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/Dialogs.h"

@@ -24,7 +24,7 @@
 #include "cli/HostCommandLine.h"
 #include "cli/RunCommandLine.h"
 #include "logconv/files/FileSystem.h"
-#include "logconv/files/FolderTurn.h"
+#include "logconv/files/host/FolderTurn.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FolderSnapshot.h"

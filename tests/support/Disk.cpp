@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "logconv/files/HostFileSystem.h"
+#include "logconv/files/host/HostFileSystem.h"
 
 namespace testing_support {
 

@@ -13,8 +13,8 @@
 
 #include "logconv/files/FileName.h"
 #include "logconv/files/FileSystem.h"
-#include "logconv/files/HostFileSystem.h"
 #include "logconv/files/HostPath.h"
+#include "logconv/files/host/HostFileSystem.h"
 #include "logconv/files/posix/PosixFileCalls.h"
 #include "logconv/files/posix/WildcardsPosix.h"
 #include "logconv/files/posix/WorkFilePlacePosix.h"

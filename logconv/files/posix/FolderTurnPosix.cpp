@@ -1,6 +1,6 @@
 // A run's turn on a folder on POSIX: a lock on the folder, or a name of the machine's own where
 // the folder cannot be opened. Only POSIX calls live here.
-#include "logconv/files/FolderTurn.h"
+#include "logconv/files/host/FolderTurn.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,6 +1,6 @@
 // A run's turn on a folder on Windows: a mutex named after the folder's identity. Only Windows
 // calls live here.
-#include "logconv/files/FolderTurn.h"
+#include "logconv/files/host/FolderTurn.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

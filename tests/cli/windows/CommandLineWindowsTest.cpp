@@ -19,7 +19,7 @@
 #include "cli/RunCommandLine.h"
 #include "logconv/base/WideText.h"
 #include "logconv/files/FileSystem.h"
-#include "logconv/files/FolderTurn.h"
+#include "logconv/files/host/FolderTurn.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/ForeignFolder.h"
 #include "tests/support/LogAlone.h"
