@@ -8,6 +8,7 @@
 #include <string>
 
 #include "logconv/files/LineFile.h"
+#include "logconv/files/host/HostFileSystem.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
     std::fclose(file);
   }
-  logconv::LineFile reader;
+  static const auto disk = logconv::MakeHostFileSystem();
+  logconv::LineFile reader(*disk);
   reader.Bind(path);
   reader.OpenRead();
   std::string joined;
