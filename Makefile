@@ -54,6 +54,22 @@ define ensure_packages
 	fi
 endef
 
+# The Windows leg's file names outside ASCII need a UTF-8 locale on the Unix side of Wine,
+# whatever the user's own (tests/scripts/run_under_wine.sh takes C.UTF-8 when it must). Every
+# glibc has it; where one does not, it is installed as root, or the command is printed.
+define ensure_utf8_locale
+	@if [ "$$(LC_ALL=C.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing: locales-all (for the C.UTF-8 locale)"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq locales-all >/dev/null || exit 1; \
+	  else \
+	    echo "No UTF-8 locale (C.UTF-8) on this machine. Run this, then try again:"; \
+	    echo "  sudo apt-get install -y locales-all"; \
+	    exit 1; \
+	  fi; \
+	fi
+endef
+
 deps-build:
 	$(call ensure_packages,$(BUILD_PACKAGES))
 
@@ -90,6 +106,7 @@ test-sanitizers:
 # the build folder. Wine's server is stopped afterwards so that nothing outlives the run.
 WINDOWS_BUILD = $(BUILD)-windows
 test-windows:
+	$(call ensure_utf8_locale)
 	$(call PRESET_BUILD,windows)
 	ctest --preset windows -j $(JOBS); \
 	  status=$$?; WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix wineserver -k 2>/dev/null; exit $$status
