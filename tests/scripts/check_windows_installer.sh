@@ -20,9 +20,20 @@ fail() { echo "FAIL: $*"; exit 1; }
 installed="$prefix/drive_c/Program Files/Quillbeck"
 shortcut() { find "$prefix/drive_c" -ipath '*Start Menu/Programs/Quillbeck.lnk' | head -n 1; }
 environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
-system_path() { key "$environment" /v PATH; }
-# The PATH's value alone, byte for byte.
-path_value() { system_path | sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'; }
+# The PATH's value alone, byte for byte, from one reg query. Wine's reg is known to fail now and
+# then under load: it is asked again, and a read that never works fails the test in its own
+# words, never as an empty PATH. Run as "now=$(path_value) || exit 1".
+path_value() {
+  local answer attempt
+  for attempt in 1 2 3 4 5; do
+    if answer=$(wine_in reg query "$environment" /v PATH 2>&1); then
+      printf '%s\n' "$answer" | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'
+      return 0
+    fi
+    sleep 1
+  done
+  fail "reg query of the PATH failed 5 times: $(printf '%s' "$answer" | tr -d '\r' | head -n 3)" >&2
+}
 # The default value of a key, or nothing when it has none.
 default_of() { key "$1" /ve | grep 'REG_SZ' | grep -v '(value not set)' || true; }
 
@@ -37,7 +48,7 @@ table Property | grep -qx $'ARPPRODUCTICON\tQuillbeckIcon.ico' || fail "ARPPRODU
 
 log_default_before=$(default_of 'HKCR\.log')
 [ -z "$(key 'HKCR\.cbr')" ] || fail "the fresh prefix already has a .cbr type"
-path_before=$(path_value)
+path_before=$(path_value) || exit 1
 wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i"
 for file in Quillbeck.exe quillbeck-cli.exe README.txt Quillbeck.ico; do
   [ -f "$installed/$file" ] || fail "no $file in Program Files\\Quillbeck"
@@ -67,8 +78,9 @@ key 'HKCR\Quillbeck.CabrilloLog\DefaultIcon' /ve |
 key 'HKCR\.log\OpenWithProgids' | grep -q 'Quillbeck.CabrilloLog' || fail ".log has no Open with"
 [ "$(default_of 'HKCR\.log')" = "$log_default_before" ] || fail ".log was taken over"
 # The old PATH with the program's folder, and nothing else changed.
-[ "$(path_value)" = "C:\Program Files\Quillbeck\;$path_before" ] ||
-  fail "the PATH is not the old one with the program's folder: $(path_value)"
+path_now=$(path_value) || exit 1
+[ "$path_now" = "C:\Program Files\Quillbeck\;$path_before" ] ||
+  fail "the PATH is not the old one with the program's folder: '$path_now'"
 # A new command prompt finds the program by its name alone.
 wine_in cmd /c "quillbeck-cli --version" | tr -d '\r' | grep -q '^quillbeck-cli ' ||
   fail "quillbeck-cli not found through the PATH"
@@ -152,21 +164,24 @@ wine_in msiexec /x "Z:${rebuilt//\//\\}" /qn || fail "msiexec /x"
 [ -z "$(key 'HKCR\.cbr')" ] || fail ".cbr is still there: $(key 'HKCR\.cbr' /s)"
 key 'HKCR\.log\OpenWithProgids' | grep -q Quillbeck && fail ".log still offers Quillbeck"
 [ -z "$(key 'HKCR\Applications\Quillbeck.exe')" ] || fail "Applications\\Quillbeck.exe is still there"
-system_path | grep -qF 'Quillbeck' && fail "the PATH still holds Quillbeck: $(system_path)"
-[ "$(path_value)" = "$path_before" ] || fail "the PATH is not as it was: '$(path_value)' for '$path_before'"
+path_now=$(path_value) || exit 1
+grep -qF 'Quillbeck' <<<"$path_now" && fail "the PATH still holds Quillbeck: '$path_now'"
+[ "$path_now" = "$path_before" ] || fail "the PATH is not as it was: '$path_now' for '$path_before'"
 [ "$(products)" = 0 ] || fail "still registered as installed"
 # A PATH that ends with ";" comes back as it was too; and where another program opens .cbr
 # files, it still does after install and uninstall, with Quillbeck only offered meanwhile.
 wine_in reg add "$environment" /v PATH /t REG_EXPAND_SZ /d 'C:\windows\system32;C:\tools;' /f >/dev/null 2>&1
 wine_in reg add 'HKLM\Software\Classes\.cbr' /ve /d OtherLogger.Log /f >/dev/null 2>&1
 wine_in msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i with a PATH ending in ;"
-[ "$(path_value)" = 'C:\Program Files\Quillbeck\;C:\windows\system32;C:\tools;' ] ||
-  fail "the PATH ending in ; became '$(path_value)'"
+path_now=$(path_value) || exit 1
+[ "$path_now" = 'C:\Program Files\Quillbeck\;C:\windows\system32;C:\tools;' ] ||
+  fail "the PATH ending in ; became '$path_now'"
 key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *OtherLogger.Log$' || fail "the install took over .cbr: $(key 'HKCR\.cbr' /ve)"
 key 'HKCR\.cbr\OpenWithProgids' | grep -q 'Quillbeck.CabrilloLog' || fail ".cbr has no Open with beside the other program"
 wine_in msiexec /x "Z:${msi//\//\\}" /qn || fail "msiexec /x with a PATH ending in ;"
-[ "$(path_value)" = 'C:\windows\system32;C:\tools;' ] ||
-  fail "the PATH ending in ; is not as it was: '$(path_value)'"
+path_now=$(path_value) || exit 1
+[ "$path_now" = 'C:\windows\system32;C:\tools;' ] ||
+  fail "the PATH ending in ; is not as it was: '$path_now'"
 key 'HKCR\.cbr' /ve | grep -q 'REG_SZ *OtherLogger.Log$' || fail "the uninstall took the other program's .cbr default"
 key 'HKCR\.cbr' /s | grep -q Quillbeck && fail ".cbr still offers Quillbeck"
 echo "installed, opened a log through its type, upgraded and uninstalled"
