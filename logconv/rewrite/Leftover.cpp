@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "logconv/base/ByteScan.h"
@@ -12,6 +13,7 @@
 #include "logconv/files/FileSystem.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileName.h"
+#include "logconv/rewrite/WorkFileRecord.h"
 
 namespace logconv {
 
@@ -176,7 +178,25 @@ Leftover LeftoverOf(LineFile& log, LineFile& work) {
                                                          : Leftover::kUnknown;
 }
 
-Text LeftoverMessage(Leftover leftover, const Text& sourcePath) {
+Leftover JudgeLeftover(FileSystem& files, const Text& sourcePath, LineFile& log, LineFile& work,
+                       Text& otherLog) {
+  const Leftover leftover = LeftoverOf(log, work);
+  if (leftover == Leftover::kWrittenBack) return leftover;
+  const std::optional<WorkFileRecord> record = ReadWorkFileRecord(files, sourcePath);
+  const FileIdentity workNow = work.Identity();
+  const bool ofThisWorkFile =
+      record && record->work.volume == workNow.volume && record->work.file == workNow.file;
+  if (ofThisWorkFile && !record->Names(log.Identity(), workNow)) {
+    otherLog = record->logName;
+    return Leftover::kOtherLogsWorkFile;
+  }
+  if (leftover == Leftover::kStoppedWriteBack && !ofThisWorkFile) {
+    return Leftover::kUnrecordedWriteBack;
+  }
+  return leftover;
+}
+
+Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& otherLog) {
   // Built by appending: gcc warns of overlaps that cannot happen in chains of + on literals.
   const auto words = [](std::initializer_list<std::string_view> parts) {
     Text message;
@@ -207,6 +227,21 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath) {
            work,
            "\" beside it holds only what that run had written of the new log. Delete "
            "it, and try again. Nothing was changed"});
+    case Leftover::kUnrecordedWriteBack:
+      return words({"\"", work,
+                    "\" beside the log holds a whole new log that the log is a beginning of, as a "
+                    "run stopped while it wrote a log back leaves them, but no record says that it "
+                    "was made for this log (\"",
+                    work,
+                    ".quillbeck\" beside it is missing, or is another work file's), so Quillbeck "
+                    "cannot tell whose it is. Nothing was changed. If it is this log's, move \"",
+                    work, "\" over the log yourself"});
+    case Leftover::kOtherLogsWorkFile:
+      return words({"The work file \"", work,
+                    "\" beside the log is not this log's: it was left by a run on \"", otherLog,
+                    "\", which was stopped, and it may be the only whole copy of that log. "
+                    "Nothing was changed. Give the command  quillbeck-cli --finish \"",
+                    otherLog, "\"  to see to it first"});
     case Leftover::kUnknown:
       break;
   }
@@ -228,7 +263,9 @@ Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blo
       return WorkFileExistsMessage();
     }
     work.RewindForReading();
-    return LeftoverMessage(LeftoverOf(log, work), sourcePath);
+    Text otherLog;
+    const Leftover leftover = JudgeLeftover(files, sourcePath, log, work, otherLog);
+    return LeftoverMessage(leftover, sourcePath, otherLog);
   } catch (const EInOutError&) {
     return WorkFileExistsMessage();
   }

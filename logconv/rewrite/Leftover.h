@@ -19,14 +19,26 @@ enum class Leftover {
   kStoppedFirstPass,
   // Neither can be told for sure.
   kUnknown,
+  // The log and the work file look as kStoppedWriteBack, but no record says that the work file
+  // was made for this log: an empty or short log begins as every rewrite does.
+  kUnrecordedWriteBack,
+  // The record beside the work file names another log: the work file is that log's.
+  kOtherLogsWorkFile,
 };
 
-// Reads log and work, both open for reading at their first bytes, to their ends at most.
+// What the bytes say: reads log and work, both open for reading at their first bytes, to
+// their ends at most.
 Leftover LeftoverOf(LineFile& log, LineFile& work);
 
+// What the bytes and the work file's record say together, log and work open for reading at
+// their first bytes: a stopped write-back only where the record names this very log and this
+// very work file. For kOtherLogsWorkFile, otherLog gets the name the record gives.
+Leftover JudgeLeftover(FileSystem& files, const Text& sourcePath, LineFile& log, LineFile& work,
+                       Text& otherLog);
+
 // Why a run is refused for the work file left beside the log at sourcePath, in words the
-// operator can act on.
-Text LeftoverMessage(Leftover leftover, const Text& sourcePath);
+// operator can act on; otherLog is the log a kOtherLogsWorkFile was made for.
+Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& otherLog = "");
 
 // Looks at the work file beside the log at sourcePath, which a run found holding data, and
 // says what it is; with today's words when it cannot be looked at.

@@ -13,6 +13,7 @@
 #include "logconv/rewrite/Backup.h"
 #include "logconv/rewrite/FirstPass.h"
 #include "logconv/rewrite/WorkFile.h"
+#include "logconv/rewrite/WorkFileRecord.h"
 #include "logconv/rewrite/WriteBack.h"
 
 namespace logconv {
@@ -138,6 +139,8 @@ LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOp
   // one is in the backup where one is asked for.
   work.ReadFromTheStart();
   if (backup) backup->MakeDurable(read);
+  // Should the write-back be stopped, the work file says which log it is to finish.
+  work.RecordTheLog(FullNameOr(files, sourcePath), read);
   log.OpenRewrite();
   // The log the first pass read, as it read it: not a file saved in its place, nor one that
   // another program has added to meanwhile. Looked at right before the cut, with nothing in
@@ -147,6 +150,7 @@ LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOp
   ThrowIfStopped(options);
   CutShort(log, read, work, backup ? &*backup : nullptr);
   WriteBack(work.File(), log);
+  EraseWorkFileRecord(files, sourcePath);
   return summary;
 }
 

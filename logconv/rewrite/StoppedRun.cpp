@@ -5,6 +5,7 @@
 #include "logconv/files/FileSystem.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileName.h"
+#include "logconv/rewrite/WorkFileRecord.h"
 #include "logconv/rewrite/WriteBack.h"
 
 namespace logconv {
@@ -29,10 +30,12 @@ Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::si
   const FileIdentity held = log.Identity();
   log.RewindForReading();
   work.RewindForReading();
-  const Leftover leftover = LeftoverOf(log, work);
+  Text otherLog;
+  const Leftover leftover = JudgeLeftover(files, sourcePath, log, work, otherLog);
   if (leftover == Leftover::kWrittenBack) {
     log.Close();
     work.EraseFile();
+    EraseWorkFileRecord(files, sourcePath);
     return leftover;
   }
   if (leftover != Leftover::kStoppedWriteBack) {
@@ -42,7 +45,7 @@ Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::si
                                 Text(kWorkFileName) +
                                 "\", or that file is no whole rewrite, so Quillbeck cannot tell "
                                 "which copy is whole, and nothing was changed: look at both"
-                          : LeftoverMessage(leftover, sourcePath));
+                          : LeftoverMessage(leftover, sourcePath, otherLog));
   }
   log.RewindForWriting();
   // Held since it was looked at: nothing can have changed it, but a log cut short is never
@@ -55,6 +58,7 @@ Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::si
   log.Truncate();
   work.RewindForReading();
   WriteBack(work, log);
+  EraseWorkFileRecord(files, sourcePath);
   return leftover;
 }
 

@@ -4,6 +4,7 @@
 #include "logconv/base/InOutError.h"
 #include "logconv/rewrite/Leftover.h"
 #include "logconv/rewrite/RewriteOptions.h"
+#include "logconv/rewrite/WorkFileRecord.h"
 
 namespace logconv {
 
@@ -35,7 +36,9 @@ void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t 
     if (found.names != 1) throw EInOutError(kErrorFileExists, words);
     log.Bind(sourcePath);
     log.OpenRead();
-    words = LeftoverMessage(LeftoverOf(log, work), sourcePath);
+    Text otherLog;
+    const Leftover leftover = JudgeLeftover(files, sourcePath, log, work, otherLog);
+    words = LeftoverMessage(leftover, sourcePath, otherLog);
   } catch (const EInOutError& failure) {
     if (failure.ErrorCode() == kErrorSharingViolation) throw;
   }
@@ -43,7 +46,7 @@ void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t 
 }
 
 WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptions& options)
-    : file_(files, options.blockSize) {
+    : files_(files), sourcePath_(sourcePath), file_(files, options.blockSize) {
   file_.Bind(WorkFilePathFor(sourcePath));
   Clock& clock = *options.clock;
   const std::int64_t giveUp = clock.SteadyMilliseconds() + options.workFileWaitMilliseconds;
@@ -64,6 +67,7 @@ WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptio
 
 WorkFile::~WorkFile() {
   if (kept_) return;
+  if (recorded_) EraseWorkFileRecord(files_, sourcePath_);
   try {
     if (leaveAsFound_ && !file_.CreatedByOpen()) {
       file_.Abandon();
@@ -72,6 +76,11 @@ WorkFile::~WorkFile() {
     }
   } catch (const EInOutError&) {
   }
+}
+
+void WorkFile::RecordTheLog(const Text& logName, const FileIdentity& read) {
+  recorded_ = true;
+  WriteWorkFileRecord(files_, sourcePath_, WorkFileRecord{logName, read, file_.Identity()});
 }
 
 void WorkFile::ReadFromTheStart() {

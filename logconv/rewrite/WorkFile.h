@@ -49,13 +49,20 @@ class WorkFile final : public PassSink {
   // The log is refused before it is touched: one this run made goes as it would, one it found
   // empty is left empty, as it was found.
   void LeaveAsFound() noexcept { leaveAsFound_ = true; }
+  // Before the log is cut short: puts the record beside this file of the log it was made for,
+  // the log open as read (by its full name logName), on the disk. It goes with this file, unless
+  // Keep was called.
+  void RecordTheLog(const Text& logName, const FileIdentity& read);
   // The log has been cut short: this file holds the only whole copy of the new log, and
   // stays, whatever happens next.
   void Keep() noexcept { kept_ = true; }
   LineFile& File() { return file_; }
 
  private:
+  FileSystem& files_;
+  Text sourcePath_;
   LineFile file_;
+  bool recorded_ = false;
   bool kept_ = false;
   bool leaveAsFound_ = false;
 };

@@ -42,6 +42,42 @@ TEST(CliFinish, shouldCompleteAWriteBackThatWasStopped) {
   EXPECT_TRUE(LogAloneHolding("log.cbr", whole));
 }
 
+// "--finish *.cbr" gives every log of the folder: an empty one begins as every rewrite does,
+// and must never be filled from another log's work file. The log that was cut short stays
+// guarded until its own run is finished.
+TEST(CliFinish, shouldFinishOnlyTheLogTheWorkFileWasMadeFor) {
+  TempFolder folder;
+  const std::string whole = StopAWriteBack();
+  const std::string cut = ReadBytes("log.cbr");
+  WriteBytes("a.cbr", "");
+  const std::string full = std::filesystem::absolute("log.cbr").string();
+  const std::string otherLogs =
+      "The work file \"temp.txt\" beside the log is not this log's: it was left by a run on \"" +
+      full +
+      "\", which was stopped, and it may be the only whole copy of that log. Nothing was "
+      "changed. Give the command  quillbeck-cli --finish \"" +
+      full + "\"  to see to it first";
+
+  const CliRun refused = RunCli({"--serial", "a.cbr"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "a.cbr: " + otherLogs + ". (code 80)\n");
+  const CliRun first = RunCli({"--finish", "a.cbr"});
+  EXPECT_EQ(first.code, 1);
+  EXPECT_EQ(first.err, "a.cbr: " + otherLogs + ". (code 80)\n");
+  EXPECT_EQ(ReadBytes("a.cbr"), "");
+  EXPECT_EQ(ReadBytes("log.cbr"), cut);
+  EXPECT_EQ(ReadBytes("temp.txt"), whole);
+
+  const CliRun both = RunCli({"--finish", "a.cbr", "log.cbr"});
+  EXPECT_EQ(both.code, 1);
+  EXPECT_EQ(both.err, "a.cbr: " + otherLogs + ". (code 80)\n");
+  EXPECT_EQ(both.out,
+            "log.cbr: The stopped run was finished: the log holds the whole new log, and its "
+            "temp.txt was erased\n");
+  EXPECT_EQ(ReadBytes("a.cbr"), "");
+  EXPECT_TRUE(LogAloneHolding("log.cbr", whole));
+}
+
 TEST(CliFinish, shouldRefuseALogWithNothingToFinishAndTouchNothing) {
   TempFolder folder;
   WriteBytes("log.cbr", kLog);

@@ -47,6 +47,13 @@ const std::string kWrittenBack =
     "\"temp.txt\", which holds the very same bytes as the log: the log is complete, and that "
     "file may be deleted. Nothing was changed";
 
+const std::string kUnrecorded =
+    "\"temp.txt\" beside the log holds a whole new log that the log is a beginning of, as a run "
+    "stopped while it wrote a log back leaves them, but no record says that it was made for "
+    "this log (\"temp.txt.quillbeck\" beside it is missing, or is another work file's), so "
+    "Quillbeck cannot tell whose it is. Nothing was changed. If it is this log's, move "
+    "\"temp.txt\" over the log yourself";
+
 // A log and the work file beside it, as a stopped run leaves them, made from the whole rewrite
 // (upper-cased, with its "SOAPBOX:" line).
 struct LeftoverRow {
@@ -54,6 +61,9 @@ struct LeftoverRow {
   std::function<std::string(const std::string& rewrite)> log;
   std::function<std::string(const std::string& rewrite)> work;
   Leftover leftover;
+  // Whether the record of the log the work file was made for stands beside it, as every run
+  // since records were kept leaves it.
+  bool recorded = true;
 };
 
 void PrintTo(const LeftoverRow& row, std::ostream* os) {
@@ -84,6 +94,14 @@ const LeftoverRow kLeftovers[] = {
     {"writeBackStoppedInAContactLine", CutAt(kNew1.substr(0, 20), 11), AsItIs,
      Leftover::kStoppedWriteBack},
     {"writeBackStoppedAfterTheSoapboxLine", CutAt("QSO:", 0), AsItIs, Leftover::kStoppedWriteBack},
+    // The same bytes without the record: an empty or short log begins as every rewrite does,
+    // so nothing says that this log is the one the work file was made for.
+    {"writeBackStoppedAtTheStartWithoutARecord", [](const std::string&) { return std::string(); },
+     AsItIs, Leftover::kUnrecordedWriteBack, false},
+    {"writeBackStoppedInAContactLineWithoutARecord", CutAt(kNew1.substr(0, 20), 11), AsItIs,
+     Leftover::kUnrecordedWriteBack, false},
+    // Only the erasure was left: the bytes alone say that nothing is lost.
+    {"workFileLeftAfterTheWriteBackWithoutARecord", AsItIs, AsItIs, Leftover::kWrittenBack, false},
     // Stopped once the write-back was done, before the work file went.
     {"workFileLeftAfterTheWriteBack", AsItIs, AsItIs, Leftover::kWrittenBack},
     // Stopped in the first pass: the work file is what was written of the rewrite.
@@ -128,6 +146,9 @@ std::string MessageFor(Leftover leftover) {
       return kWrittenBack;
     case Leftover::kStoppedFirstPass:
       return kFirstPassStopped;
+    case Leftover::kUnrecordedWriteBack:
+      return kUnrecorded;
+    case Leftover::kOtherLogsWorkFile:
     case Leftover::kUnknown:
       break;
   }
@@ -138,8 +159,18 @@ class Leftovers : public testing::TestWithParam<LeftoverRow> {
  protected:
   void SetUp() override {
     const std::string rewrite = RewriteOf(kMixedCaseLog);
+    // Left as a run stopped in its write-back leaves them, record and all; then given the
+    // row's bytes, each file staying the very file it was.
+    WriteBytes("log.cbr", kMixedCaseLog);
+    {
+      RecordingFileSystem recorder;
+      recorder.Fail("Write log.cbr", 1, 112);
+      ASSERT_EQ(RunExpectingFailure(recorder, "log.cbr").code, 112);
+    }
+    ASSERT_TRUE(Exists("temp.txt.quillbeck"));
     WriteBytes("log.cbr", GetParam().log(rewrite));
     WriteBytes("temp.txt", GetParam().work(rewrite));
+    if (!GetParam().recorded) RemoveFile("temp.txt.quillbeck");
   }
   TempFolder folder_;
 };
@@ -166,6 +197,8 @@ TEST_P(Leftovers, shouldFinishOnlyAWriteBackThatWasStopped) {
   EXPECT_EQ(failure.code, 80);
   if (leftover == Leftover::kStoppedFirstPass) {
     EXPECT_EQ(failure.message, kFirstPassStopped);
+  } else if (leftover == Leftover::kUnrecordedWriteBack) {
+    EXPECT_EQ(failure.message, kUnrecorded);
   } else {
     EXPECT_EQ(failure.message,
               "The log is not the beginning of the work file \"temp.txt\", or that file is no "

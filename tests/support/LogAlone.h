@@ -14,8 +14,8 @@ namespace testing_support {
 
 // Whether the file at log holds exactly bytes, and its folder holds nothing a run makes and
 // should not leave: no work file "temp.txt", none moved aside for its erasure
-// ("temp.txt.erasing-..."), no backup half made ("...part-..."). For EXPECT_TRUE, which then
-// says what is wrong.
+// ("temp.txt.erasing-..."), no record of one ("temp.txt.quillbeck"), no backup half made
+// ("...part-..."). For EXPECT_TRUE, which then says what is wrong.
 inline testing::AssertionResult LogAloneHolding(const std::string& log, const std::string& bytes) {
   namespace fs = std::filesystem;
   const std::string held = ReadBytes(log);
@@ -28,7 +28,7 @@ inline testing::AssertionResult LogAloneHolding(const std::string& log, const st
   std::error_code failed;
   for (const auto& entry : fs::directory_iterator(folder, failed)) {
     const std::string name = entry.path().filename().string();
-    if (name == "temp.txt" || name.rfind("temp.txt.erasing-", 0) == 0 ||
+    if (name == "temp.txt" || name.rfind("temp.txt.", 0) == 0 ||
         name.find(".part-") != std::string::npos) {
       return testing::AssertionFailure() << name << " is left beside " << log;
     }

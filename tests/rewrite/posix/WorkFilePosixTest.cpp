@@ -19,6 +19,7 @@
 #include "tests/support/Disk.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/LogAlone.h"
 #include "tests/support/RewriteFixtures.h"
 
 using namespace logconv;
@@ -167,23 +168,27 @@ TEST_F(SpecialEntries, shouldFollowALinkGivenAsTheLog) {
 
 // A new work file's name is on the disk before anything is written into it: a power cut after
 // the log has been cut short then still finds "temp.txt". One that was there already, empty,
-// had its name on the disk before.
+// had its name on the disk before. The record of the log it was made for is on the disk, whole,
+// before the log is cut short.
 TEST_F(RewriteFailure, shouldFlushTheFolderOfANewWorkFileBeforeWritingIntoIt) {
   std::vector<std::string> flushed;
   const ScopedHeldFileStep watch(HeldFileMoment::kFolderFlushed, [&](const std::string& name) {
-    EXPECT_EQ(ReadBytes("temp.txt"), "");
+    if (name == "temp.txt") {
+      EXPECT_EQ(ReadBytes("temp.txt"), "");
+    }
     EXPECT_EQ(ReadBytes("log.cbr"), kLog);
     flushed.push_back(name);
   });
   ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
-  EXPECT_EQ(flushed, std::vector<std::string>{"temp.txt"});
+  EXPECT_EQ(flushed, (std::vector<std::string>{"temp.txt", "temp.txt.quillbeck"}));
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
+  EXPECT_TRUE(LogAloneHolding("log.cbr", ReadBytes("log.cbr")));
 
   WriteBytes("log.cbr", kLog);
   WriteBytes("temp.txt", "");
   flushed.clear();
   ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
-  EXPECT_TRUE(flushed.empty());
+  EXPECT_EQ(flushed, std::vector<std::string>{"temp.txt.quillbeck"});
   EXPECT_EQ(WithTimeAsT(ReadBytes("log.cbr")), kRewritten);
 }
 
