@@ -14,6 +14,7 @@
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileName.h"
 #include "logconv/rewrite/WorkFileRecord.h"
+#include "logconv/system/ShellCommand.h"
 
 namespace logconv {
 
@@ -198,6 +199,7 @@ Leftover JudgeLeftover(FileSystem& files, const Text& sourcePath, LineFile& log,
 
 Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& otherLog) {
   // Built by appending: gcc warns of overlaps that cannot happen in chains of + on literals.
+  // The commands in them are quoted for the shell they will be pasted into.
   const auto words = [](std::initializer_list<std::string_view> parts) {
     Text message;
     for (const std::string_view part : parts) message.append(part);
@@ -211,8 +213,9 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& othe
            "incomplete, and \"",
            work,
            "\" beside it holds the whole new log. Nothing was changed. To finish that "
-           "run, give the command  quillbeck-cli --finish \"",
-           sourcePath, "\"  or move \"", work, "\" over the log yourself"});
+           "run, give the command  ",
+           CommandForShell({"quillbeck-cli", "--finish", sourcePath}), "  or move \"", work,
+           "\" over the log yourself"});
     case Leftover::kWrittenBack:
       return words(
           {"An earlier run rewrote the log but was stopped before it erased its work "
@@ -240,8 +243,9 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& othe
       return words({"The work file \"", work,
                     "\" beside the log is not this log's: it was left by a run on \"", otherLog,
                     "\", which was stopped, and it may be the only whole copy of that log. "
-                    "Nothing was changed. Give the command  quillbeck-cli --finish \"",
-                    otherLog, "\"  to see to it first"});
+                    "Nothing was changed. Give the command  ",
+                    CommandForShell({"quillbeck-cli", "--finish", otherLog}),
+                    "  to see to it first"});
     case Leftover::kUnknown:
       break;
   }

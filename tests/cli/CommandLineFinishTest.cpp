@@ -55,8 +55,8 @@ TEST(CliFinish, shouldFinishOnlyTheLogTheWorkFileWasMadeFor) {
       "The work file \"temp.txt\" beside the log is not this log's: it was left by a run on \"" +
       full +
       "\", which was stopped, and it may be the only whole copy of that log. Nothing was "
-      "changed. Give the command  quillbeck-cli --finish \"" +
-      full + "\"  to see to it first";
+      "changed. Give the command  quillbeck-cli --finish " +
+      full + "  to see to it first";
 
   const CliRun refused = RunCli({"--serial", "a.cbr"});
   EXPECT_EQ(refused.code, 1);

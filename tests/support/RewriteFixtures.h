@@ -89,12 +89,14 @@ inline const std::string kTempTxtExists =
     "plain file. It may hold the whole log of an interrupted run: look at it, move it away, and "
     "try again";
 
-// The message of a run that finds the work file of a run stopped while it wrote log back.
+// The message of a run that finds the work file of a run stopped while it wrote log back, for
+// a log whose name a shell takes as it stands.
 inline std::string StoppedWriteBackMessage(const std::string& log) {
+  EXPECT_EQ(log.find_first_of(" '\"$`%&;|<>()*?!\\\n"), std::string::npos) << log;
   return "An earlier run was stopped while it wrote the log back: the log is incomplete, and "
          "\"temp.txt\" beside it holds the whole new log. Nothing was changed. To finish that "
-         "run, give the command  quillbeck-cli --finish \"" +
-         log + "\"  or move \"temp.txt\" over the log yourself";
+         "run, give the command  quillbeck-cli --finish " +
+         log + "  or move \"temp.txt\" over the log yourself";
 }
 
 // The message of a run stopped once another program wrote into the log it was writing back.

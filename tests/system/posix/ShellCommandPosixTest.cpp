@@ -1,0 +1,111 @@
+// A command the program asks the operator to paste, pasted into a real shell: it runs exactly
+// that command on exactly that log, whatever the log's name holds, and nothing else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "logconv/system/ShellCommand.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/RecordingFileSystem.h"
+#include "tests/support/RewriteFixtures.h"
+#include "tests/support/RowName.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string Absolute(const std::string& name) {
+  return std::filesystem::absolute(name).string();
+}
+
+struct NameRow {
+  const char* name;
+  std::string log;
+};
+
+const NameRow kNames[] = {
+    {"backticks", "x`touch CANARY`.cbr"},
+    {"commandSubstitution", "x$(touch CANARY).cbr"},
+    {"variable", "cost$HOME.cbr"},
+    {"singleQuote", "it's mine'; touch CANARY; '.cbr"},
+    {"doubleQuote", "the \"best\" log.cbr"},
+    {"blanks", "contest  logs/weekend log.cbr"},
+    {"windowsVariable", "a%PATH%b.cbr"},
+    {"newline", "two\nlines; touch CANARY.cbr"},
+    {"glob", "*.cbr"},
+    {"leadingDash", "-n.cbr"},
+    {"plain", "log.cbr"},
+};
+
+void PrintTo(const NameRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+// Runs command in /bin/sh with a quillbeck-cli of the test's own first on the PATH, which
+// writes the arguments it was given, each ended by a NUL; answers them.
+std::string ArgumentsPastedCommandGives(const std::string& command) {
+  MakeFolder("bin");
+  WriteBytes("bin/quillbeck-cli",
+             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$ARGUMENTS\"\n");
+  ::chmod("bin/quillbeck-cli", 0755);
+  const std::string here = Absolute(".");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("PATH", (here + "/bin:/usr/bin:/bin").c_str(), 1);
+    ::setenv("ARGUMENTS", (here + "/arguments").c_str(), 1);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  return Exists("arguments") ? ReadBytes("arguments") : "";
+}
+
+class PastedCommand : public testing::TestWithParam<NameRow> {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_P(PastedCommand, shouldGiveTheProgramExactlyTheLogsName) {
+  const std::string& log = GetParam().log;
+  const std::string command = logconv::CommandForShell({"quillbeck-cli", "--finish", log});
+  EXPECT_EQ(ArgumentsPastedCommandGives(command), std::string("--finish\0", 9) + log + '\0')
+      << command;
+  EXPECT_FALSE(Exists("CANARY")) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PastedCommand, testing::ValuesIn(kNames), RowName());
+
+// The very words of a run refused for a stopped write-back: the command in them, pasted, finishes
+// that log and touches nothing else.
+TEST(PastedCommandInWords, shouldFinishTheLogItNames) {
+  TempFolder folder;
+  const std::string log = "x`touch CANARY`$(touch CANARY) it's.cbr";
+  WriteBytes(log, LogOfContacts(2000));
+  {
+    RecordingFileSystem recorder;
+    recorder.Fail("Write " + Absolute(log), 2, 112);
+    EXPECT_EQ(RunCli({"--serial", log}, "", logconv::SystemClock(), recorder).code, 1);
+  }
+  const CliRun refused = RunCli({"--serial", log});
+  EXPECT_EQ(refused.code, 1);
+  const std::string start = "give the command  ";
+  const auto from = refused.err.find(start);
+  const auto to = refused.err.find("  or move");
+  ASSERT_NE(from, std::string::npos) << refused.err;
+  ASSERT_NE(to, std::string::npos) << refused.err;
+  const std::string command = refused.err.substr(from + start.size(), to - from - start.size());
+  EXPECT_EQ(ArgumentsPastedCommandGives(command),
+            std::string("--finish\0", 9) + Absolute(log) + '\0')
+      << command;
+  EXPECT_FALSE(Exists("CANARY"));
+}
+
+}  // namespace
