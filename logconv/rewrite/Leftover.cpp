@@ -25,8 +25,9 @@ bool StartsWith(std::string_view text, std::string_view start) {
 }
 
 // The facts of a work file that a whole rewrite shows: every line ends in CR LF, no Ctrl-Z,
-// no lower case but in the line the run wrote itself, and that line straight before the first
-// contact line.
+// no lower case but in the line the run wrote itself, and that line straight before a contact
+// line. Lines that begin "QSO:" may stand before it: a header line "qso: ..." is no contact line
+// until it is upper-cased.
 struct WorkFileShape {
   bool wholeRewrite = false;
   bool endsWithLineEnd = false;
@@ -61,9 +62,9 @@ class ShapeScan {
   void EndLine() {
     const bool soapbox = StartsWith(head_, kSoapboxPrefix);
     if (lowerCase_ && !soapbox) plain_ = false;
-    if (!sawContact_ && StartsWith(head_, "QSO:")) {
-      sawContact_ = true;
-      soapboxBeforeContact_ = previousWasSoapbox_;
+    if (previousWasSoapbox_ && !sawSoapbox_) {
+      sawSoapbox_ = true;
+      soapboxBeforeContact_ = StartsWith(head_, "QSO:");
     }
     previousWasSoapbox_ = soapbox;
     head_.clear();
@@ -78,7 +79,7 @@ class ShapeScan {
   bool plain_ = true;
   bool onlyCrLf_ = true;
   bool noCtrlZ_ = true;
-  bool sawContact_ = false;
+  bool sawSoapbox_ = false;
   bool previousWasSoapbox_ = false;
   bool soapboxBeforeContact_ = false;
 };

@@ -212,6 +212,28 @@ INSTANTIATE_TEST_SUITE_P(StoppedRuns, Leftovers, testing::ValuesIn(kLeftovers), 
 
 class FinishStoppedRewriteTest : public RewriteFailure {};
 
+// A header line "qso: ..." before the first contact is no contact line, and comes back
+// upper-cased before the run's own SOAPBOX line: a write-back stopped after it is still told as
+// what it is, and finished.
+TEST_F(FinishStoppedRewriteTest, shouldTellAStoppedWriteBackAfterALowerCaseQsoHeaderLine) {
+  const std::string log = "START-OF-LOG: 3.0\r\nqso: 59 and 001 sent, as the rules say\r\n" +
+                          kQso1 + "\r\n" + kQso2 + "\r\nEND-OF-LOG:\r\n";
+  WriteBytes("log.cbr", log);
+  {
+    RecordingFileSystem recorder;
+    recorder.Fail("Write log.cbr", 1, 112);
+    ASSERT_EQ(RunExpectingFailure(recorder, "log.cbr").code, 112);
+  }
+  const std::string whole = ReadBytes("temp.txt");
+  ASSERT_NE(whole.find("QSO: 59 AND 001 SENT"), std::string::npos);
+  const Failure refused = RunExpectingFailure(Disk(), "log.cbr");
+  EXPECT_EQ(refused.code, 80);
+  EXPECT_EQ(refused.message, StoppedWriteBackMessage("log.cbr"));
+  EXPECT_EQ(FinishStoppedRewrite(Disk(), "log.cbr", LineFile::kBufferSize),
+            Leftover::kStoppedWriteBack);
+  EXPECT_TRUE(LogAloneHolding("log.cbr", whole));
+}
+
 // The run that was stopped is finished as its second pass would have: both files held before
 // either is read, the log cut only once it is known, made durable before the work file goes.
 TEST_F(FinishStoppedRewriteTest, shouldFinishAsTheSecondPassWouldWithBothFilesHeld) {
