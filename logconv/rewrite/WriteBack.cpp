@@ -29,6 +29,13 @@ Text LogSavedMeanwhileMessage() {
          "\" beside it. Look at both, and move that file over the log if it is the one to keep";
 }
 
+Text LogMovedMeanwhileMessage() {
+  return "The log was written back whole, but its name no longer names it: it was renamed or "
+         "moved, or its folder was, while Quillbeck wrote it back. The log is complete under its "
+         "new name, and \"" +
+         Text(kWorkFileName) + "\" beside it holds the same new log and may be deleted";
+}
+
 Text LogMixedMessage() {
   return "Another program wrote to the log while Quillbeck wrote it back, so the log holds a "
          "mix of both now. Quillbeck's whole new log is in \"" +
@@ -73,10 +80,15 @@ void RequireWrittenBack(LineFile& work, LineFile& log) {
   try {
     log.RequireStillNamed();
   } catch (const EInOutError& failure) {
-    if (failure.ErrorCode() != kErrorFileInvalid && failure.ErrorCode() != kErrorFileNotFound) {
-      throw;
+    // Another file by the log's name: a save by another program. Nothing by it, or no folder
+    // of it any more: the file written, whole, has gone elsewhere with its name or its folder.
+    if (failure.ErrorCode() == kErrorFileInvalid) {
+      throw ToldWhereTheNewLogIs(kErrorSharingViolation, LogSavedMeanwhileMessage());
     }
-    throw ToldWhereTheNewLogIs(kErrorSharingViolation, LogSavedMeanwhileMessage());
+    if (failure.ErrorCode() == kErrorFileNotFound || failure.ErrorCode() == kErrorPathNotFound) {
+      throw ToldWhereTheNewLogIs(kErrorSharingViolation, LogMovedMeanwhileMessage());
+    }
+    throw;
   }
 }
 

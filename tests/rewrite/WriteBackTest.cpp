@@ -35,21 +35,46 @@ class WriteBack : public RewriteFailure {
 // program's. Here the file layer answers as the system would, that the name names another
 // file by now.
 TEST_F(WriteBack, shouldNotSayChangedWhenTheLogsNameNamesAnotherFileAfterTheWriteBack) {
-  for (const std::int32_t answer : {kErrorFileInvalid, kErrorFileNotFound}) {
-    SCOPED_TRACE(answer);
-    WriteBytes("log.cbr", kLog);
-    RecordingFileSystem recorder;
-    recorder.Fail("Names log.cbr", 1, answer);
-    const Failure failure = RunExpectingFailure(recorder, "log.cbr");
-    EXPECT_EQ(failure.code, 32);
-    EXPECT_EQ(failure.message,
-              "Another program saved the log while Quillbeck wrote it back, so the log holds "
-              "that program's version now, and Quillbeck's whole new log is in \"temp.txt\" "
-              "beside it. Look at both, and move that file over the log if it is the one to "
-              "keep");
-    EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
-    RemoveFile("temp.txt");
-  }
+  WriteBytes("log.cbr", kLog);
+  RecordingFileSystem recorder;
+  recorder.Fail("Names log.cbr", 1, kErrorFileInvalid);
+  const Failure failure = RunExpectingFailure(recorder, "log.cbr");
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message,
+            "Another program saved the log while Quillbeck wrote it back, so the log holds "
+            "that program's version now, and Quillbeck's whole new log is in \"temp.txt\" "
+            "beside it. Look at both, and move that file over the log if it is the one to "
+            "keep");
+  EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
+}
+
+// The log's folder renamed while the log was written back (the operator tidying up, a sync
+// program): the log written, whole, is under its new name, and the run says so, never that it
+// is incomplete. Nothing by the name at all is told the same way.
+const std::string kMovedMeanwhile =
+    "The log was written back whole, but its name no longer names it: it was renamed or moved, "
+    "or its folder was, while Quillbeck wrote it back. The log is complete under its new name, "
+    "and \"temp.txt\" beside it holds the same new log and may be deleted";
+
+TEST_F(WriteBack, shouldSayTheLogIsCompleteUnderItsNewNameWhenItsFolderWasRenamed) {
+#ifndef _WIN32
+  // Windows lets nobody rename the folder of a file that is open.
+  MakeFolder("contest");
+  WriteBytes("contest/log.cbr", kLog);
+  RecordingFileSystem recorder;
+  recorder.Before("Names contest/log.cbr", 1,
+                  [] { std::filesystem::rename("contest", "contest-2027"); });
+  const Failure failure = RunExpectingFailure(recorder, "contest/log.cbr");
+  EXPECT_EQ(failure.code, 32);
+  EXPECT_EQ(failure.message, kMovedMeanwhile);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("contest-2027/log.cbr")), kRewritten);
+  EXPECT_EQ(ReadBytes("contest-2027/temp.txt"), ReadBytes("contest-2027/log.cbr"));
+#endif
+
+  WriteBytes("log.cbr", kLog);
+  RecordingFileSystem nothing;
+  nothing.Fail("Names log.cbr", 1, kErrorFileNotFound);
+  EXPECT_EQ(RunExpectingFailure(nothing, "log.cbr").message, kMovedMeanwhile);
 }
 
 // A cut that fails leaves the log whole: the cause is told, and the work file, nobody's only
