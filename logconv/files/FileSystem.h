@@ -92,7 +92,8 @@ class FileSystem {
   // by its new name from then on.
   virtual std::int32_t RenameOpen(const Text& name, NativeHandle handle, const Text& newName) = 0;
   // Gives the file open as to the permissions of the file open as from, as far as the system
-  // has them per file (POSIX mode bits; Windows files take their folder's).
+  // has them per file (POSIX mode bits, and the owner and group where this process may give
+  // them; Windows files take their folder's).
   virtual std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) = 0;
   // What path names, following links: a file (anything but a folder), a folder, or nothing;
   // * and ? in its last part match as a pattern, and the first entry that matches decides, as

@@ -186,10 +186,16 @@ class PosixFileSystem final : public FileSystem {
     return FlushFolder(place);
   }
 
+  // The owner and the group too, where the system lets this process give them: a copy that
+  // root makes of another user's log stays that user's, who can read it as the log. Given
+  // first, since a new owner takes the set-ID bits away.
   std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) override {
     struct stat info {};
-    if (::fstat(static_cast<int>(from), &info) != 0 ||
-        ::fchmod(static_cast<int>(to), info.st_mode & 07777) != 0) {
+    if (::fstat(static_cast<int>(from), &info) != 0) return WindowsErrorFromErrno(errno);
+    if (::fchown(static_cast<int>(to), info.st_uid, info.st_gid) != 0 && errno != EPERM) {
+      return WindowsErrorFromErrno(errno);
+    }
+    if (::fchmod(static_cast<int>(to), info.st_mode & 07777) != 0) {
       return WindowsErrorFromErrno(errno);
     }
     return 0;

@@ -130,6 +130,8 @@ TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheL
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 
+  EXPECT_EQ(info.st_uid, ::geteuid());
+
   WriteBytes("other.cbr", kLog);
   ASSERT_EQ(::symlink("other.cbr", "other.cbr.bak"), 0);
   options.backupPath = "other.cbr.bak";
@@ -139,6 +141,26 @@ TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheL
             "The backup \"other.cbr.bak\" is the log itself under another name, so nothing was "
             "changed: name another backup");
   EXPECT_EQ(ReadBytes("other.cbr"), kLog);
+}
+
+// As root, the backup of another user's log is that user's, with the log's group: its owner
+// can read the copy of their own original. (As any other user a log of another owner cannot be
+// made, and the run's own backups are its own, as above.)
+TEST_F(WriteBackPosix, shouldGiveRootsBackupOfAnotherUsersLogToThatUser) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can make a log that another user owns";
+  }
+  ASSERT_EQ(::chown("log.cbr", 65534, 65534), 0);
+  ::chmod("log.cbr", 0600);
+  RewriteOptions options;
+  options.backupPath = "log.cbr.bak";
+  (void)RewriteLog(Disk(), "log.cbr", options);
+  struct stat info {};
+  ASSERT_EQ(::stat("log.cbr.bak", &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 }
 
 }  // namespace
