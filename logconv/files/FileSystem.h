@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "logconv/base/Text.h"
 
@@ -112,6 +113,10 @@ class FileSystem {
   // for names (case-blind on Windows), or both reach one existing file. A name that cannot be
   // made full names no place that another does.
   virtual std::int32_t SamePlace(const Text& a, const Text& b, bool& same) = 0;
+  // The names (without their folder) of the entries beside besideName, in its folder, that
+  // begin with prefix, in no set order; 3 when that folder is not there.
+  virtual std::int32_t NamesBeginningWith(const Text& besideName, const Text& prefix,
+                                          std::vector<Text>& names) = 0;
 };
 
 // Whether path names an existing file (not a folder), as LookUp finds it. An empty path names

@@ -201,6 +201,15 @@ std::int32_t MemoryFileSystem::FullName(const Text& name, Text& full) {
   return 0;
 }
 
+std::int32_t MemoryFileSystem::NamesBeginningWith(const Text&, const Text& prefix,
+                                                  std::vector<Text>& names) {
+  names.clear();
+  for (const auto& [name, file] : files_) {
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  return 0;
+}
+
 std::int32_t MemoryFileSystem::SamePlace(const Text& a, const Text& b, bool& same) {
   same = a == b;
   return 0;

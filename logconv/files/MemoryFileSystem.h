@@ -54,6 +54,8 @@ class MemoryFileSystem final : public FileSystem {
   std::int32_t LookAtEntry(const Text& name, EntryKind& kind) override;
   std::int32_t FullName(const Text& name, Text& full) override;
   std::int32_t SamePlace(const Text& a, const Text& b, bool& same) override;
+  std::int32_t NamesBeginningWith(const Text& besideName, const Text& prefix,
+                                  std::vector<Text>& names) override;
 
  private:
   static constexpr std::size_t kPiece = std::size_t{1} << 20;

@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "logconv/base/ByteScan.h"
 #include "logconv/base/InOutError.h"
 #include "logconv/cabrillo/QsoLine.h"
 #include "logconv/files/FileSystem.h"
+#include "logconv/files/HostPath.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileName.h"
 #include "logconv/rewrite/WorkFileRecord.h"
@@ -251,6 +253,41 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& othe
       break;
   }
   return WorkFileExistsMessage();
+}
+
+void SeeToErasureLeftovers(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                           bool erase) {
+  const Text prefix = Text(kWorkFileName) + ".erasing-";
+  std::vector<Text> names;
+  if (files.NamesBeginningWith(sourcePath, prefix, names) != 0) return;
+  for (const Text& name : names) {
+    const Text path = NameBeside(sourcePath, name);
+    bool ours = false;
+    try {
+      LineFile aside(files, blockSize);
+      aside.Bind(path);
+      aside.OpenRead();
+      LineFile log(files, blockSize);
+      log.Bind(sourcePath);
+      log.OpenRead();
+      ours = aside.SameBytesAs(log);
+    } catch (const EInOutError& failure) {
+      // Held by the run that is erasing it right now, or erased by it since it was seen.
+      if (failure.ErrorCode() == kErrorSharingViolation ||
+          failure.ErrorCode() == kErrorFileNotFound) {
+        continue;
+      }
+    }
+    if (!ours) {
+      throw EInOutError(kErrorFileExists,
+                        "\"" + name +
+                            "\" beside the log was left by a run that was stopped while it "
+                            "erased its work file, and it does not hold this log's bytes: it "
+                            "may be the only whole copy of a log. Nothing was changed. Look at "
+                            "it, move it away, and try again");
+    }
+    if (erase) (void)files.Erase(path);
+  }
 }
 
 Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize) {

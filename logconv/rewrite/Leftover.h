@@ -40,6 +40,14 @@ Leftover JudgeLeftover(FileSystem& files, const Text& sourcePath, LineFile& log,
 // operator can act on; otherLog is the log a kOtherLogsWorkFile was made for.
 Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& otherLog = "");
 
+// The work files that a run moved aside to erase them, and was stopped before it could
+// ("temp.txt.erasing-..."), beside the log at sourcePath. One that holds exactly the log's bytes
+// is that run's finished work file: it goes when erase is given (a run), and is let be by a
+// check. Any other refuses the run (or the check) with 80, in words that name it. One that
+// another run holds open is that run's, in the middle of its erasure, and no leftover.
+void SeeToErasureLeftovers(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                           bool erase);
+
 // Looks at the work file beside the log at sourcePath, which a run found holding data, and
 // says what it is; with today's words when it cannot be looked at.
 Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize);

@@ -12,6 +12,7 @@
 #include "logconv/files/LineFile.h"
 #include "logconv/rewrite/Backup.h"
 #include "logconv/rewrite/FirstPass.h"
+#include "logconv/rewrite/Leftover.h"
 #include "logconv/rewrite/WorkFile.h"
 #include "logconv/rewrite/WorkFileRecord.h"
 #include "logconv/rewrite/WriteBack.h"
@@ -106,6 +107,7 @@ LogSummary CheckLog(FileSystem& files, const Text& sourcePath, const RewriteOpti
   if (!options.backupPath.empty()) {
     LogBackup(files, options.backupPath, sourcePath, options.blockSize).Check(log.Identity());
   }
+  SeeToErasureLeftovers(files, sourcePath, options.blockSize, /*erase=*/false);
   LookAtWorkFilePlace(files, sourcePath, options.blockSize);
   CheckSinks sinks(options);
   LogSummary summary = FirstPass(log, sinks, options);
@@ -124,6 +126,8 @@ LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOp
     backup.emplace(files, options.backupPath, sourcePath, options.blockSize);
     backup->Prepare(read);
   }
+  // What an earlier run stopped in its very last step left, before a new work file is made.
+  SeeToErasureLeftovers(files, sourcePath, options.blockSize, /*erase=*/true);
   // Held from here to its erasure, so that no other run can take it and the second pass
   // reads back the very file the first pass wrote.
   WorkFile work(files, sourcePath, options);

@@ -99,7 +99,8 @@ TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
   for (const std::string& call : recorder.calls) {
     EXPECT_TRUE(call.rfind("OpenRead ", 0) == 0 || call.rfind("Read", 0) == 0 ||
                 call.rfind("Close", 0) == 0 || call.rfind("Identify", 0) == 0 ||
-                call.rfind("LookUp", 0) == 0 || call.rfind("LookAtEntry", 0) == 0)
+                call.rfind("LookUp", 0) == 0 || call.rfind("LookAtEntry", 0) == 0 ||
+                call.rfind("NamesBeginningWith", 0) == 0)
         << call;
   }
   EXPECT_EQ(summary.contactLines, 6);

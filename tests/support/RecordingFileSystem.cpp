@@ -162,6 +162,13 @@ std::int32_t RecordingFileSystem::FullName(const logconv::Text& name, logconv::T
   return host_.FullName(name, full);
 }
 
+std::int32_t RecordingFileSystem::NamesBeginningWith(const logconv::Text& besideName,
+                                                     const logconv::Text& prefix,
+                                                     std::vector<logconv::Text>& names) {
+  if (const auto code = Enter("NamesBeginningWith " + besideName + " " + prefix)) return code;
+  return host_.NamesBeginningWith(besideName, prefix, names);
+}
+
 std::int32_t RecordingFileSystem::SamePlace(const logconv::Text& a, const logconv::Text& b,
                                             bool& same) {
   if (const auto code = Enter("SamePlace " + a + " " + b)) return code;

@@ -64,6 +64,8 @@ class RecordingFileSystem final : public logconv::FileSystem {
   std::int32_t LookAtEntry(const logconv::Text& name, logconv::EntryKind& kind) override;
   std::int32_t FullName(const logconv::Text& name, logconv::Text& full) override;
   std::int32_t SamePlace(const logconv::Text& a, const logconv::Text& b, bool& same) override;
+  std::int32_t NamesBeginningWith(const logconv::Text& besideName, const logconv::Text& prefix,
+                                  std::vector<logconv::Text>& names) override;
 
  private:
   struct Plan {

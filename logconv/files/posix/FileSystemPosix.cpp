@@ -1,6 +1,7 @@
 // The file layer on POSIX hosts: open(2), read(2), write(2), fsync(2), close(2), unlink(2),
 // with open-file-description locks standing in for share modes. The files a run makes and
 // holds have their place of their own (WorkFilePlacePosix), and wildcards theirs.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,6 +237,23 @@ class PosixFileSystem final : public FileSystem {
     struct stat second {};
     same = ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            SameFile(first, second);
+    return 0;
+  }
+
+  std::int32_t NamesBeginningWith(const Text& besideName, const Text& prefix,
+                                  std::vector<Text>& names) override {
+    names.clear();
+    if (HoldsNul(besideName) || HoldsNul(prefix)) return kErrorInvalidName;
+    const Text folder = FolderOf(besideName);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) {
+      return errno == ENOENT || errno == ENOTDIR ? kErrorPathNotFound
+                                                 : ErrorOfPath(errno, besideName);
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+      const Text name = entry->d_name;
+      if (name.rfind(prefix, 0) == 0 && name != "." && name != "..") names.push_back(name);
+    }
     return 0;
   }
 

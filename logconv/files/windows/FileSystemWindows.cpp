@@ -299,6 +299,28 @@ class WindowsFileSystem final : public FileSystem {
     return 0;
   }
 
+  std::int32_t NamesBeginningWith(const Text& besideName, const Text& prefix,
+                                  std::vector<Text>& names) override {
+    names.clear();
+    const std::size_t cut = besideName.find_last_of("\\/:");
+    const Text folder = cut == Text::npos ? Text() : besideName.substr(0, cut + 1);
+    const auto wide = SystemName(folder + prefix + "*");
+    if (!wide || prefix.find_first_of("*?") != Text::npos) return ERROR_INVALID_NAME;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(wide->c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      const std::int32_t error = LastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? 0 : error;
+    }
+    do {
+      // The system's search matches short names too: each is held to the prefix itself.
+      const Text name = Utf8FromWide(found.cFileName);
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return 0;
+  }
+
   std::int32_t LookAtEntry(const Text& name, EntryKind& kind) override {
     kind = EntryKind::kNothing;
     if (name.empty()) return 0;

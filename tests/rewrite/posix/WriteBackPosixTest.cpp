@@ -8,12 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "logconv/files/FileSystem.h"
 #include "logconv/files/posix/HeldFileSeam.h"
 #include "tests/files/posix/HeldFileSteps.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Disk.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/LogAlone.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/RewriteFixtures.h"
 
@@ -141,6 +144,43 @@ TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheL
             "The backup \"other.cbr.bak\" is the log itself under another name, so nothing was "
             "changed: name another backup");
   EXPECT_EQ(ReadBytes("other.cbr"), kLog);
+}
+
+// A run killed between moving its finished work file aside for the erasure and erasing it
+// leaves "temp.txt.erasing-...", which holds exactly the log: the next run erases it, as that
+// run would have. One that holds anything else is named and refuses the run, touching nothing.
+TEST_F(WriteBackPosix, shouldSeeToTheWorkFileOfARunKilledInItsErasure) {
+  const std::vector<int> killed = RunTogether({[] {
+    const ScopedHeldFileStep kill(HeldFileMoment::kMovedAside, [](const Text&) { ::_exit(9); });
+    ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
+    return 0;
+  }});
+  ASSERT_EQ(killed, std::vector<int>{9});
+  const std::string rewritten = ReadBytes("log.cbr");
+  const std::string aside = "temp.txt.erasing-";
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(aside, 0) == 0) left.push_back(name);
+  }
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(ReadBytes(left[0]), rewritten);
+  ChangeControlGroups(Disk(), "log.cbr", kSerial, "");
+  EXPECT_TRUE(LogAloneHolding("log.cbr", ReadBytes("log.cbr")));
+
+  WriteBytes("temp.txt.erasing-4242-0", "an operator's notes");
+  const FolderSnapshot before(".");
+  const std::string words =
+      "\"temp.txt.erasing-4242-0\" beside the log was left by a run that was stopped while it "
+      "erased its work file, and it does not hold this log's bytes: it may be the only whole "
+      "copy of a log. Nothing was changed. Look at it, move it away, and try again";
+  const Failure failure = RunExpectingFailure(Disk(), "log.cbr");
+  EXPECT_EQ(failure.code, 80);
+  EXPECT_EQ(failure.message, words);
+  const Failure checked = FailureOf([] { (void)CheckLog(Disk(), "log.cbr", RewriteOptions()); });
+  EXPECT_EQ(checked.code, 80);
+  EXPECT_EQ(checked.message, words);
+  EXPECT_EQ(FolderSnapshot("."), before);
 }
 
 // As root, the backup of another user's log is that user's, with the log's group: its owner
