@@ -15,6 +15,10 @@ Text FolderPartOf(const Text& path) {
   return TextOf(PathOf(path).parent_path());
 }
 
+Text LeafPartOf(const Text& path) {
+  return TextOf(PathOf(path).filename());
+}
+
 std::int32_t FullNameOnHost(const Text& name, Text& full) {
   std::error_code failed;
   std::filesystem::path made = std::filesystem::absolute(PathOf(name), failed);

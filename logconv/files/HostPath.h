@@ -23,6 +23,9 @@ Text NameBeside(const Text& path, const Text& leaf);
 // The folder part of path, as path names it; empty for a name without a folder.
 Text FolderPartOf(const Text& path);
 
+// The last part of path: the name of the entry within its folder.
+Text LeafPartOf(const Text& path);
+
 // The full name of name in the system's own form ('\\' on Windows), made from the current
 // folder where name is relative: 0, or 3 when it cannot be made (the current folder is gone).
 std::int32_t FullNameOnHost(const Text& name, Text& full);

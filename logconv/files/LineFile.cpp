@@ -154,6 +154,11 @@ void LineFile::WriteLine(const Text& line) {
   WriteLineIn(line, Case::kAsIs);
 }
 
+void LineFile::WriteBytes(std::string_view bytes) {
+  RequireWriting();
+  Append(bytes.data(), bytes.size());
+}
+
 void LineFile::WriteLineUpperCased(const Text& line) {
   WriteLineIn(line, Case::kUpper);
 }

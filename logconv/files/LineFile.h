@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "logconv/base/InOutError.h"
 #include "logconv/base/Text.h"
@@ -57,6 +58,8 @@ class LineFile {
   // Whether the text of the file is exhausted; consumes nothing.
   bool AtEnd();
   void WriteLine(const Text& line);
+  // The bytes as they stand, with no line end added: for a file that keeps another's bytes.
+  void WriteBytes(std::string_view bytes);
   // The same with a to z turned into A to Z on the way, and every other byte as it is.
   void WriteLineUpperCased(const Text& line);
   // Copies the rest of the text to target, open for writing, giving the very bytes that

@@ -153,7 +153,7 @@ LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOp
   // The last moment a stop leaves the log as it was.
   ThrowIfStopped(options);
   CutShort(log, read, work, backup ? &*backup : nullptr);
-  WriteBack(work.File(), log);
+  WriteBack(files, work.File(), log);
   EraseWorkFileRecord(files, sourcePath);
   return summary;
 }

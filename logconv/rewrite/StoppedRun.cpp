@@ -57,7 +57,7 @@ Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::si
   }
   log.Truncate();
   work.RewindForReading();
-  WriteBack(work, log);
+  WriteBack(files, work, log);
   EraseWorkFileRecord(files, sourcePath);
   return leftover;
 }

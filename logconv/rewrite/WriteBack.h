@@ -3,6 +3,7 @@
 #pragma once
 
 #include "logconv/base/Text.h"
+#include "logconv/files/FileSystem.h"
 #include "logconv/files/LineFile.h"
 
 namespace logconv {
@@ -12,7 +13,9 @@ namespace logconv {
 // its name must still name it. Then the log is closed and the work file erased. Every failure
 // but the last step's leaves the work file, which then holds the only whole copy of the new
 // log, and the message says so.
-void WriteBack(LineFile& work, LineFile& log);
+// Bytes that another program wrote into the log meanwhile stay where they are and are kept in
+// a new file beside it too, "LOG.from-another-program", which the words name.
+void WriteBack(FileSystem& files, LineFile& work, LineFile& log);
 
 // A failure once the log has been cut short: where the whole new log is.
 Text LogIncompleteMessage(const Text& cause);

@@ -99,11 +99,17 @@ inline std::string StoppedWriteBackMessage(const std::string& log) {
          log + "  or move \"temp.txt\" over the log yourself";
 }
 
-// The message of a run stopped once another program wrote into the log it was writing back.
-inline const std::string kLogMixed =
-    "Another program wrote to the log while Quillbeck wrote it back, so the log holds a mix of "
-    "both now. Quillbeck's whole new log is in \"temp.txt\" beside it: close the program that "
-    "writes the log, look at both, and move that file over the log if it is the one to keep";
+// What a run says of a log another program added bytes to while it was written back: they are
+// bytes at byte at (line line) and kept in LOG.from-another-program.
+inline std::string AddedMeanwhileMessage(std::size_t bytes, std::size_t at, int line) {
+  return "Another program added to the log while Quillbeck wrote it back: its " +
+         std::to_string(bytes) + " bytes at byte " + std::to_string(at) + " (line " +
+         std::to_string(line) +
+         ") of the log stand among Quillbeck's, and they were kept in "
+         "\"log.cbr.from-another-program\" too. Quillbeck's whole new log is in \"temp.txt\" "
+         "beside it: close the program that writes the log, move that file over the log, and add "
+         "those bytes where they belong (at its end, where that program was adding)";
+}
 
 struct Failure {
   std::int32_t code;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -100,7 +101,12 @@ TEST_F(OtherProcessPosix, shouldNotSayChangedWhenTheLogIsAddedToDuringTheSecondP
   const Failure failure =
       RunWith("log.cbr", "Flush log.cbr", 1, [] { AppendBytes("log.cbr", kAppended); });
   EXPECT_EQ(failure.code, 32);
-  EXPECT_EQ(failure.message, kLogMixed);
+  const std::string log = ReadBytes("log.cbr");
+  EXPECT_EQ(log.substr(log.size() - kAppended.size()), kAppended);
+  const std::size_t at = log.size() - kAppended.size();
+  const int line = 1 + static_cast<int>(std::count(log.begin(), log.begin() + at, '\n'));
+  EXPECT_EQ(failure.message, AddedMeanwhileMessage(kAppended.size(), at + 1, line));
+  EXPECT_EQ(ReadBytes("log.cbr.from-another-program"), kAppended);
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -60,13 +61,20 @@ TEST_F(WriteBackPosix, shouldNotSayChangedWhenTheLogIsWrittenIntoAtTheSameSize) 
     log.write("xx", 2);
   });
   EXPECT_EQ(failure.code, 32);
-  EXPECT_EQ(failure.message, kLogMixed);
+  EXPECT_EQ(failure.message,
+            "Another program wrote into the log while Quillbeck wrote it back: the 2 bytes at "
+            "byte 4 (line 1) of the log are that program's, not Quillbeck's, and they were kept "
+            "in \"log.cbr.from-another-program\" too. Quillbeck's whole new log is in "
+            "\"temp.txt\" beside it: close the program that writes the log, look at both, and "
+            "move that file over the log if it is the one to keep");
+  EXPECT_EQ(ReadBytes("log.cbr.from-another-program"), "xx");
+  EXPECT_EQ(ReadBytes("log.cbr").substr(3, 2), "xx");
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), kRewritten);
 }
 
 // A logger that ignores the hold (Windows' share mode refuses it) appends a contact while the log
-// is refilled: its bytes stay among the run's, so the contact is never written over and lost, and
-// the run says so.
+// is refilled: its bytes stay among the run's, so the contact is never written over and lost;
+// they are kept in a file of their own too, and the run says where they stood.
 TEST_F(WriteBackPosix, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
   WriteBytes("log.cbr", LogOfContacts(10));
   const std::string rewritten = [] {
@@ -77,9 +85,14 @@ TEST_F(WriteBackPosix, shouldKeepAContactAppendedWhileTheLogIsRefilled) {
   }();
   const Failure failure = RunWith("Write log.cbr", 2, [] { AppendBytes("log.cbr", kAppended); });
   EXPECT_EQ(failure.code, 32);
-  EXPECT_EQ(failure.message, kLogMixed);
+  EXPECT_EQ(ReadBytes("log.cbr.from-another-program"), kAppended);
   const std::string log = ReadBytes("log.cbr");
-  EXPECT_NE(log.find(kAppended), std::string::npos) << log;
+  const std::size_t at = log.find(kAppended);
+  ASSERT_NE(at, std::string::npos) << log;
+  const int line = 1 + static_cast<int>(std::count(log.begin(), log.begin() + at, '\n'));
+  EXPECT_EQ(failure.message, AddedMeanwhileMessage(kAppended.size(), at + 1, line));
+  // Taken out again, the log is the run's whole new log: nothing of either is lost.
+  EXPECT_EQ(log.substr(0, at) + log.substr(at + kAppended.size()), ReadBytes("temp.txt"));
   EXPECT_EQ(WithTimeAsT(ReadBytes("temp.txt")), WithTimeAsT(rewritten));
 }
 
