@@ -72,6 +72,31 @@ std::vector<ResolvedLog> ResolveAll(logconv::FileSystem& files,
   return logs;
 }
 
+// The backup suffix of this run, or the one a run takes when none is given.
+logconv::Text BackupSuffixOf(const CommandLine& line) {
+  return line.backupSuffix.empty() ? logconv::Text(".bak") : line.backupSuffix;
+}
+
+// Which log of the run each log is the backup of (its name followed by the backup suffix), or
+// nothing: "quillbeck-cli --serial *" after an earlier --backup run names the backups too, and
+// a backup may be the only copy of an original log.
+std::vector<const ResolvedLog*> BackupsAmong(logconv::FileSystem& files,
+                                             const std::vector<ResolvedLog>& logs,
+                                             const logconv::Text& suffix) {
+  std::vector<const ResolvedLog*> backupOf(logs.size(), nullptr);
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    for (const ResolvedLog& other : logs) {
+      if (logs[i].unreachable || other.unreachable || &other == &logs[i]) continue;
+      bool same = false;
+      if (files.SamePlace(logs[i].full, other.full + suffix, same) == 0 && same) {
+        backupOf[i] = &other;
+        break;
+      }
+    }
+  }
+  return backupOf;
+}
+
 // A log whose folder may not be entered cannot even be looked at: that is access denied, not
 // a log that is not there; and a log in a folder that is not there is in no folder at all.
 // A log that is not there, or a folder named as a log, is said in the words of a command line
@@ -268,6 +293,8 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   // Every name is made full before the first log is rewritten, so that each relative name
   // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(files, line.logs);
+  const logconv::Text suffix = BackupSuffixOf(line);
+  const std::vector<const ResolvedLog*> backupOf = BackupsAmong(files, logs, suffix);
   int failures = 0;
   logconv::StopRequest stop;
   // Each log's line goes out as soon as that log is done, so that a script killed halfway
@@ -276,6 +303,14 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string name = display::NameOnOneLine(logs[i].given);
     if (FailedAndReported(name, err, [&] {
+          if (backupOf[i]) {
+            throw logconv::EInOutError(
+                logconv::kErrorFileExists,
+                "This looks like the backup of " + display::NameOnOneLine(backupOf[i]->given) +
+                    " (its name with " + display::NameOnOneLine(suffix) +
+                    "), so it was left as it is: it may be the only copy of an original log. "
+                    "Give it alone to rewrite it");
+          }
           for (const std::string& told : DoOne(files, logs[i], line, stop, clock, err)) {
             out << name << ": " << told << "\n";
           }

@@ -448,3 +448,44 @@ TEST(CliOptions, shouldSayWhenTheLogIsItselfNamedAsTheWorkFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// "quillbeck-cli --serial *" after an earlier --backup run names the backups as well: a backup
+// of another log of the same run is left as it is, as the only copy of an original may be, and
+// given alone it is a log like any other.
+TEST(CliOptions, shouldNeverTakeTheBackupOfAnotherLogOfTheRunForALog) {
+  TempFolder folder;
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* backup;
+    const char* suffixWords;
+  };
+  const Row rows[] = {
+      {"rewrite", {"--serial", "a.cbr", "a.cbr.bak"}, "a.cbr.bak", ".bak"},
+      {"check", {"--check", "--serial", "a.cbr.bak", "a.cbr"}, "a.cbr.bak", ".bak"},
+      {"ownSuffix", {"--serial", "--backup=.orig", "a.cbr", "a.cbr.orig"}, "a.cbr.orig", ".orig"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteBytes("a.cbr", kLog);
+    WriteBytes(row.backup, kLog);
+    const CliRun run = RunCli(row.arguments);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, std::string(row.backup) +
+                           ": This looks like the backup of a.cbr (its name with " +
+                           row.suffixWords +
+                           "), so it was left as it is: it may be the only copy of an original "
+                           "log. Give it alone to rewrite it. (code 80)\n");
+    EXPECT_EQ(ReadBytes(row.backup), kLog);
+    RemoveFile(row.backup);
+    if (Exists("a.cbr.bak")) RemoveFile("a.cbr.bak");
+  }
+  WriteBytes("a.cbr.bak", kLog);
+  EXPECT_EQ(RunCli({"--serial", "a.cbr.bak"}).code, 0);
+  WriteBytes("a.cbr.orig", kLog);
+  EXPECT_EQ(RunCli({"--serial", "a.cbr", "a.cbr.orig"}).code, 0);
+}
+
+}  // namespace
