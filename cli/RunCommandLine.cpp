@@ -144,21 +144,23 @@ std::vector<std::string> DoOne(logconv::FileSystem& files, const ResolvedLog& lo
   RequireReachable(files, log.full);
   logconv::RewriteOptions options = OptionsFor(line, clock);
   if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
+  options.stop = &stop;
   if (line.action == CommandLine::Action::kCheck) {
     return CheckReport(logconv::CheckLog(files, log.full, options), line);
   }
   // Runs side by side on logs of one folder take turns on its work file.
   const logconv::Text folder = logconv::FolderPartOf(log.full);
-  const logconv::FolderTurn turn(folder, [&] {
-    err << "quillbeck-cli: waiting for another run in " << display::NameOnOneLine(folder)
-        << " to finish\n"
-        << std::flush;
-  });
-  const logconv::StopOnSignals signals(stop);
+  const logconv::FolderTurn turn(
+      folder,
+      [&] {
+        err << "quillbeck-cli: waiting for another run in " << display::NameOnOneLine(folder)
+            << " to finish\n"
+            << std::flush;
+      },
+      [&stop] { return stop.Requested(); });
   if (line.action == CommandLine::Action::kFinish) {
     return {FinishedReport(logconv::FinishStoppedRewrite(files, log.full, kBlockSize))};
   }
-  options.stop = &stop;
   const logconv::LogSummary summary = [&] {
     try {
       return logconv::RewriteLog(files, log.full, options);
@@ -193,10 +195,11 @@ bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
     code = logconv::kErrorGenFailure;
     message = failure.what();
   }
-  // The message may carry bytes of a log's or a backup's name: each line stays one line.
-  err << name << ": " << display::NameOnOneLine(display::FailureReportText(message)) << " (code "
-      << code << ")\n"
-      << std::flush;
+  // The message may carry bytes of a log's or a backup's name: each line stays one line. A
+  // stop has no code of its own beside the run's exit code, the same on every system.
+  err << name << ": " << display::NameOnOneLine(display::FailureReportText(message));
+  if (code != logconv::kErrorOperationAborted) err << " (code " << code << ")";
+  err << "\n" << std::flush;
   return true;
 }
 
@@ -223,11 +226,12 @@ InputSource FromStream(std::istream& in) {
 // output; nothing goes out unless the whole log was read and the whole rewrite worked. The
 // log is held once and its rewrite once, never more.
 int RewriteStandardStreams(const CommandLine& line, const InputSource& input, std::ostream& out,
-                           std::ostream& err, logconv::Clock& clock) {
+                           std::ostream& err, logconv::Clock& clock, logconv::StopRequest& stop) {
   UseBinaryStandardStreams();
   logconv::MemoryFileSystem memory;
   logconv::RewriteOptions options = OptionsFor(line, clock);
   options.workFileWaitMilliseconds = 0;
+  options.stop = &stop;
   const bool failed = FailedAndReported(kStandardStreams, err, [&] {
     memory.Put(kStandardStreams, "");
     input([&memory](const char* data, std::size_t size) {
@@ -245,6 +249,10 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
       out.flush();
     }
   });
+  if (stop.Requested()) {
+    err << "quillbeck-cli: stopped on request\n" << std::flush;
+    return logconv::kExitStopped;
+  }
   if (failed) return 1;
   if (!out) {
     err << "quillbeck-cli: the log could not be written to standard output\n";
@@ -289,19 +297,28 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
     case CommandLine::Action::kFinish:
       break;
   }
-  if (line.standardStreams) return RewriteStandardStreams(line, input, out, err, clock);
+  // For the whole run, from before the first log is even looked for to after the last: a stop
+  // anywhere ends the run at the next log as one inside a rewrite does.
+  logconv::StopRequest stop;
+  const logconv::StopOnSignals signals(stop);
+  if (line.standardStreams) return RewriteStandardStreams(line, input, out, err, clock, stop);
   // Every name is made full before the first log is rewritten, so that each relative name
   // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(files, line.logs);
   const logconv::Text suffix = BackupSuffixOf(line);
   const std::vector<const ResolvedLog*> backupOf = BackupsAmong(files, logs, suffix);
   int failures = 0;
-  logconv::StopRequest stop;
   // Each log's line goes out as soon as that log is done, so that a script killed halfway
   // knows which logs were rewritten; a line that could not be written leaves the stream
   // failed, which fails the run.
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string name = display::NameOnOneLine(logs[i].given);
+    if (stop.Requested()) {
+      err << "quillbeck-cli: stopped on request; " << name
+          << (i + 1 < logs.size() ? " and the logs after it were" : " was") << " not touched\n"
+          << std::flush;
+      return logconv::kExitStopped;
+    }
     if (FailedAndReported(name, err, [&] {
           if (backupOf[i]) {
             throw logconv::EInOutError(

@@ -2,6 +2,7 @@
 #include "logconv/rewrite/WorkFile.h"
 
 #include "logconv/base/InOutError.h"
+#include "logconv/rewrite/FirstPass.h"
 #include "logconv/rewrite/Leftover.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileRecord.h"
@@ -59,6 +60,8 @@ WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptio
         throw EInOutError(kErrorFileExists, DescribeLeftover(files, sourcePath, options.blockSize));
       }
       if (failure.ErrorCode() != kErrorSharingViolation) throw;
+      // A stop ends the wait at once, with nothing made.
+      ThrowIfStopped(options);
       if (clock.SteadyMilliseconds() >= giveUp) throw WorkFileHeld();
       clock.Pause(20);
     }

@@ -11,6 +11,7 @@ namespace logconv {
 // and SIGHUP on POSIX; the console's Ctrl-C, Ctrl-Break and close, logoff and shutdown events
 // on Windows, where a close waits (as long as the system lets it) until the run is over.
 // Once it is gone, a request ends the program as the system's default would. One at a time.
+// A signal that is ignored when it is made stays ignored.
 class StopOnSignals {
  public:
   explicit StopOnSignals(StopRequest& stop);

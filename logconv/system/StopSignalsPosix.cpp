@@ -29,7 +29,11 @@ StopOnSignals::StopOnSignals(StopRequest& stop) {
   // The run's own calls go on as if nothing had come: it looks at the request itself.
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
-    ::sigaction(kSignals[i], &action, &previous[i]);
+    ::sigaction(kSignals[i], nullptr, &previous[i]);
+    // A signal ignored when the program started (nohup, "trap '' INT" in a script) stays
+    // ignored: whoever started it asked that the program go on.
+    if (previous[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(kSignals[i], &action, nullptr);
   }
 }
 

@@ -13,10 +13,12 @@ namespace logconv {
 // has it, and calls waitingLong once when that takes more than a second. A folder that may be
 // written but not read takes turns too; one that cannot be found at all is nobody's to wait
 // for, and the rewrite then meets what is wrong with it. The system gives the turn up with the
-// run, however the run ends.
+// run, however the run ends. The wait ends at once, without the turn, once stopped answers true.
 class FolderTurn {
  public:
-  FolderTurn(const Text& folder, const std::function<void()>& waitingLong);
+  FolderTurn(
+      const Text& folder, const std::function<void()>& waitingLong,
+      const std::function<bool()>& stopped = [] { return false; });
   ~FolderTurn();
   FolderTurn(const FolderTurn&) = delete;
   FolderTurn& operator=(const FolderTurn&) = delete;

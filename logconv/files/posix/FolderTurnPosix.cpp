@@ -24,12 +24,15 @@ namespace logconv {
 namespace {
 
 // Tries take every 20 ms until it answers yes (true) or fails (false, with errno other than
-// EWOULDBLOCK or EADDRINUSE); a second on, waitingLong is told once.
-bool TakeWhenFree(const std::function<int()>& take, const std::function<void()>& waitingLong) {
+// EWOULDBLOCK or EADDRINUSE), or the run is stopped (false); a second on, waitingLong is told
+// once.
+bool TakeWhenFree(const std::function<int()>& take, const std::function<void()>& waitingLong,
+                  const std::function<bool()>& stopped) {
   const auto start = std::chrono::steady_clock::now();
   bool told = false;
   for (;;) {
     if (take() == 0) return true;
+    if (stopped()) return false;
     if (errno != EWOULDBLOCK && errno != EADDRINUSE && errno != EINTR) return false;
     if (!told && std::chrono::steady_clock::now() - start >= std::chrono::seconds(1)) {
       waitingLong();
@@ -43,7 +46,8 @@ bool TakeWhenFree(const std::function<int()>& take, const std::function<void()>&
 // A folder that may be written but not read cannot be opened to be locked. Its turn is then a
 // name of the machine's own, made of the folder's device and number, that only one process
 // can hold, and that goes with it however it ends.
-int TakeTurnByName(const char* folder, const std::function<void()>& waitingLong) {
+int TakeTurnByName(const char* folder, const std::function<void()>& waitingLong,
+                   const std::function<bool()>& stopped) {
   struct stat info {};
   if (::stat(folder, &info) != 0) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -57,7 +61,7 @@ int TakeTurnByName(const char* folder, const std::function<void()>& waitingLong)
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   Descriptor socket(fd);
   if (!TakeWhenFree([&] { return ::bind(fd, reinterpret_cast<sockaddr*>(&address), length); },
-                    waitingLong)) {
+                    waitingLong, stopped)) {
     return -1;
   }
   return socket.Release();
@@ -72,20 +76,23 @@ struct FolderTurn::Held {
 
 // A lock on the folder itself: every run of this program on it asks for the same one, and the
 // system gives it up with the run, however the run ends.
-FolderTurn::FolderTurn(const Text& folder, const std::function<void()>& waitingLong) {
+FolderTurn::FolderTurn(const Text& folder, const std::function<void()>& waitingLong,
+                       const std::function<bool()>& stopped) {
   const char* name = folder.empty() ? "." : folder.c_str();
   Descriptor opened(::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!opened) {
 #ifdef __linux__
     if (errno == EACCES) {
-      Descriptor byName(TakeTurnByName(name, waitingLong));
+      Descriptor byName(TakeTurnByName(name, waitingLong, stopped));
       if (byName) held_ = std::make_unique<Held>(Held{std::move(byName)});
     }
 #endif
     return;
   }
   const int fd = opened.Get();
-  if (!TakeWhenFree([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }, waitingLong)) return;
+  if (!TakeWhenFree([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }, waitingLong, stopped)) {
+    return;
+  }
   held_ = std::make_unique<Held>(Held{std::move(opened)});
 }
 

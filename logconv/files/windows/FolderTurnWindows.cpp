@@ -27,7 +27,8 @@ struct FolderTurn::Held {
   OwnedHandle mutex;
 };
 
-FolderTurn::FolderTurn(const Text& folder, const std::function<void()>& waitingLong) {
+FolderTurn::FolderTurn(const Text& folder, const std::function<void()>& waitingLong,
+                       const std::function<bool()>& stopped) {
   const auto wide = WideFromUtf8(folder.empty() ? "." : folder);
   if (!wide) return;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -42,10 +43,11 @@ FolderTurn::FolderTurn(const Text& folder, const std::function<void()>& waitingL
              info.nFileIndexHigh, info.nFileIndexLow);
   OwnedHandle mutex(::CreateMutexW(nullptr, FALSE, name));
   if (!mutex) return;
-  DWORD waited = ::WaitForSingleObject(mutex.Get(), 1000);
-  if (waited == WAIT_TIMEOUT) {
-    waitingLong();
-    waited = ::WaitForSingleObject(mutex.Get(), INFINITE);
+  // In slices, so that a stop ends the wait at once.
+  DWORD waited = WAIT_TIMEOUT;
+  for (int slice = 0; waited == WAIT_TIMEOUT && !stopped(); ++slice) {
+    if (slice == 10) waitingLong();
+    waited = ::WaitForSingleObject(mutex.Get(), 100);
   }
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return;
   held_ = std::make_unique<Held>(std::move(mutex));
