@@ -9,5 +9,6 @@
 int main(int argc, char** argv) {
   const cli::Utf8Console console;
   cli::ConsoleStreams streams;
-  return cli::RunCommandLine(logconv::ProgramArguments(argc, argv), streams.Out(), streams.Err());
+  return cli::RunCommandLine(logconv::ProgramPath(argc, argv),
+                             logconv::ProgramArguments(argc, argv), streams.Out(), streams.Err());
 }

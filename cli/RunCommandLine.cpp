@@ -118,9 +118,11 @@ void RequireReachable(logconv::FileSystem& files, const logconv::Text& full) {
 // the window, or another program that opened temp.txt.
 constexpr int kForeignHolderWaitMilliseconds = 5000;
 
-logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& clock) {
+logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& clock,
+                                   const logconv::Text& program) {
   logconv::RewriteOptions options;
   options.clock = &clock;
+  options.program = program;
   options.mode = line.mode;
   // The text comes from the system as a name would; the log holds it in its own encoding.
   options.fixedText = logconv::InLogEncoding(line.fixedText);
@@ -135,14 +137,33 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
   return options;
 }
 
+// What a run of quillbeck-cli is given by the system it runs on.
+struct RunContext {
+  logconv::FileSystem& files;
+  logconv::Clock& clock;
+  logconv::StopRequest& stop;
+  // The program as the words of a refusal name it, to finish a stopped run.
+  logconv::Text program;
+};
+
+// The program as it was started, to be named in words an operator pastes: by its full path
+// where it was started by a path, so that it is found from any folder; by its bare name where
+// the PATH found it.
+logconv::Text ProgramToName(logconv::FileSystem& files, const logconv::Text& started) {
+  if (started.empty()) return logconv::kFinishingProgram;
+  if (logconv::FolderPartOf(started).empty()) return started;
+  return logconv::FullNameOr(files, started);
+}
+
 // Rewrites, checks or finishes one log; answers its report lines. A stop requested meanwhile
 // is seen by the rewrite where it can still leave the log whole.
-std::vector<std::string> DoOne(logconv::FileSystem& files, const ResolvedLog& log,
-                               const CommandLine& line, logconv::StopRequest& stop,
-                               logconv::Clock& clock, std::ostream& err) {
+std::vector<std::string> DoOne(const RunContext& run, const ResolvedLog& log,
+                               const CommandLine& line, std::ostream& err) {
+  logconv::FileSystem& files = run.files;
+  logconv::StopRequest& stop = run.stop;
   if (log.unreachable) throw logconv::EInOutError(log.code, log.unreachable);
   RequireReachable(files, log.full);
-  logconv::RewriteOptions options = OptionsFor(line, clock);
+  logconv::RewriteOptions options = OptionsFor(line, run.clock, run.program);
   if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
   options.stop = &stop;
   if (line.action == CommandLine::Action::kCheck) {
@@ -159,7 +180,8 @@ std::vector<std::string> DoOne(logconv::FileSystem& files, const ResolvedLog& lo
       },
       [&stop] { return stop.Requested(); });
   if (line.action == CommandLine::Action::kFinish) {
-    return {FinishedReport(logconv::FinishStoppedRewrite(files, log.full, kBlockSize))};
+    return {
+        FinishedReport(logconv::FinishStoppedRewrite(files, log.full, kBlockSize, run.program))};
   }
   const logconv::LogSummary summary = [&] {
     try {
@@ -226,10 +248,11 @@ InputSource FromStream(std::istream& in) {
 // output; nothing goes out unless the whole log was read and the whole rewrite worked. The
 // log is held once and its rewrite once, never more.
 int RewriteStandardStreams(const CommandLine& line, const InputSource& input, std::ostream& out,
-                           std::ostream& err, logconv::Clock& clock, logconv::StopRequest& stop) {
+                           std::ostream& err, const RunContext& run) {
+  logconv::StopRequest& stop = run.stop;
   UseBinaryStandardStreams();
   logconv::MemoryFileSystem memory;
-  logconv::RewriteOptions options = OptionsFor(line, clock);
+  logconv::RewriteOptions options = OptionsFor(line, run.clock, run.program);
   options.workFileWaitMilliseconds = 0;
   options.stop = &stop;
   const bool failed = FailedAndReported(kStandardStreams, err, [&] {
@@ -262,25 +285,27 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
 }
 
 int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
-        std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files);
+        std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files,
+        const logconv::Text& program);
 
 }  // namespace
 
-int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
-                   std::ostream& err) {
+int RunCommandLine(const logconv::Text& program, const std::vector<logconv::Text>& arguments,
+                   std::ostream& out, std::ostream& err) {
   const std::unique_ptr<logconv::FileSystem> disk = logconv::MakeHostFileSystem();
-  return Run(arguments, ReadStandardInput, out, err, logconv::SystemClock(), *disk);
+  return Run(arguments, ReadStandardInput, out, err, logconv::SystemClock(), *disk, program);
 }
 
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
                    std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files) {
-  return Run(arguments, FromStream(in), out, err, clock, files);
+  return Run(arguments, FromStream(in), out, err, clock, files, logconv::kFinishingProgram);
 }
 
 namespace {
 
 int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, std::ostream& out,
-        std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files) {
+        std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files,
+        const logconv::Text& program) {
   const CommandLine line = ParseCommandLine(arguments);
   switch (line.action) {
     case CommandLine::Action::kHelp:
@@ -301,7 +326,8 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
   // anywhere ends the run at the next log as one inside a rewrite does.
   logconv::StopRequest stop;
   const logconv::StopOnSignals signals(stop);
-  if (line.standardStreams) return RewriteStandardStreams(line, input, out, err, clock, stop);
+  const RunContext run{files, clock, stop, ProgramToName(files, program)};
+  if (line.standardStreams) return RewriteStandardStreams(line, input, out, err, run);
   // Every name is made full before the first log is rewritten, so that each relative name
   // means what it meant when the command was typed.
   const std::vector<ResolvedLog> logs = ResolveAll(files, line.logs);
@@ -328,7 +354,7 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
                     "), so it was left as it is: it may be the only copy of an original log. "
                     "Give it alone to rewrite it");
           }
-          for (const std::string& told : DoOne(files, logs[i], line, stop, clock, err)) {
+          for (const std::string& told : DoOne(run, logs[i], line, err)) {
             out << name << ": " << told << "\n";
           }
           out << std::flush;

@@ -20,8 +20,9 @@ namespace cli {
 // written into the logs and measures the waits; every log is reached through files.
 int RunCommandLine(const std::vector<logconv::Text>& arguments, std::istream& in, std::ostream& out,
                    std::ostream& err, logconv::Clock& clock, logconv::FileSystem& files);
-// The same with the standard input as in, the system's clock and the disk, as the program runs.
-int RunCommandLine(const std::vector<logconv::Text>& arguments, std::ostream& out,
-                   std::ostream& err);
+// The same with the standard input as in, the system's clock and the disk, as the program runs;
+// program is the program as it was started, which the words name to finish a stopped run.
+int RunCommandLine(const logconv::Text& program, const std::vector<logconv::Text>& arguments,
+                   std::ostream& out, std::ostream& err);
 
 }  // namespace cli

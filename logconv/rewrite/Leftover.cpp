@@ -200,7 +200,8 @@ Leftover JudgeLeftover(FileSystem& files, const Text& sourcePath, LineFile& log,
   return leftover;
 }
 
-Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& otherLog) {
+Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& program,
+                     const Text& otherLog) {
   // Built by appending: gcc warns of overlaps that cannot happen in chains of + on literals.
   // The commands in them are quoted for the shell they will be pasted into.
   const auto words = [](std::initializer_list<std::string_view> parts) {
@@ -217,7 +218,7 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& othe
            work,
            "\" beside it holds the whole new log. Nothing was changed. To finish that "
            "run, give the command  ",
-           CommandForShell({"quillbeck-cli", "--finish", sourcePath}), "  or move \"", work,
+           CommandForShell({program, "--finish", sourcePath}), "  or move \"", work,
            "\" over the log yourself"});
     case Leftover::kWrittenBack:
       return words(
@@ -247,7 +248,7 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& othe
                     "\" beside the log is not this log's: it was left by a run on \"", otherLog,
                     "\", which was stopped, and it may be the only whole copy of that log. "
                     "Nothing was changed. Give the command  ",
-                    CommandForShell({"quillbeck-cli", "--finish", otherLog}),
+                    CommandForShell({program, "--finish", otherLog}),
                     "  to see to it first"});
     case Leftover::kUnknown:
       break;
@@ -290,7 +291,8 @@ void SeeToErasureLeftovers(FileSystem& files, const Text& sourcePath, std::size_
   }
 }
 
-Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize) {
+Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                      const Text& program) {
   LineFile log(files, blockSize);
   LineFile work(files, blockSize);
   try {
@@ -307,7 +309,7 @@ Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blo
     work.RewindForReading();
     Text otherLog;
     const Leftover leftover = JudgeLeftover(files, sourcePath, log, work, otherLog);
-    return LeftoverMessage(leftover, sourcePath, otherLog);
+    return LeftoverMessage(leftover, sourcePath, program, otherLog);
   } catch (const EInOutError&) {
     return WorkFileExistsMessage();
   }

@@ -38,7 +38,9 @@ Leftover JudgeLeftover(FileSystem& files, const Text& sourcePath, LineFile& log,
 
 // Why a run is refused for the work file left beside the log at sourcePath, in words the
 // operator can act on; otherLog is the log a kOtherLogsWorkFile was made for.
-Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& otherLog = "");
+// program is the command the words give for finishing a stopped run.
+Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& program,
+                     const Text& otherLog = "");
 
 // The work files that a run moved aside to erase them, and was stopped before it could
 // ("temp.txt.erasing-..."), beside the log at sourcePath. One that holds exactly the log's bytes
@@ -50,6 +52,7 @@ void SeeToErasureLeftovers(FileSystem& files, const Text& sourcePath, std::size_
 
 // Looks at the work file beside the log at sourcePath, which a run found holding data, and
 // says what it is; with today's words when it cannot be looked at.
-Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize);
+Text DescribeLeftover(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                      const Text& program);
 
 }  // namespace logconv

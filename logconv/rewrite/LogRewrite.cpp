@@ -108,7 +108,7 @@ LogSummary CheckLog(FileSystem& files, const Text& sourcePath, const RewriteOpti
     LogBackup(files, options.backupPath, sourcePath, options.blockSize).Check(log.Identity());
   }
   SeeToErasureLeftovers(files, sourcePath, options.blockSize, /*erase=*/false);
-  LookAtWorkFilePlace(files, sourcePath, options.blockSize);
+  LookAtWorkFilePlace(files, sourcePath, options.blockSize, options.program);
   CheckSinks sinks(options);
   LogSummary summary = FirstPass(log, sinks, options);
   sinks.Into(summary);

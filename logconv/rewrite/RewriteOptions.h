@@ -13,6 +13,7 @@
 #include "logconv/cabrillo/QsoLine.h"
 #include "logconv/cabrillo/SerialSeries.h"
 #include "logconv/files/LineFile.h"
+#include "logconv/rewrite/WorkFileName.h"
 #include "logconv/system/Clock.h"
 #include "logconv/system/StopRequest.h"
 
@@ -51,6 +52,9 @@ struct RewriteOptions {
   // Whether serial numbers refuse (13) a log whose CONTEST: line names a contest that sends
   // none (ContestExchange.h). The window numbers any log it is given, as it always has.
   bool refuseContestsWithoutSerials = false;
+  // The command that the words of a refusal give for finishing a stopped run: quillbeck-cli as
+  // the PATH finds it, or the path it was started by.
+  Text program = kFinishingProgram;
   // The time written into the "SOAPBOX:" line, and the waits' measure.
   Clock* clock = &SystemClock();
   // Looked at on every line of the first pass and once more before the log is cut short: a

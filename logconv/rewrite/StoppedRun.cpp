@@ -10,7 +10,8 @@
 
 namespace logconv {
 
-Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::size_t blockSize) {
+Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                              const Text& program) {
   LineFile log(files, blockSize);
   LineFile work(files, blockSize);
   log.Bind(sourcePath);
@@ -45,7 +46,7 @@ Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::si
                                 Text(kWorkFileName) +
                                 "\", or that file is no whole rewrite, so Quillbeck cannot tell "
                                 "which copy is whole, and nothing was changed: look at both"
-                          : LeftoverMessage(leftover, sourcePath, otherLog));
+                          : LeftoverMessage(leftover, sourcePath, program, otherLog));
   }
   log.RewindForWriting();
   // Held since it was looked at: nothing can have changed it, but a log cut short is never

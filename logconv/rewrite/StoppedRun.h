@@ -6,6 +6,7 @@
 #include "logconv/base/Text.h"
 #include "logconv/files/FileSystem.h"
 #include "logconv/rewrite/Leftover.h"
+#include "logconv/rewrite/WorkFileName.h"
 
 namespace logconv {
 
@@ -14,6 +15,8 @@ namespace logconv {
 // rewrite, the log is refilled from it as a run's second pass does, and it is erased. A work
 // file that was written back whole already is only erased. Anything else is refused with 80,
 // and nothing is touched. Answers which of the two it was.
-Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::size_t blockSize);
+// program is the command a refusal's words give for finishing another log's run.
+Leftover FinishStoppedRewrite(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                              const Text& program = kFinishingProgram);
 
 }  // namespace logconv

@@ -9,7 +9,8 @@
 
 namespace logconv {
 
-void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t blockSize) {
+void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                         const Text& program) {
   EntryKind kind = EntryKind::kNothing;
   const std::int32_t looked = files.LookAtEntry(WorkFilePathFor(sourcePath), kind);
   // A folder on the way that is not there holds no work file either.
@@ -24,11 +25,11 @@ void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t 
     case EntryKind::kFile:
       break;
     case EntryKind::kOther:
-      throw EInOutError(kErrorFileExists, LeftoverMessage(Leftover::kUnknown, sourcePath));
+      throw EInOutError(kErrorFileExists, LeftoverMessage(Leftover::kUnknown, sourcePath, program));
   }
   LineFile log(files, blockSize);
   LineFile work(files, blockSize);
-  Text words = LeftoverMessage(Leftover::kUnknown, sourcePath);
+  Text words = LeftoverMessage(Leftover::kUnknown, sourcePath, program);
   try {
     work.Bind(WorkFilePathFor(sourcePath));
     work.OpenRead();
@@ -39,7 +40,7 @@ void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t 
     log.OpenRead();
     Text otherLog;
     const Leftover leftover = JudgeLeftover(files, sourcePath, log, work, otherLog);
-    words = LeftoverMessage(leftover, sourcePath, otherLog);
+    words = LeftoverMessage(leftover, sourcePath, program, otherLog);
   } catch (const EInOutError& failure) {
     if (failure.ErrorCode() == kErrorSharingViolation) throw;
   }
@@ -57,7 +58,7 @@ WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptio
       return;
     } catch (const EInOutError& failure) {
       if (failure.ErrorCode() == kErrorFileExists) {
-        throw EInOutError(kErrorFileExists, DescribeLeftover(files, sourcePath, options.blockSize));
+        throw EInOutError(kErrorFileExists, DescribeLeftover(files, sourcePath, options.blockSize, options.program));
       }
       if (failure.ErrorCode() != kErrorSharingViolation) throw;
       // A stop ends the wait at once, with nothing made.

@@ -25,7 +25,9 @@ class WorkFileHeld : public EInOutError {
 // What opening the work file would refuse, found without making, holding or changing
 // anything: an entry that is no plain file, has a second name, or holds data (80, in words
 // that say what an earlier run left).
-void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t blockSize);
+// program is the command the words give for finishing a stopped run.
+void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t blockSize,
+                         const Text& program);
 
 // The work file of one run, open and held from its opening to its end. Unless Keep was
 // called, it goes when the run does, erased while its name still names it: the log is whole

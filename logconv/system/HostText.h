@@ -13,6 +13,10 @@ namespace logconv {
 // command line, and argv (in the ANSI code page, which cannot hold every name) is not used.
 std::vector<Text> ProgramArguments(int argc, char** argv);
 
+// The program's name as it was started (argv[0], from the UTF-16 command line on Windows):
+// a path where it was started by one, or a bare name the PATH found.
+Text ProgramPath(int argc, char** argv);
+
 // Text the user typed or gave, as a log holds it: in the ANSI code page on Windows, as the
 // system's 8-bit programs write it; unchanged elsewhere. On Windows a letter that the code page
 // cannot hold is refused with 87 (kErrorInvalidParameter), naming it.

@@ -8,6 +8,10 @@ std::vector<Text> ProgramArguments(int argc, char** argv) {
   return std::vector<Text>(argv + 1, argv + argc);
 }
 
+Text ProgramPath(int argc, char** argv) {
+  return argc >= 1 && argv && argv[0] ? Text(argv[0]) : Text();
+}
+
 Text InLogEncoding(const Text& text) {
   return text;
 }

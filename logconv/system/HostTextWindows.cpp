@@ -26,6 +26,15 @@ std::vector<Text> ProgramArguments(int, char**) {
   return arguments;
 }
 
+Text ProgramPath(int, char**) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (!wide) return {};
+  const Text program = count >= 1 ? Utf8FromWide(wide[0]) : Text();
+  ::LocalFree(wide);
+  return program;
+}
+
 // The log holds the text in the ANSI code page. A letter it has no byte for would reach the log
 // as another letter or a "?" without a word, so the text is refused, naming the first such one.
 Text InLogEncoding(const Text& text) {

@@ -251,7 +251,7 @@ TEST(CommandLine, shouldFailWhenItsOutputCannotBeWritten) {
     watched.failing = true;
     std::ostream out(&watched);
     std::ostringstream err;
-    EXPECT_EQ(cli::RunCommandLine(arguments, out, err), 1) << arguments[0];
+    EXPECT_EQ(cli::RunCommandLine("quillbeck-cli", arguments, out, err), 1) << arguments[0];
   }
   EXPECT_NE(ReadBytes("a.cbr"), kLog);
 }

@@ -1,5 +1,6 @@
 // A command the program asks the operator to paste, pasted into a real shell: it runs exactly
 // that command on exactly that log, whatever the log's name holds, and nothing else.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include "logconv/system/ShellCommand.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/LogAlone.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/RewriteFixtures.h"
 #include "tests/support/RowName.h"
@@ -106,6 +108,50 @@ TEST(PastedCommandInWords, shouldFinishTheLogItNames) {
             std::string("--finish\0", 9) + Absolute(log) + '\0')
       << command;
   EXPECT_FALSE(Exists("CANARY"));
+}
+
+// The program as it was started, by its path: the command in its words, pasted into a shell
+// as it stands, finishes the log from any folder.
+TEST(PastedCommandInWords, shouldNameTheProgramAsItWasStarted) {
+  TempFolder folder;
+  const std::string log = "weekend log.cbr";
+  WriteBytes(log, LogOfContacts(2000));
+  {
+    RecordingFileSystem recorder;
+    recorder.Fail("Write " + Absolute(log), 2, 112);
+    EXPECT_EQ(RunCli({"--serial", log}, "", logconv::SystemClock(), recorder).code, 1);
+  }
+  const std::string whole = ReadBytes("temp.txt");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(err, STDERR_FILENO);
+    ::execl(QUILLBECK_CLI_PATH, QUILLBECK_CLI_PATH, "--serial", log.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  const std::string words = ReadBytes("err.txt");
+  const std::string start = "give the command  ";
+  const auto from = words.find(start);
+  const auto to = words.find("  or move");
+  ASSERT_NE(from, std::string::npos) << words;
+  ASSERT_NE(to, std::string::npos) << words;
+  const std::string command = words.substr(from + start.size(), to - from - start.size());
+  EXPECT_EQ(command.rfind(std::string(QUILLBECK_CLI_PATH) + " --finish ", 0), 0u) << command;
+  MakeFolder("elsewhere");
+  const pid_t shell = ::fork();
+  if (shell == 0) {
+    ::chdir("elsewhere");
+    ::execl("/bin/sh", "sh", "-c", (command + " >/dev/null 2>&1").c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::waitpid(shell, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  EXPECT_TRUE(LogAloneHolding(log, whole));
 }
 
 }  // namespace
