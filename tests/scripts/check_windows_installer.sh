@@ -67,6 +67,13 @@ grep -q $'\r$' "$installed/README.txt" || fail "README.txt has no CR LF line end
 # It says, as README.md does, that .cbr goes to Quillbeck only where no other program has it.
 tr -d '\r' <"$installed/README.txt" | tr '\n' ' ' | grep -q 'on a double-click where no other program opens them already' ||
   fail "README.txt does not say that .cbr is taken only where no other program has it"
+# The exit codes as quillbeck-cli's help gives them, and --finish where a stopped run is told.
+readme=$(tr -d '\r' <"$installed/README.txt" | tr '\n' ' ' | tr -s ' ')
+for code in "0 when every log was rewritten" "1 when any failed" "2 for a usage error" \
+            "130 when stopped by Ctrl-C or the system"; do
+  grep -qF "$code" <<<"$readme" || fail "README.txt does not give the exit code '$code'"
+done
+grep -qF 'quillbeck-cli --finish' <<<"$readme" || fail "README.txt does not name --finish"
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut Quillbeck"
 # The shortcut shows the icon drawn at every size, not the program's own 32-pixel one.
 LC_ALL=C tr -d '\000' < "$(shortcut)" | grep -aq 'QuillbeckIcon' || fail "the shortcut has no icon of its own"
