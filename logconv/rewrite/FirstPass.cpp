@@ -10,6 +10,7 @@
 #include "logconv/cabrillo/ContestExchange.h"
 #include "logconv/cabrillo/QsoLine.h"
 #include "logconv/cabrillo/RefusalText.h"
+#include "logconv/cabrillo/SeriesEvidence.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/SerialSource.h"
 #include "logconv/system/Clock.h"
@@ -128,6 +129,8 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
   const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
   SerialSource serial(options.series, options.firstSerial, serials && options.seriesGoesOn);
   const bool refuseByContest = serials && options.refuseContestsWithoutSerials;
+  const bool refuseWithoutSeries = serials && options.refuseLogsWithoutSeries;
+  SeriesEvidence evidence;
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
   // The first bytes of the file, to say why a file without contact lines is refused.
@@ -151,6 +154,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
       const bool numbered = !xQso || options.numberXQsoLines;
       if (!xQso) {
         ++summary.contactLines;
+        if (refuseWithoutSeries) evidence.Group(SentControlGroupOf(line, fields));
         if (soapboxPending) {
           sink.Soapbox(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
           soapboxPending = false;
@@ -168,6 +172,9 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
     sink.Line(line);
   } while (!log.AtEnd());
   if (soapboxPending) throw EInOutError(kErrorInvalidData, NoContactLineMessage(head));
+  if (refuseWithoutSeries) {
+    if (const auto why = evidence.WhyNoSeries()) throw ExchangeIsNoSeries(*why);
+  }
   if (summary.groupsWritten == 0) {
     throw EInOutError(kErrorInvalidData, "No contact line from line " +
                                              std::to_string(options.fromLine) +

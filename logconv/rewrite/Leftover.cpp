@@ -248,8 +248,7 @@ Text LeftoverMessage(Leftover leftover, const Text& sourcePath, const Text& prog
                     "\" beside the log is not this log's: it was left by a run on \"", otherLog,
                     "\", which was stopped, and it may be the only whole copy of that log. "
                     "Nothing was changed. Give the command  ",
-                    CommandForShell({program, "--finish", otherLog}),
-                    "  to see to it first"});
+                    CommandForShell({program, "--finish", otherLog}), "  to see to it first"});
     case Leftover::kUnknown:
       break;
   }

@@ -52,6 +52,9 @@ struct RewriteOptions {
   // Whether serial numbers refuse (13) a log whose CONTEST: line names a contest that sends
   // none (ContestExchange.h). The window numbers any log it is given, as it always has.
   bool refuseContestsWithoutSerials = false;
+  // Whether serial numbers refuse (13) a log whose contact lines send no series at all: no
+  // number in any seventh field, or one and the same on every line (SeriesEvidence.h).
+  bool refuseLogsWithoutSeries = false;
   // The command that the words of a refusal give for finishing a stopped run: quillbeck-cli as
   // the PATH finds it, or the path it was started by.
   Text program = kFinishingProgram;

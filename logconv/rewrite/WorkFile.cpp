@@ -58,7 +58,8 @@ WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptio
       return;
     } catch (const EInOutError& failure) {
       if (failure.ErrorCode() == kErrorFileExists) {
-        throw EInOutError(kErrorFileExists, DescribeLeftover(files, sourcePath, options.blockSize, options.program));
+        throw EInOutError(kErrorFileExists,
+                          DescribeLeftover(files, sourcePath, options.blockSize, options.program));
       }
       if (failure.ErrorCode() != kErrorSharingViolation) throw;
       // A stop ends the wait at once, with nothing made.
