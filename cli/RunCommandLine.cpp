@@ -19,6 +19,7 @@
 #include "logconv/base/InOutError.h"
 #include "logconv/cabrillo/ContestExchange.h"
 #include "logconv/cabrillo/RefusalText.h"
+#include "logconv/cabrillo/SeriesEvidence.h"
 #include "logconv/files/HostPath.h"
 #include "logconv/files/MemoryFileSystem.h"
 #include "logconv/files/host/FolderTurn.h"
@@ -134,6 +135,7 @@ logconv::RewriteOptions OptionsFor(const CommandLine& line, logconv::Clock& cloc
   options.numberXQsoLines = line.xQso;
   options.workFileWaitMilliseconds = kForeignHolderWaitMilliseconds;
   options.refuseContestsWithoutSerials = !line.anyContest;
+  options.refuseLogsWithoutSeries = !line.anyContest;
   return options;
 }
 
@@ -207,6 +209,11 @@ bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
   } catch (const logconv::ContestSendsNoSerial& refusal) {
     code = refusal.ErrorCode();
     message = refusal.Message() + "; --any-contest numbers it all the same";
+  } catch (const logconv::ExchangeIsNoSeries& refusal) {
+    code = refusal.ErrorCode();
+    message = refusal.Message() +
+              "; --any-contest numbers it, if it really sent serial numbers that its logger "
+              "wrote wrong";
   } catch (const logconv::EInOutError& failure) {
     code = failure.ErrorCode();
     message = failure.Message();

@@ -166,7 +166,16 @@ TEST(CliOptions, shouldCheckLogsAndChangeNothing) {
             "vhf.log: Line 1 has no signal report before its seventh field, which is the received "
             "call: this log's sent exchange has one field, so nothing was changed. (code 13)\n"
             "nosuch.log: File not found. (code 2)\n");
-  EXPECT_EQ(RunCli({"--check", "--serial", "--first", "7", "cr3dx.log"}).out,
+  // The zone on every line is no series: refused as a run refuses it, and told as a story when
+  // the log really sent serial numbers that its logger wrote wrong.
+  run = RunCli({"--check", "--serial", "cr3dx.log"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "cr3dx.log: Every contact line sends \"33\": a serial number is never the same twice, "
+            "so this log's exchange is not one, and nothing was changed; --any-contest numbers "
+            "it, if it really sent serial numbers that its logger wrote wrong. (code 13)\n");
+  EXPECT_EQ(RunCli({"--check", "--serial", "--any-contest", "--first", "7", "cr3dx.log"}).out,
             "cr3dx.log: 7 contact lines; the seventh field now holds \"33\" on every line; "
             "--serial would write 7 to 13\n"
             "cr3dx.log: over the whole log the old serials break in 6 places: 6 repeated numbers "

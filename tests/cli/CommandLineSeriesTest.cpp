@@ -161,9 +161,10 @@ TEST(CliStory, shouldNameTheOptionsThatKeepTheLogsOwnNumbers) {
        {"log.cbr: over the whole log the old serials break in 1 place: 1 repeated number (line 2 "
         "at 2003-01-01 0001: 05 again)",
         "log.cbr: a run would change both serials it writes: line 1: 05 -> 1, line 2: 05 -> 2"}},
+      // Refused without --any-contest: a log that sent no series.
       {"noNumberAtAll",
        line + "KR N1CALL 599 1\n",
-       {"--serial"},
+       {"--serial", "--any-contest"},
        {"log.cbr: no seventh field holds a serial number",
         "log.cbr: a run would change the one serial it writes: line 1: KR -> 1"}},
   };

@@ -83,7 +83,8 @@ TEST(CliStored, shouldRewriteEachLogWithTheSeriesOptionsAsStored) {
 // Without the new options every sample log comes out as it always has: rewritten with serial
 // numbers as stored beside it, Sweepstakes and NAQP (which send no report before the group)
 // with a fixed text, the VHF logs refused; the logs of contests that send no serial (CQ WW,
-// IARU HF) are refused for serials, and rewritten as before with --any-contest.
+// IARU HF) and those whose contact lines send no series (the QSO parties' places) are refused
+// for serials, and rewritten as before with --any-contest.
 TEST(CliStored, shouldRewriteTheSampleLogsAsEveryEarlierVersionDid) {
   const std::map<std::string, std::string> refused = {
       {"alechussey-cqww_vhf.log", "Line 20 has no signal report"},
@@ -95,6 +96,11 @@ TEST(CliStored, shouldRewriteTheSampleLogsAsEveryEarlierVersionDid) {
       {"thxo-I44Z.log", "IARU-HF sends the ITU zone"},
       {"thxo-iaru.log", "IARU-HF sends the ITU zone"},
       {"thxo-badorder.log", "IARU-HF sends the ITU zone"},
+      // QSO parties: each sends a report and a place, which a serial number would replace.
+      {"thxo-YARC.log", "Every contact line sends \"NY\": a serial number is never the same"},
+      {"alechussey-neqp.log", "Every contact line sends \"IL\": a serial number is never the same"},
+      {"thxo-LAQP.log",
+       "No contact line sends a number after its signal report (the first sends \"BEAU\")"},
   };
   const std::map<std::string, std::string> fixedText = {{"relrod-ARRL-SS-CW.log", "kr"},
                                                         {"alechussey-ncj_naqp.log", "kr"}};

@@ -59,9 +59,15 @@ inline std::string SerialsAfterTheReport(const std::string& rewritten) {
   return found;
 }
 
+// n contact lines as kQso1, each sending the next serial number ("001", "002", ...), as a log
+// that sends serial numbers does.
 inline std::string LogOfContacts(int n) {
   std::string log;
-  for (int i = 0; i < n; ++i) log += kQso1 + "\r\n";
+  for (int i = 1; i <= n; ++i) {
+    std::string serial = std::to_string(i);
+    if (serial.size() < 3) serial.insert(0, 3 - serial.size(), '0');
+    log += "QSO: 14000 CW 2003-01-01 0000 N0CALL 599 " + serial + " N1CALL 599 002\r\n";
+  }
   return log;
 }
 
