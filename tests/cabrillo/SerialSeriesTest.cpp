@@ -67,6 +67,35 @@ TEST(SerialSeries, shouldFindTheBandOfAFrequencyFieldAsCabrilloWritesIt) {
   }
 }
 
+// Each band's edges, as the amateur allocations give them in kHz (the widest of the three ITU
+// regions: 40 m is 7000 to 7300 in the Americas, 80 m 3500 to 4000): both ends and a frequency
+// inside are that band, one kHz outside either end is not.
+TEST(SerialSeries, shouldTakeEachBandFromEdgeToEdgeAndNoFurther) {
+  const struct {
+    const char* band;
+    int low;
+    int high;
+  } bands[] = {
+      {"160m", 1800, 2000},  {"80m", 3500, 4000},    {"40m", 7000, 7300},
+      {"20m", 14000, 14350}, {"15m", 21000, 21450},  {"10m", 28000, 29700},
+      {"6m", 50000, 54000},  {"2m", 144000, 148000}, {"70cm", 420000, 450000},
+  };
+  const auto bandOf = [](int khz) {
+    const auto band = BandOfFrequency(std::to_string(khz));
+    return band ? std::string(*band) : std::string("none");
+  };
+  for (const auto& row : bands) {
+    SCOPED_TRACE(row.band);
+    EXPECT_EQ(bandOf(row.low), row.band);
+    EXPECT_EQ(bandOf(row.high), row.band);
+    EXPECT_EQ(bandOf((row.low + row.high) / 2), row.band);
+    EXPECT_NE(bandOf(row.low - 1), row.band);
+    EXPECT_NE(bandOf(row.high + 1), row.band);
+  }
+  // The US phone part of 40 m, where a 7200-kHz end would refuse the contacts.
+  EXPECT_EQ(bandOf(7250), "40m");
+}
+
 TEST(SerialSeries, shouldTakeTheTransmitterIdFromTheLastFieldAfterTheExchange) {
   const struct {
     const char* line;

@@ -325,6 +325,29 @@ bool ProgramWaitsForItsTurn(const std::string& folder, const std::function<void(
   return said;
 }
 
+// The turn is the log's folder's, whatever folder the run was started from: a run started
+// elsewhere on a log of a folder that another run has waits for it.
+TEST(CliOptions, shouldTakeTheTurnOfTheLogsFolderWhereverTheRunStarts) {
+  TempFolder folder;
+  MakeFolder("logs");
+  MakeFolder("elsewhere");
+  WriteBytes("logs/a.cbr", kLog);
+  auto other = std::make_unique<logconv::FolderTurn>(folder.Path() + "/logs", [] {});
+  std::filesystem::current_path("elsewhere");
+  int status = -1;
+  const bool waited = ProgramWaitsForItsTurn(
+      std::filesystem::absolute("../logs").string(),
+      [&] {
+        EXPECT_EQ(ReadBytes("../logs/a.cbr"), kLog);
+        other.reset();
+      },
+      status, "../logs/a.cbr");
+  std::filesystem::current_path(folder.Path());
+  EXPECT_TRUE(waited) << ReadBytes("elsewhere/err.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(WithTimeAsT(ReadBytes("logs/a.cbr")), kRewritten);
+}
+
 // A run waits for its turn for as long as another run of the program has the folder, says so
 // after a second, and waits for the work file held by anything else (the window, another
 // program) a few seconds only.

@@ -201,6 +201,65 @@ TEST(CliStory, shouldPutARestartRightFromItsLine) {
             std::vector<std::string>());
 }
 
+// --from with --first: the lines from LINE on are numbered from N, not from the log's own
+// number before LINE; the lines before keep theirs.
+TEST(CliStory, shouldNumberFromTheFirstGivenWhenFromAndFirstComeTogether) {
+  TempFolder folder;
+  const std::string log = ReadBytes(std::string(SERIES_LOGS_DIR) + "/afs_phone-restarted.log");
+  WriteBytes("log.cbr", log);
+  const CliRun run = RunCli({"--serial", "--from", "15", "--first", "100", "log.cbr"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "log.cbr: All sent control groups changed! (7 contact lines, 4 of them from line 15 "
+            "on, serials 100 to 103)\n");
+  const std::string rewritten = ReadBytes("log.cbr");
+  EXPECT_NE(rewritten.find("G9HOG         59  003    G0MTN"), std::string::npos);
+  EXPECT_NE(rewritten.find("G9HOG         59   100    G3UFY"), std::string::npos) << rewritten;
+  EXPECT_NE(rewritten.find("G9HOG         59   103    G4VXE"), std::string::npos);
+}
+
+// Series that begin at different numbers (20 m from 1, 15 m from 5) run, but no one --first
+// keeps them so: no line of the story may offer one.
+TEST(CliStory, shouldOfferNoFirstForSeriesThatBeginAtDifferentNumbers) {
+  TempFolder folder;
+  WriteBytes("log.cbr",
+             "START-OF-LOG: 3.0\r\n"
+             "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 1 N1CALL 599 1\r\n"
+             "QSO: 21025 CW 2003-01-01 0001 N0CALL 599 5 N2CALL 599 1\r\n"
+             "QSO: 14030 CW 2003-01-01 0002 N0CALL 599 2 N3CALL 599 1\r\n"
+             "QSO: 21030 CW 2003-01-01 0003 N0CALL 599 6 N4CALL 599 1\r\n"
+             "END-OF-LOG:\r\n");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--serial"},
+        std::vector<std::string>{"--serial", "--per", "band"}}) {
+    std::vector<std::string> arguments = {"--check"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back("log.cbr");
+    const CliRun check = RunCli(arguments);
+    EXPECT_EQ(check.code, 0) << check.err;
+    EXPECT_EQ(check.out.find("--first"), std::string::npos) << check.out;
+  }
+}
+
+// The X-QSO lines' groups are no contact line's: the tally of what the seventh fields hold
+// counts the contact lines alone.
+TEST(CliStory, shouldTallyTheContactLinesGroupsWithoutTheXQsoLines) {
+  TempFolder folder;
+  WriteBytes("log.cbr",
+             "START-OF-LOG: 3.0\r\n"
+             "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 1\r\n"
+             "X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 999 N2CALL 599 1\r\n"
+             "X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 998 N2CALL 599 1\r\n"
+             "QSO: 14030 CW 2003-01-01 0002 N0CALL 599 002 N3CALL 599 1\r\n"
+             "END-OF-LOG:\r\n");
+  const CliRun check = RunCli({"--check", "--serial", "log.cbr"});
+  EXPECT_EQ(check.code, 0) << check.err;
+  EXPECT_EQ(check.out.substr(0, check.out.find('\n')),
+            "log.cbr: 2 contact lines and 2 X-QSO lines (left as they are without --x-qso); the "
+            "seventh field now holds 2 different values, \"001\" to \"002\"; --serial would "
+            "write 1 to 2");
+}
+
 TEST(CliStory, shouldTakeFromOnlyAsALineNumberAndNotWithFinish) {
   ExpectUsageErrors({
       {{"--serial", "--from", "0", "log.cbr"},

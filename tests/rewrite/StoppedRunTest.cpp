@@ -83,6 +83,13 @@ std::function<std::string(const std::string&)> CutAt(const std::string& start, s
   };
 }
 
+// The rewrite without its SOAPBOX line.
+std::string WithoutSoapbox(const std::string& rewrite) {
+  const auto at = rewrite.find("SOAPBOX:");
+  EXPECT_NE(at, std::string::npos);
+  return rewrite.substr(0, at) + rewrite.substr(rewrite.find("\r\n", at) + 2);
+}
+
 std::string AsItIs(const std::string& rewrite) {
   return rewrite;
 }
@@ -134,6 +141,13 @@ const LeftoverRow kLeftovers[] = {
     {"logABeginningOfAWorkFileInLowerCase",
      [](const std::string&) { return std::string("START-OF-LOG: 3.0\r\n"); },
      [](const std::string&) { return kMixedCaseLog; }, Leftover::kUnknown},
+    // An upper-cased CR LF copy of a longer log without the run's SOAPBOX line, which every
+    // rewrite has straight before its first contact: no rewrite, so nothing is said to be whole.
+    {"workFileWithoutTheSoapboxLine",
+     [](const std::string& r) {
+       return WithoutSoapbox(r).substr(0, WithoutSoapbox(r).find("QSO:") + 20);
+     },
+     [](const std::string& r) { return WithoutSoapbox(r); }, Leftover::kUnknown},
     {"workFileWithoutItsLastLineEnd", CutAt("QSO:", 0),
      [](const std::string& r) { return r.substr(0, r.size() - 2); }, Leftover::kUnknown},
 };

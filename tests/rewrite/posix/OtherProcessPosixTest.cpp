@@ -215,6 +215,24 @@ TEST_F(OtherProcessPosix, shouldEraseTheWorkFileItMadeWhenItsChecksFail) {
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
 }
 
+// The work file renamed away, and a fresh one put in its place, right after the run opened it:
+// the run notices before it writes a byte (32), so nothing goes into a file nobody can find,
+// and it touches neither file.
+TEST_F(OtherProcessPosix, shouldNoticeAWorkFileRenamedAwayRightAfterItWasOpened) {
+  {
+    const ScopedHeldFileStep swapped(HeldFileMoment::kBeforeLock, [](const Text& name) {
+      std::filesystem::rename(name, "renamed-away.txt");
+      WriteBytes(name, "");
+    });
+    EXPECT_EQ(RunExpectingFailure(Disk(), "log.cbr").code, 32);
+  }
+  EXPECT_EQ(ReadBytes("log.cbr"), kLog);
+  EXPECT_EQ(ReadBytes("renamed-away.txt"), "");
+  EXPECT_EQ(ReadBytes("temp.txt"), "");
+  RemoveFile("renamed-away.txt");
+  ExpectTheNextRunToWork();
+}
+
 // Two runs on two logs of one folder, one refused again and again, the other rewriting: no
 // log ever holds the other's contacts, whatever the order the system gives their steps.
 TEST_F(OtherProcessPosix, shouldNeverMixTwoLogsOfOneFolder) {
