@@ -10,7 +10,10 @@ namespace logconv {
 
 void MemoryFileSystem::File::WriteAt(std::size_t position, const char* data, std::size_t count) {
   const std::size_t end = position + count;
-  while (pieces.size() * kPiece < end) pieces.push_back(std::make_unique<char[]>(kPiece));
+  // Every byte of a piece is written before it is read: zeroing it first would cost as much
+  // as the copy itself.
+  while (pieces.size() * kPiece < end)
+    pieces.push_back(std::make_unique_for_overwrite<char[]>(kPiece));
   // A write past the end leaves zeros between, as a file's hole reads.
   for (std::size_t at = size; at < position; ++at) pieces[at / kPiece][at % kPiece] = '\0';
   while (count > 0) {
