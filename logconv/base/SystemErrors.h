@@ -13,6 +13,7 @@ enum : std::int32_t {
   kErrorTooManyOpenFiles = 4,
   kErrorAccessDenied = 5,
   kErrorInvalidHandle = 6,
+  kErrorWriteProtect = 19,
   kErrorNotEnoughMemory = 8,
   kErrorInvalidData = 13,  // raised by the rewrite for a log it would damage
   kErrorNotSameDevice = 17,

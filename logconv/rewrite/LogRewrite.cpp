@@ -9,8 +9,10 @@
 #include "logconv/cabrillo/GroupTally.h"
 #include "logconv/cabrillo/SerialStory.h"
 #include "logconv/files/FileSystem.h"
+#include "logconv/files/HostPath.h"
 #include "logconv/files/LineFile.h"
 #include "logconv/rewrite/Backup.h"
+#include "logconv/rewrite/FileRefusals.h"
 #include "logconv/rewrite/FirstPass.h"
 #include "logconv/rewrite/Leftover.h"
 #include "logconv/rewrite/WorkFile.h"
@@ -32,7 +34,35 @@ bool BreaksLines(const Text& text) {
 void OpenLogToRead(FileSystem& files, LineFile& log, const Text& sourcePath) {
   log.Bind(sourcePath);
   if (!FileIsPresent(files, sourcePath)) log.ReadLine();
-  log.OpenRead();
+  OpenTheLog([&] { log.OpenRead(); }, /*forWriting=*/false);
+}
+
+// What a run asks of the log's folder, asked without leaving anything: that a file can be
+// made there (the work file, the record of it), by making one of a name of its own and taking
+// it away again.
+void RequireAFileCanBeMadeBeside(FileSystem& files, const Text& sourcePath) {
+  LineFile probe(files);
+  probe.Bind(NameBeside(sourcePath, Text(kWorkFileName) + ".quillbeck-check"));
+  try {
+    probe.OpenWriteFresh();
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect) {
+      throw WorkFilePlaceRefused(failure);
+    }
+    // Anything else of that name is no place a run would make its files in.
+    if (failure.ErrorCode() == kErrorFileExists) return;
+    throw;
+  }
+  probe.EraseFile();
+}
+
+// What a run asks of the log before it cuts it short, asked without changing a byte: that it
+// opens for writing.
+void RequireTheLogOpensForWriting(FileSystem& files, const Text& sourcePath) {
+  LineFile log(files);
+  log.Bind(sourcePath);
+  OpenTheLog([&] { log.OpenRewrite(); }, /*forWriting=*/true);
+  log.Close();
 }
 
 void RequireFixedTextKeepsTheLines(const RewriteOptions& options) {
@@ -109,9 +139,12 @@ LogSummary CheckLog(FileSystem& files, const Text& sourcePath, const RewriteOpti
   }
   SeeToErasureLeftovers(files, sourcePath, options.blockSize, /*erase=*/false);
   LookAtWorkFilePlace(files, sourcePath, options.blockSize, options.program);
+  RequireAFileCanBeMadeBeside(files, sourcePath);
   CheckSinks sinks(options);
   LogSummary summary = FirstPass(log, sinks, options);
   sinks.Into(summary);
+  // Asked where the run asks it: after the first pass, once the log is no longer read.
+  RequireTheLogOpensForWriting(files, sourcePath);
   return summary;
 }
 
@@ -145,7 +178,7 @@ LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOp
   if (backup) backup->MakeDurable(read);
   // Should the write-back be stopped, the work file says which log it is to finish.
   work.RecordTheLog(FullNameOr(files, sourcePath), read);
-  log.OpenRewrite();
+  OpenTheLog([&] { log.OpenRewrite(); }, /*forWriting=*/true);
   // The log the first pass read, as it read it: not a file saved in its place, nor one that
   // another program has added to meanwhile. Looked at right before the cut, with nothing in
   // between.

@@ -2,6 +2,7 @@
 #include "logconv/rewrite/WorkFile.h"
 
 #include "logconv/base/InOutError.h"
+#include "logconv/rewrite/FileRefusals.h"
 #include "logconv/rewrite/FirstPass.h"
 #include "logconv/rewrite/Leftover.h"
 #include "logconv/rewrite/RewriteOptions.h"
@@ -21,7 +22,7 @@ void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t 
     case EntryKind::kNothing:
       return;
     case EntryKind::kFolder:
-      throw EInOutError(kErrorAccessDenied);
+      throw WorkFileIsAFolder();
     case EntryKind::kFile:
       break;
     case EntryKind::kOther:
@@ -61,6 +62,13 @@ WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptio
         throw EInOutError(kErrorFileExists,
                           DescribeLeftover(files, sourcePath, options.blockSize, options.program));
       }
+      if (failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect) {
+        EntryKind kind = EntryKind::kNothing;
+        if (files.LookAtEntry(file_.Name(), kind) == 0 && kind == EntryKind::kFolder) {
+          throw WorkFileIsAFolder();
+        }
+        throw WorkFilePlaceRefused(failure);
+      }
       if (failure.ErrorCode() != kErrorSharingViolation) throw;
       // A stop ends the wait at once, with nothing made.
       ThrowIfStopped(options);
@@ -85,7 +93,14 @@ WorkFile::~WorkFile() {
 
 void WorkFile::RecordTheLog(const Text& logName, const FileIdentity& read) {
   recorded_ = true;
-  WriteWorkFileRecord(files_, sourcePath_, WorkFileRecord{logName, read, file_.Identity()});
+  try {
+    WriteWorkFileRecord(files_, sourcePath_, WorkFileRecord{logName, read, file_.Identity()});
+  } catch (const EInOutError& failure) {
+    if (failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect) {
+      throw WorkFilePlaceRefused(failure);
+    }
+    throw;
+  }
 }
 
 void WorkFile::ReadFromTheStart() {
