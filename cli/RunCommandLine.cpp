@@ -24,6 +24,7 @@
 #include "logconv/files/MemoryFileSystem.h"
 #include "logconv/files/host/FolderTurn.h"
 #include "logconv/files/host/HostFileSystem.h"
+#include "logconv/rewrite/FileRefusals.h"
 #include "logconv/rewrite/LogRewrite.h"
 #include "logconv/rewrite/StoppedRun.h"
 #include "logconv/system/HostText.h"
@@ -105,6 +106,14 @@ std::vector<const ResolvedLog*> BackupsAmong(logconv::FileSystem& files,
 void RequireReachable(logconv::FileSystem& files, const logconv::Text& full) {
   logconv::EntryKind kind = logconv::EntryKind::kNothing;
   if (const auto code = files.LookUp(full, kind)) {
+    if (code == logconv::kErrorPathNotFound) {
+      throw logconv::EInOutError(code, "The folder of this log does not exist");
+    }
+    if (code == logconv::kErrorInvalidName) {
+      throw logconv::EInOutError(code,
+                                 "This name is no file's: a device name (CON, NUL, COM1 ...) or "
+                                 "a character the system takes in no name");
+    }
     throw logconv::EInOutError(code);
   }
   if (kind == logconv::EntryKind::kNothing) {
@@ -209,6 +218,27 @@ bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
   } catch (const logconv::ContestSendsNoSerial& refusal) {
     code = refusal.ErrorCode();
     message = refusal.Message() + "; --any-contest numbers it all the same";
+  } catch (const logconv::LogNotWritable& refusal) {
+    code = refusal.ErrorCode();
+    message =
+        "The log is read-only: this user may not write it, or it is on a disk that is "
+        "read-only, so nothing was changed";
+  } catch (const logconv::LogHeldByAnother& refusal) {
+    code = refusal.ErrorCode();
+    message =
+        "Another program holds the log open, so nothing was changed: close that program, or let "
+        "it finish, and try again";
+  } catch (const logconv::WorkFileIsAFolder& refusal) {
+    code = refusal.ErrorCode();
+    message = "A folder named " + logconv::Text(logconv::kWorkFileName) +
+              " stands beside the log, where Quillbeck makes its work file, so nothing was "
+              "changed: rename that folder and try again";
+  } catch (const logconv::WorkFilePlaceRefused& refusal) {
+    code = refusal.ErrorCode();
+    message = "The log's folder does not let Quillbeck make its work file " +
+              logconv::Text(logconv::kWorkFileName) +
+              " there (the folder is read-only, or this user may not write in it), so nothing was "
+              "changed";
   } catch (const logconv::ExchangeIsNoSeries& refusal) {
     code = refusal.ErrorCode();
     message = refusal.Message() +

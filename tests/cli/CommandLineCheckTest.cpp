@@ -7,9 +7,12 @@
 
 #include "tests/support/CliRun.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/LogAlone.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/RewriteFixtures.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -119,5 +122,76 @@ TEST(CliCheck, shouldKeepEveryReportOnOneLine) {
   EXPECT_NE(run.err.find("log.cbr.\\n\\x1B[2J"), std::string::npos) << run.err;
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The check asks what the run will ask, as the user the run is: whether the log opens for
+// writing, whether a file can be made beside it, whether another program holds it. Each says
+// the very words and code the run says, in words of what is refused and why, and neither
+// changes anything.
+TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
+  const std::string readOnly =
+      "log.cbr: The log is read-only: this user may not write it, or it is on a disk that is "
+      "read-only, so nothing was changed. (code 5)\n";
+  const std::string folderRefuses =
+      "logs/log.cbr: The log's folder does not let Quillbeck make its work file temp.txt there "
+      "(the folder is read-only, or this user may not write in it), so nothing was changed. "
+      "(code 5)\n";
+  const std::string held =
+      "log.cbr: Another program holds the log open, so nothing was changed: close that program, "
+      "or let it finish, and try again. (code 32)\n";
+  struct Row {
+    const char* name;
+    std::function<void()> put;
+    const char* log;
+    std::string err;
+    bool unprivileged;
+  };
+  std::vector<Row> rows = {
+      {"readOnlyLog", [] { MakeReadOnly("log.cbr"); }, "log.cbr", readOnly, true},
+#ifndef _WIN32
+      {"readOnlyFolder", [] { ::chmod("logs", 0555); }, "logs/log.cbr", folderRefuses, true},
+#endif
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    WriteBytes("log.cbr", kLog);
+    MakeFolder("logs");
+    WriteBytes("logs/log.cbr", kLog);
+    const std::string log = row.log;
+    const auto outcome = RunUnprivileged(folder.Path(), [&] {
+      row.put();
+      const FolderSnapshot before(".");
+      const CliRun checked = RunCli({"--check", "--serial", log});
+      const CliRun ran = RunCli({"--serial", log});
+      const bool same = FolderSnapshot(".") == before;
+#ifndef _WIN32
+      ::chmod("logs", 0755);
+#endif
+      if (!same) throw logconv::EInOutError(1, "the folder changed");
+      throw logconv::EInOutError(checked.code * 10 + ran.code, checked.err + "|" + ran.err);
+    });
+    EXPECT_EQ(outcome.code, 11);
+    EXPECT_EQ(outcome.message, row.err + "|" + row.err);
+    MakeWritable(row.log);
+    EXPECT_TRUE(LogAloneHolding(row.log, kLog));
+  }
+
+  TempFolder folder;
+  WriteBytes("log.cbr", kLog);
+  {
+    const LockHolder other("log.cbr", /*exclusive=*/true);
+    const CliRun checked = RunCli({"--check", "--serial", "log.cbr"});
+    const CliRun ran = RunCli({"--serial", "log.cbr"});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(checked.err, held);
+    EXPECT_EQ(ran.err, held);
+  }
+  EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
+}
 
 }  // namespace

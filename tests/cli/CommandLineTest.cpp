@@ -151,7 +151,10 @@ TEST(CommandLine, shouldRewriteTheNextLogOfAFolderAfterOneThatIsReadOnly) {
     throw logconv::EInOutError(run.code, run.out + run.err);
   });
   EXPECT_EQ(outcome.code, 1);
-  EXPECT_EQ(outcome.message, "b.cbr" + kDone + "a.cbr: File access denied. (code 5)\n");
+  EXPECT_EQ(outcome.message, "b.cbr" + kDone +
+                                 "a.cbr: The log is read-only: this user may not write it, or it "
+                                 "is on a disk that is read-only, so nothing was changed. (code "
+                                 "5)\n");
   EXPECT_EQ(ReadBytes("a.cbr"), kLog);
   EXPECT_EQ(WithTimeAsT(ReadBytes("b.cbr")), kRewritten);
   EXPECT_FALSE(Exists("temp.txt"));
@@ -292,7 +295,7 @@ TEST(CommandLine, shouldSay3ForALogInAFolderThatIsNotThere) {
   TempFolder folder;
   const CliRun run = RunCli({"--serial", "no-folder/log.cbr"});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "no-folder/log.cbr: Invalid filename. (code 3)\n");
+  EXPECT_EQ(run.err, "no-folder/log.cbr: The folder of this log does not exist. (code 3)\n");
   EXPECT_FALSE(Exists("no-folder"));
 }
 

@@ -83,7 +83,9 @@ TEST_F(RewriteOptionsTest, shouldSayHowManyContactLinesItRewrote) {
 }
 
 // A check reads the log as the first pass does and touches nothing: no work file, not even
-// an empty one, and the log's bytes and times as they were.
+// an empty one, and the log's bytes and times as they were. What it asks of the disk beside
+// reading is what a run will ask: that a file can be made beside the log (one of its own,
+// taken away at once) and that the log opens for writing; it writes nothing into either.
 TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
   std::string log = "START-OF-LOG: 3.0\r\n";
   for (int i = 0; i < 3; ++i) log += kQso1 + "\r\n";  // group 001
@@ -93,6 +95,13 @@ TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
   WriteBytes("log.cbr", log);
   RecordingFileSystem recorder;
   const FolderSnapshot before(".");
+  const auto identityOfTheLog = [] {
+    LineFile file(Disk());
+    file.Bind("log.cbr");
+    file.OpenRead();
+    return file.Identity();
+  };
+  const FileIdentity identity = identityOfTheLog();
   LogSummary summary;
   { summary = CheckLog(recorder, "log.cbr", Serials(10)); }
   EXPECT_EQ(FolderSnapshot("."), before);
@@ -100,9 +109,14 @@ TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
     EXPECT_TRUE(call.rfind("OpenRead ", 0) == 0 || call.rfind("Read", 0) == 0 ||
                 call.rfind("Close", 0) == 0 || call.rfind("Identify", 0) == 0 ||
                 call.rfind("LookUp", 0) == 0 || call.rfind("LookAtEntry", 0) == 0 ||
-                call.rfind("NamesBeginningWith", 0) == 0)
+                call.rfind("NamesBeginningWith", 0) == 0 || call == "OpenRewrite log.cbr" ||
+                call == "Flush log.cbr" || call == "OpenWriteFresh temp.txt.quillbeck-check" ||
+                call == "Erase temp.txt.quillbeck-check" ||
+                call == "Names temp.txt.quillbeck-check")
         << call;
   }
+  EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "OpenRewrite log.cbr"), 1);
+  EXPECT_EQ(identityOfTheLog(), identity);
   EXPECT_EQ(summary.contactLines, 6);
   EXPECT_EQ(summary.firstSerial, 10);
   EXPECT_EQ(summary.lastSerial, 15);
