@@ -115,10 +115,15 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
   if (!contact.newGroup) return;
   ++story_.written;
   const std::optional<std::int64_t> now = WrittenValueOf(*contact.newGroup);
-  if (now == number) return;
+  if (now == number) {
+    if (*contact.newGroup != group) ++story_.respaced;
+    return;
+  }
   ++story_.changed;
   if (story_.changes.size() < kChangesKept) {
-    story_.changes.push_back({contact.lineNumber, FieldForMessage(group),
+    // Numbers on both sides where they are numbers: "0013 -> 5" would read as text.
+    story_.changes.push_back({contact.lineNumber,
+                              number ? std::to_string(*number) : FieldForMessage(group),
                               now ? std::to_string(*now) : FieldForMessage(*contact.newGroup)});
   }
 }

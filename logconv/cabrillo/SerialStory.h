@@ -75,6 +75,9 @@ struct SerialStory {
   // of those.
   std::int64_t written = 0;
   std::int64_t changed = 0;
+  // Of those it keeps the number of, the lines whose bytes change all the same: the group is
+  // written in five columns, so "001" and "1" come out as "    1".
+  std::int64_t respaced = 0;
   std::vector<SerialChange> changes;
 };
 
