@@ -58,7 +58,8 @@ std::optional<std::string> OptionsKeeping(const SeriesReading& reading, SerialSe
   };
   if (kind != line.series && kind == SerialSeries::kPerBand) add("--per band");
   if (kind != line.series && kind == SerialSeries::kPerTransmitter) add("--per transmitter");
-  if (*first != line.firstSerial) add("--first " + std::to_string(*first));
+  if (*first != line.firstSerial)
+    add(*first == 1 ? "without --first" : "--first " + std::to_string(*first));
   if (withXQso) add("--x-qso");
   if (kind != line.series && kind == SerialSeries::kWholeLog) {
     options = (options.empty() ? "--serial" : options) + " without --per";
@@ -79,7 +80,8 @@ std::string BreakShown(const logconv::SeriesBreak& at, SeriesBreakKind kind) {
     case SeriesBreakKind::kGap:
       break;
   }
-  return shown + std::to_string(at.before) + " -> " + at.group;
+  const std::optional<std::int64_t> value = logconv::SerialValueOf(at.group);
+  return shown + std::to_string(at.before) + " -> " + (value ? std::to_string(*value) : at.group);
 }
 
 // "5 restarts (line 28 at 2009-02-14 0007: 6 -> 1; ...), 2 gaps (...)".
@@ -179,8 +181,13 @@ std::string WhatARunChanges(const logconv::SerialStory& story) {
                               : story.written == 2
                                   ? "both serials it writes"
                                   : "all " + std::to_string(story.written) + " serials it writes";
-  if (story.changed == 0) {
+  if (story.changed == 0 && story.respaced == 0) {
     return "a run would keep " + written + (story.written == 1 ? " as it is" : " as they are");
+  }
+  if (story.changed == 0) {
+    return "a run would keep the numbers of " + written + ", and " +
+           Plural(story.respaced, "line changes its", "lines change their") +
+           " spacing (the group is written in five columns)";
   }
   std::string changes = "a run would change " +
                         (story.changed == story.written

@@ -104,7 +104,8 @@ TEST(CliCheck, shouldSayThatQuillbeckRewroteTheLogBefore) {
             "\"2\"; --serial would write 1 to 2; rewritten by Quillbeck before, at T: a run would "
             "add a second SOAPBOX line and widen the blanks before each group it writes\n"
             "log.cbr: the old serials run over the whole log: 1 to 2\n"
-            "log.cbr: a run would keep both serials it writes as they are\n");
+            "log.cbr: a run would keep the numbers of both serials it writes, and 2 lines change "
+            "their spacing (the group is written in five columns)\n");
 }
 
 #ifndef _WIN32

@@ -148,11 +148,12 @@ TEST(CliOptions, shouldCheckLogsAndChangeNothing) {
       "k3lr.log: 120 contact lines; the seventh field now holds 120 different values, "
       "\"001\" to \"120\"; --serial would write 1 to 120\n"
       "k3lr.log: the old serials run over the whole log: 1 to 120\n"
-      "k3lr.log: a run would keep all 120 serials it writes as they are\n"
+      "k3lr.log: a run would keep the numbers of all 120 serials it writes, and 120 lines change "
+      "their spacing (the group is written in five columns)\n"
       "few.log: 11 contact lines; the seventh field now holds 4 different values, the "
       "commonest \"33\" on 7 lines, \"05\" on 2, \"14\" on 1; --serial would write 1 to 11\n"
       "few.log: over the whole log the old serials break in 10 places: 2 restarts (line 8 at "
-      "2003-01-01 0000: 33 -> 05; line 11 at 2003-01-01 0000: 14 -> 4), 7 repeated numbers "
+      "2003-01-01 0000: 33 -> 5; line 11 at 2003-01-01 0000: 14 -> 4), 7 repeated numbers "
       "(line 2 at 2003-01-01 0000: 33 again; line 3 at 2003-01-01 0000: 33 again; line 4 at "
       "2003-01-01 0000: 33 again; ...), 1 gap (line 10 at 2003-01-01 0000: 5 -> 14)\n"
       "few.log: a run would change all 11 serials it writes: line 1: 33 -> 1, line 2: 33 -> 2, "
@@ -251,7 +252,7 @@ TEST(CliOptions, shouldRewriteTheStandardInputToTheStandardOutput) {
             "would write 1 to 2\n"
             "-: over the whole log the old serials break in 1 place: 1 repeated number (line 3 "
             "at 2003-01-01 0001: 001 again)\n"
-            "-: a run would change 1 of the 2 serials it writes: line 3: 001 -> 2\n");
+            "-: a run would change 1 of the 2 serials it writes: line 3: 1 -> 2\n");
   EXPECT_EQ(FolderSnapshot("."), before);
 }
 

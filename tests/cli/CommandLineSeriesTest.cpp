@@ -101,8 +101,9 @@ TEST(CliStory, shouldTellTheSerialStoryOfARealMultiTwoLog) {
   EXPECT_EQ(
       StoryLines(check.out),
       (std::vector<std::string>{"m2.log: the old serials run per band: 40m 1 to 11, 20m 1 to 5",
-                                "m2.log: a run would keep all 16 serials it writes as they "
-                                "are"}));
+                                "m2.log: a run would keep the numbers of all 16 serials it "
+                                "writes, and 16 lines change their spacing (the group is written "
+                                "in five columns)"}));
 }
 
 // What keeps a log's numbers as they are, when the run asked for would not.
@@ -160,7 +161,7 @@ TEST(CliStory, shouldNameTheOptionsThatKeepTheLogsOwnNumbers) {
        {"--serial"},
        {"log.cbr: over the whole log the old serials break in 1 place: 1 repeated number (line 2 "
         "at 2003-01-01 0001: 05 again)",
-        "log.cbr: a run would change both serials it writes: line 1: 05 -> 1, line 2: 05 -> 2"}},
+        "log.cbr: a run would change both serials it writes: line 1: 5 -> 1, line 2: 5 -> 2"}},
       // Refused without --any-contest: a log that sent no series.
       {"noNumberAtAll",
        line + "KR N1CALL 599 1\n",
@@ -194,8 +195,9 @@ TEST(CliStory, shouldPutARestartRightFromItsLine) {
   const CliRun check = RunCli({"--check", "--serial", "log.cbr"});
   EXPECT_EQ(StoryLines(check.out),
             (std::vector<std::string>{"log.cbr: the old serials run over the whole log: 1 to 7",
-                                      "log.cbr: a run would keep all 7 serials it writes as they "
-                                      "are"}));
+                                      "log.cbr: a run would keep the numbers of all 7 serials it "
+                                      "writes, and 7 lines change their spacing (the group is "
+                                      "written in five columns)"}));
   // A text says none.
   EXPECT_EQ(StoryLines(RunCli({"--check", "--text", "kr", "log.cbr"}).out),
             std::vector<std::string>());
