@@ -64,6 +64,8 @@ std::optional<std::string> OptionsKeeping(const SeriesReading& reading, SerialSe
   if (kind != line.series && kind == SerialSeries::kWholeLog) {
     options = (options.empty() ? "--serial" : options) + " without --per";
   }
+  // The default first number is asked for by giving none.
+  if (options.rfind("without", 0) == 0) options = "--serial " + options;
   return options;
 }
 

@@ -115,6 +115,18 @@ TEST(CliStory, shouldNameTheOptionsThatKeepTheLogsOwnNumbers) {
     std::vector<std::string> options;
     std::vector<std::string> story;
   } rows[] = {
+      // Five digits fill the five columns: the bytes stay as they are.
+      {"keptByteForByte",
+       line + "10000 N1CALL 599 1\n" + line + "10001 N2CALL 599 1\n",
+       {"--serial", "--first", "10000"},
+       {"log.cbr: the old serials run over the whole log: 10000 to 10001",
+        "log.cbr: a run would keep both serials it writes as they are"}},
+      {"runsFromTheDefaultFirst",
+       line + "1 N1CALL 599 1\n" + line + "2 N2CALL 599 1\n",
+       {"--serial", "--first", "5"},
+       {"log.cbr: the old serials run over the whole log: 1 to 2",
+        "log.cbr: --serial without --first keeps them so",
+        "log.cbr: a run would change both serials it writes: line 1: 1 -> 5, line 2: 2 -> 6"}},
       {"runsFromAnotherFirst",
        line + "5 N1CALL 599 1\n" + line + "6 N2CALL 599 1\n",
        {"--serial"},
