@@ -191,6 +191,51 @@ LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOp
   return summary;
 }
 
+namespace {
+
+// The lines of the rewrite as the work file would hold them, handed on in blocks.
+class StreamSink final : public PassSink {
+ public:
+  explicit StreamSink(const std::function<void(std::string_view)>& write) : write_(write) {}
+  void Soapbox(const Text& line) override { Add(line); }
+  void Line(const Text& line) override { Add(UpperAscii(line)); }
+  void Finish() {
+    if (!pending_.empty()) write_(pending_);
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  void Add(const Text& line) {
+    pending_ += line;
+    pending_ += "\r\n";
+    if (pending_.size() >= kBlock) Finish();
+  }
+  const std::function<void(std::string_view)>& write_;
+  Text pending_;
+};
+
+}  // namespace
+
+LogSummary RewriteToStream(FileSystem& files, const Text& sourcePath, const RewriteOptions& options,
+                           const std::function<void(std::string_view)>& write) {
+  RequireFixedTextKeepsTheLines(options);
+  {
+    LineFile log(files, options.blockSize);
+    OpenLogToRead(files, log, sourcePath);
+    PassSink quiet;
+    (void)FirstPass(log, quiet, options);
+  }
+  RewriteOptions handingOn = options;
+  handingOn.stop = nullptr;
+  LineFile log(files, options.blockSize);
+  OpenLogToRead(files, log, sourcePath);
+  StreamSink sink(write);
+  const LogSummary summary = FirstPass(log, sink, handingOn);
+  sink.Finish();
+  return summary;
+}
+
 void ChangeControlGroups(FileSystem& files, const Text& sourcePath, ControlGroupMode mode,
                          const Text& fixedText) {
   RewriteOptions options;

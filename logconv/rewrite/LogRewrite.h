@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string_view>
 
 #include "logconv/base/InOutError.h"
 #include "logconv/base/Text.h"
@@ -43,6 +45,14 @@ LogSummary RewriteLog(FileSystem& files, const Text& sourcePath, const RewriteOp
 // Reads the log as RewriteLog's first pass does and says what it would do, or throws what it
 // would refuse the log with; no file is written or made.
 LogSummary CheckLog(FileSystem& files, const Text& sourcePath, const RewriteOptions& options);
+
+// The rewrite of the log handed to write, piece by piece, in place of a write-back over the log:
+// for a log that comes from a stream and goes to one (quillbeck-cli's "-"). The log is read
+// twice, first without a word, as CheckLog reads it, so that nothing is handed on unless the
+// whole rewrite works; no work file is made, and only the log is held. A stop is looked at in
+// that first reading only: once the rewrite is being handed on, it is finished.
+LogSummary RewriteToStream(FileSystem& files, const Text& sourcePath, const RewriteOptions& options,
+                           const std::function<void(std::string_view)>& write);
 
 // RewriteLog with the mode and the text, as the window asks for it.
 void ChangeControlGroups(FileSystem& files, const Text& sourcePath, ControlGroupMode mode,
