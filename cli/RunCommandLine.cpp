@@ -302,10 +302,11 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
       for (const std::string& told : CheckReport(summary, line)) out << "-: " << told << "\n";
       out << std::flush;
     } else {
-      (void)logconv::RewriteLog(memory, kStandardStreams, options);
-      memory.ForEachPiece(kStandardStreams, [&out](const char* data, std::size_t size) {
-        out.write(data, static_cast<std::streamsize>(size));
-      });
+      // Handed on as it is made: only the log is held, never its rewrite beside it.
+      (void)logconv::RewriteToStream(
+          memory, kStandardStreams, options, [&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+          });
       out.flush();
     }
   });
