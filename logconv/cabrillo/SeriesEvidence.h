@@ -23,6 +23,9 @@ class ExchangeIsNoSeries : public EInOutError {
 class SeriesEvidence {
  public:
   void Group(std::string_view group);
+  // Whether a later group can still change what WhyNoSeries says: once a number was seen and
+  // two groups differ, none can, and the groups need not be given any more.
+  bool Undecided() const { return !sawNumber_ || allSame_; }
   // Why the groups seen are no series: no number among them at all, or three or more that are
   // all the same; nothing when they may be one.
   std::optional<Text> WhyNoSeries() const;

@@ -141,7 +141,8 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
     log.ReadLine(line);
     ++lineNumber;
     if (lineNumber == 1) head = line.substr(0, 16);
-    if (refuseByContest) RefuseIfTheContestSendsNoSerial(line);
+    // The CONTEST: line is a header line: it stands before the first contact.
+    if (refuseByContest && soapboxPending) RefuseIfTheContestSendsNoSerial(line);
     if (summary.earlierRun.empty() && IsEarlierRunsLine(line)) {
       summary.earlierRun = TextTrim(line.substr(sizeof kSoapboxPrefix - 1, 32));
     }
@@ -154,7 +155,9 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
       const bool numbered = !xQso || options.numberXQsoLines;
       if (!xQso) {
         ++summary.contactLines;
-        if (refuseWithoutSeries) evidence.Group(SentControlGroupOf(line, fields));
+        if (refuseWithoutSeries && evidence.Undecided()) {
+          evidence.Group(SentControlGroupOf(line, fields));
+        }
         if (soapboxPending) {
           sink.Soapbox(kSoapboxPrefix + TimeText(options.clock->LocalNow()));
           soapboxPending = false;
