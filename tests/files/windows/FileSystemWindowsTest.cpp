@@ -128,6 +128,23 @@ TEST_F(WindowsFileSystem, shouldCarryTheLastWriteTimeInTheIdentity) {
   EXPECT_EQ(system.Close(handle), 0);
 }
 
+// A same-size save whose last-write time is put back still changes the file's change time,
+// which no program can set back: the identity carries that change time as the system gives it.
+TEST_F(WindowsFileSystem, shouldCarryTheChangeTimeInTheIdentity) {
+  WriteBytes("log.cbr", "QSO: contacts");
+  FileSystem& system = Disk();
+  NativeHandle handle = kNoHandle;
+  ASSERT_EQ(system.OpenRewrite("log.cbr", handle), 0);
+  FileIdentity identity;
+  ASSERT_EQ(system.Identify(handle, identity), 0);
+  FILE_BASIC_INFO basic{};
+  ASSERT_TRUE(::GetFileInformationByHandleEx(reinterpret_cast<HANDLE>(handle), FileBasicInfo,
+                                             &basic, sizeof basic));
+  EXPECT_NE(basic.ChangeTime.QuadPart, 0);
+  EXPECT_EQ(identity.changed, basic.ChangeTime.QuadPart);
+  EXPECT_EQ(system.Close(handle), 0);
+}
+
 // Wine runs on a Unix file system, reachable as drive Z:, so a full disk can be had from its
 // /dev/full. Windows has nothing of the kind to open; there the test cannot run.
 bool UnderWine() {
