@@ -125,6 +125,13 @@ void LogBackup::Prepare(const FileIdentity& read) {
   try {
     file_.OpenReplace();
   } catch (const EInOutError& failure) {
+    // The system says only 32: it is the backup that is held, and the log is untouched.
+    if (failure.ErrorCode() == kErrorSharingViolation) {
+      throw EInOutError(kErrorSharingViolation,
+                        "The backup " + Quoted(path_) +
+                            " is held open by another program, so the log was not changed: "
+                            "close that program, or let it finish, and try again");
+    }
     if (failure.ErrorCode() != kErrorFileExists) throw;
     throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
   }

@@ -10,6 +10,7 @@
 #include "tests/support/Disk.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/LogAlone.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/RewriteFixtures.h"
 
@@ -166,6 +167,26 @@ TEST_F(Backup, shouldCopyOnlyTheLogTheFirstPassRead) {
                             return call.rfind("OpenWriteFresh log.cbr.bak", 0) == 0;
                           }),
             0);
+}
+
+}  // namespace
+
+namespace {
+
+// A backup that another program holds open is named as what is held, and the log is untouched.
+TEST_F(Backup, shouldNameTheBackupThatAnotherProgramHolds) {
+  WriteBytes("log.cbr.bak", kLog);
+  {
+    const LockHolder other("log.cbr.bak", /*exclusive=*/false);
+    const Failure failure =
+        FailureOf([] { (void)RewriteLog(Disk(), "log.cbr", WithBackup("log.cbr.bak")); });
+    EXPECT_EQ(failure.code, 32);
+    EXPECT_EQ(failure.message,
+              "The backup \"log.cbr.bak\" is held open by another program, so the log was not "
+              "changed: close that program, or let it finish, and try again");
+  }
+  EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 }
 
 }  // namespace
