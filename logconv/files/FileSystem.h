@@ -43,6 +43,10 @@ class FileSystem {
   // Opens an existing plain file for reading. While it is open others may read it but not
   // write it. A folder, a device, a pipe or a socket is refused with 5, without waiting.
   virtual std::int32_t OpenRead(const Text& name, NativeHandle& handle) = 0;
+  // Opens an existing plain file for reading without holding it: others may read it, write it,
+  // rename it or erase it meanwhile, and a run that holds it never meets this handle. For a
+  // check, which reads what is there and says what it saw.
+  virtual std::int32_t OpenPeek(const Text& name, NativeHandle& handle) = 0;
   // Opens an existing plain file for reading and writing without changing a byte of it,
   // shared with readers only, so that the caller can make sure it is still the file it read
   // before it cuts it short, and read back what it wrote. A missing file is not created (2); a

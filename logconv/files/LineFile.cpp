@@ -62,6 +62,12 @@ void LineFile::OpenRead() {
   });
 }
 
+void LineFile::OpenPeek() {
+  OpenAs(State::kReading, [this](FileSystem& system, NativeHandle& handle) {
+    return system.OpenPeek(name_, handle);
+  });
+}
+
 void LineFile::OpenRewrite() {
   OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
     return system.OpenRewrite(name_, handle);

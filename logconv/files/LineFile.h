@@ -32,6 +32,8 @@ class LineFile {
   // Keeps the name, whatever its length; relative names resolve when the file is opened.
   void Bind(const Text& name);
   void OpenRead();
+  // Opens for reading without holding the file: another program or run may write it meanwhile.
+  void OpenPeek();
   // Opens for writing a file that is new or empty, and refuses with 80 any other entry of
   // that name (data, a link, a pipe, a device), which stays as it was.
   void OpenWriteFresh();

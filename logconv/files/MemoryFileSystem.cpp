@@ -84,6 +84,10 @@ std::int32_t MemoryFileSystem::OpenRead(const Text& name, NativeHandle& handle) 
   return Opened(found->second, handle);
 }
 
+std::int32_t MemoryFileSystem::OpenPeek(const Text& name, NativeHandle& handle) {
+  return OpenRead(name, handle);
+}
+
 std::int32_t MemoryFileSystem::OpenRewrite(const Text& name, NativeHandle& handle) {
   return OpenRead(name, handle);
 }

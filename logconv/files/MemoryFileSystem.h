@@ -35,6 +35,7 @@ class MemoryFileSystem final : public FileSystem {
   }
 
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override;
+  std::int32_t OpenPeek(const Text& name, NativeHandle& handle) override;
   std::int32_t OpenRewrite(const Text& name, NativeHandle& handle) override;
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override;
   std::int32_t OpenReplace(const Text& name, NativeHandle& handle, bool& created) override;

@@ -31,10 +31,11 @@ bool BreaksLines(const Text& text) {
 
 // A missing log is reported by the first read, as a file that is not open for reading; it
 // needs no work file for that, and its folder (which may be missing too) is not touched.
-void OpenLogToRead(FileSystem& files, LineFile& log, const Text& sourcePath) {
+// A check only peeks: it holds nothing that a run beside it could meet.
+void OpenLogToRead(FileSystem& files, LineFile& log, const Text& sourcePath, bool peek = false) {
   log.Bind(sourcePath);
   if (!FileIsPresent(files, sourcePath)) log.ReadLine();
-  OpenTheLog([&] { log.OpenRead(); }, /*forWriting=*/false);
+  OpenTheLog([&] { peek ? log.OpenPeek() : log.OpenRead(); }, /*forWriting=*/false);
 }
 
 // What a run asks of the log's folder, asked without leaving anything: that a file can be
@@ -132,7 +133,7 @@ class CheckSinks final : public PassSink {
 LogSummary CheckLog(FileSystem& files, const Text& sourcePath, const RewriteOptions& options) {
   RequireFixedTextKeepsTheLines(options);
   LineFile log(files, options.blockSize);
-  OpenLogToRead(files, log, sourcePath);
+  OpenLogToRead(files, log, sourcePath, /*peek=*/true);
   // The places a run would make files in, looked at in the run's order.
   if (!options.backupPath.empty()) {
     LogBackup(files, options.backupPath, sourcePath, options.blockSize).Check(log.Identity());

@@ -33,12 +33,12 @@ void LookAtWorkFilePlace(FileSystem& files, const Text& sourcePath, std::size_t 
   Text words = LeftoverMessage(Leftover::kUnknown, sourcePath, program);
   try {
     work.Bind(WorkFilePathFor(sourcePath));
-    work.OpenRead();
+    work.OpenPeek();
     const FileIdentity found = work.Identity();
     if (found.names == 1 && found.size == 0) return;
     if (found.names != 1) throw EInOutError(kErrorFileExists, words);
     log.Bind(sourcePath);
-    log.OpenRead();
+    log.OpenPeek();
     Text otherLog;
     const Leftover leftover = JudgeLeftover(files, sourcePath, log, work, otherLog);
     words = LeftoverMessage(leftover, sourcePath, program, otherLog);

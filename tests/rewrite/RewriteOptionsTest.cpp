@@ -106,7 +106,7 @@ TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
   { summary = CheckLog(recorder, "log.cbr", Serials(10)); }
   EXPECT_EQ(FolderSnapshot("."), before);
   for (const std::string& call : recorder.calls) {
-    EXPECT_TRUE(call.rfind("OpenRead ", 0) == 0 || call.rfind("Read", 0) == 0 ||
+    EXPECT_TRUE(call.rfind("OpenPeek ", 0) == 0 || call.rfind("Read", 0) == 0 ||
                 call.rfind("Close", 0) == 0 || call.rfind("Identify", 0) == 0 ||
                 call.rfind("LookUp", 0) == 0 || call.rfind("LookAtEntry", 0) == 0 ||
                 call.rfind("NamesBeginningWith", 0) == 0 || call == "OpenRewrite log.cbr" ||
@@ -127,6 +127,19 @@ TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
   const std::vector<std::pair<std::string, std::int64_t>> commonest = {
       {"001", 3}, {"33", 2}, {"7", 1}};
   EXPECT_EQ(summary.commonestGroups, commonest);
+}
+
+// A check holds nothing that a run could meet: a run of the same log in the middle of a check's
+// reading is not refused for it, and the check says what it saw.
+TEST_F(RewriteOptionsTest, shouldLetARunGoOnBesideACheck) {
+  WriteBytes("log.cbr", "START-OF-LOG: 3.0\r\n" + LogOfContacts(40) + "END-OF-LOG:\r\n");
+  RecordingFileSystem recorder;
+  recorder.Before("Read log.cbr", 2, [] { ChangeControlGroups(Disk(), "log.cbr", kSerial, ""); });
+  RewriteOptions options = Serials(1);
+  options.blockSize = 16;
+  (void)CheckLog(recorder, "log.cbr", options);
+  EXPECT_NE(ReadBytes("log.cbr").find("SOAPBOX:"), std::string::npos);
+  EXPECT_FALSE(Exists("temp.txt"));
 }
 
 // What a check refuses, the run refuses: the same code and the same words.

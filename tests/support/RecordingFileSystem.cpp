@@ -42,6 +42,11 @@ std::int32_t RecordingFileSystem::OpenRead(const logconv::Text& name,
   return Opened("OpenRead", name, handle, [&] { return host_.OpenRead(name, handle); });
 }
 
+std::int32_t RecordingFileSystem::OpenPeek(const logconv::Text& name,
+                                           logconv::NativeHandle& handle) {
+  return Opened("OpenPeek", name, handle, [&] { return host_.OpenPeek(name, handle); });
+}
+
 std::int32_t RecordingFileSystem::OpenRewrite(const logconv::Text& name,
                                               logconv::NativeHandle& handle) {
   return Opened("OpenRewrite", name, handle, [&] { return host_.OpenRewrite(name, handle); });

@@ -40,6 +40,7 @@ class RecordingFileSystem final : public logconv::FileSystem {
   void FailWhereStarts(const std::string& start, std::int32_t code);
 
   std::int32_t OpenRead(const logconv::Text& name, logconv::NativeHandle& handle) override;
+  std::int32_t OpenPeek(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenRewrite(const logconv::Text& name, logconv::NativeHandle& handle) override;
   std::int32_t OpenWriteFresh(const logconv::Text& name, logconv::NativeHandle& handle,
                               bool& created) override;

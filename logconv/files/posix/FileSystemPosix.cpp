@@ -28,6 +28,7 @@ namespace {
 // Opens an existing plain file with access (O_RDONLY or O_WRONLY) and takes the lock of its
 // kind; nothing is created or cut short, so that a caller about to rewrite the file can first
 // make sure it is the file it read.
+// F_UNLCK takes none.
 std::int32_t OpenPlainFile(const Text& name, int access, short lock, Descriptor& opened) {
   if (HoldsNul(name)) return kErrorInvalidName;
   const int fd = OpenRetrying(name, access | O_NONBLOCK);
@@ -47,7 +48,9 @@ std::int32_t OpenPlainFile(const Text& name, int access, short lock, Descriptor&
   // Only a plain file has an end: a pipe may never deliver one and a device such as
   // /dev/zero never does. A folder cannot be read as a file on Windows either.
   if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
-  if (const auto error = LockWholeFile(fd, lock)) return error;
+  if (lock != F_UNLCK) {
+    if (const auto error = LockWholeFile(fd, lock)) return error;
+  }
   if (const auto error = StopNonBlocking(fd)) return error;
   opened = std::move(file);
   return 0;
@@ -58,6 +61,13 @@ class PosixFileSystem final : public FileSystem {
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     Descriptor file;
     const auto error = OpenPlainFile(name, O_RDONLY, F_RDLCK, file);
+    if (!error) handle = file.Release();
+    return error;
+  }
+
+  std::int32_t OpenPeek(const Text& name, NativeHandle& handle) override {
+    Descriptor file;
+    const auto error = OpenPlainFile(name, O_RDONLY, F_UNLCK, file);
     if (!error) handle = file.Release();
     return error;
   }

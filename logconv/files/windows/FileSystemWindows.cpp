@@ -44,10 +44,11 @@ std::int32_t LastError() {
 
 // Opens with read access for others and nothing more, so a file this program reads cannot be
 // changed meanwhile, and the work file can never be opened for writing while it is the log.
-std::int32_t Open(const Text& name, DWORD access, DWORD disposition, NativeHandle& handle) {
+std::int32_t Open(const Text& name, DWORD access, DWORD disposition, NativeHandle& handle,
+                  DWORD share = FILE_SHARE_READ) {
   const auto wide = SystemName(name);
   if (!wide) return ERROR_INVALID_NAME;
-  const HANDLE opened = ::CreateFileW(wide->c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+  const HANDLE opened = ::CreateFileW(wide->c_str(), access, share, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return LastError();
   handle = reinterpret_cast<NativeHandle>(opened);
@@ -66,9 +67,10 @@ std::uint64_t Join(DWORD high, DWORD low) {
 
 // An existing file on a disk, opened with access; OPEN_EXISTING never creates and never
 // truncates.
-std::int32_t OpenExistingOnDisk(const Text& name, DWORD access, NativeHandle& handle) {
+std::int32_t OpenExistingOnDisk(const Text& name, DWORD access, NativeHandle& handle,
+                                DWORD share = FILE_SHARE_READ) {
   NativeHandle opened = kNoHandle;
-  if (const auto error = Open(name, access, OPEN_EXISTING, opened)) return error;
+  if (const auto error = Open(name, access, OPEN_EXISTING, opened, share)) return error;
   OwnedHandle file(AsHandle(opened));
   if (!IsOnDisk(opened)) return ERROR_ACCESS_DENIED;
   handle = reinterpret_cast<NativeHandle>(file.Release());
@@ -107,6 +109,11 @@ class WindowsFileSystem final : public FileSystem {
  public:
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     return OpenExistingOnDisk(name, GENERIC_READ, handle);
+  }
+
+  std::int32_t OpenPeek(const Text& name, NativeHandle& handle) override {
+    return OpenExistingOnDisk(name, GENERIC_READ, handle,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   }
 
   // Read access too, so that what was written back can be read back through the same handle.
