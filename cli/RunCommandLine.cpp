@@ -177,10 +177,8 @@ std::vector<std::string> DoOne(const RunContext& run, const ResolvedLog& log,
   logconv::RewriteOptions options = OptionsFor(line, run.clock, run.program);
   if (!line.backupSuffix.empty()) options.backupPath = log.full + line.backupSuffix;
   options.stop = &stop;
-  if (line.action == CommandLine::Action::kCheck) {
-    return CheckReport(logconv::CheckLog(files, log.full, options), line);
-  }
-  // Runs side by side on logs of one folder take turns on its work file.
+  // Runs side by side on logs of one folder take turns on its work file; a check takes its turn
+  // too, so that it says what a run would meet after the runs before it, and meets none.
   const logconv::Text folder = logconv::FolderPartOf(log.full);
   const logconv::FolderTurn turn(
       folder,
@@ -190,6 +188,9 @@ std::vector<std::string> DoOne(const RunContext& run, const ResolvedLog& log,
             << std::flush;
       },
       [&stop] { return stop.Requested(); });
+  if (line.action == CommandLine::Action::kCheck) {
+    return CheckReport(logconv::CheckLog(files, log.full, options), line);
+  }
   if (line.action == CommandLine::Action::kFinish) {
     return {
         FinishedReport(logconv::FinishStoppedRewrite(files, log.full, kBlockSize, run.program))};
