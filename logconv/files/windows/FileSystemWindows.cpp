@@ -34,6 +34,11 @@ std::optional<std::wstring> SystemName(const Text& name) {
   return WideFromUtf8(name);
 }
 
+// \\?\ (extended length) and \\.\ (devices): names the system takes as they stand.
+bool IsFullAsItStands(const Text& name) {
+  return name.rfind("\\\\?\\", 0) == 0 || name.rfind("\\\\.\\", 0) == 0;
+}
+
 HANDLE AsHandle(NativeHandle handle) {
   return reinterpret_cast<HANDLE>(handle);
 }
@@ -281,10 +286,12 @@ class WindowsFileSystem final : public FileSystem {
   // A file made here takes the permissions of its folder, as every other file of it does.
   std::int32_t CopyPermissions(NativeHandle, NativeHandle) override { return 0; }
 
-  // The system's own search decides, wildcards and all: the first entry it finds counts.
+  // The system's own search decides, wildcards and all: the first entry it finds counts. A name
+  // in the device namespace (\\.\...) names a device, never a log.
   std::int32_t LookUp(const Text& path, EntryKind& kind) override {
     kind = EntryKind::kNothing;
     if (path.empty()) return 0;
+    if (path.rfind("\\\\.\\", 0) == 0) return ERROR_INVALID_NAME;
     const auto wide = SystemName(path);
     if (!wide) return ERROR_INVALID_NAME;
     WIN32_FIND_DATAW found{};
@@ -347,8 +354,15 @@ class WindowsFileSystem final : public FileSystem {
     return 0;
   }
 
+  // An extended-length name (\\?\C:\..., \\?\UNC\...), as programs pass long paths, is
+  // full already, and the system's own calls take it as it stands: made "full" again, it
+  // would name another place.
   std::int32_t FullName(const Text& name, Text& full) override {
     if (!SystemName(name)) return ERROR_INVALID_NAME;
+    if (IsFullAsItStands(name)) {
+      full = name;
+      return 0;
+    }
     return FullNameOnHost(name, full);
   }
 
