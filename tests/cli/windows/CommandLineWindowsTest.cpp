@@ -253,6 +253,37 @@ TEST(CliProgram, shouldRewriteLogsInAFolderWhoseNameTheAnsiCodePageCannotHold) {
   EXPECT_EQ(byPattern.out, folder.Path() + "\\" + name + "\\two.cbr" + kDoneByTheProgram);
 }
 
+// The extended-length names that Windows programs pass for long paths: \\?\ is taken as it
+// stands, also for a log deeper than 260 characters; \\.\ names a device, and is refused in
+// words that say so.
+TEST(CliProgram, shouldTakeExtendedLengthNamesAndRefuseDeviceNames) {
+  TempFolder folder;
+  std::string deep = folder.Path();
+  while (deep.size() < 300) {
+    const std::string part = "Contest Logs of the Weekend " + std::to_string(deep.size());
+    deep += "\\" + part;
+    ASSERT_TRUE(::CreateDirectoryW(logconv::WideForDisplay("\\\\?\\" + deep).c_str(), nullptr))
+        << ::GetLastError();
+  }
+  const std::string log = "\\\\?\\" + deep + "\\log.cbr";
+  {
+    const HANDLE file = ::CreateFileW(logconv::WideForDisplay(log).c_str(), GENERIC_WRITE, 0,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << ::GetLastError();
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file, kLog.data(), static_cast<DWORD>(kLog.size()), &written, nullptr));
+    ::CloseHandle(file);
+  }
+  const CliRun run = RunCli({"--serial", log});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, log + kDone);
+  const CliRun device = RunCli({"--serial", "\\\\.\\" + folder.Path() + "\\x.cbr"});
+  EXPECT_EQ(device.code, 1);
+  EXPECT_EQ(device.err, "\\\\.\\" + folder.Path() +
+                            "\\x.cbr: This name is no file's: a device name (CON, NUL, COM1 ...) "
+                            "or a character the system takes in no name. (code 123)\n");
+}
+
 // quillbeck-cli.exe started eight times at once on logs of one folder: the runs take turns on
 // the folder's work file, and every log is rewritten.
 TEST(CliProgram, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
