@@ -247,6 +247,31 @@ TEST(InstalledIcon, shouldHoldTheSameTrueColourPictureAtEverySizeExplorerAsksFor
   EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 256}));
 }
 
+// The manifest a program carries, as the system reads it.
+std::string ManifestOf(const char* name) {
+  const HMODULE program =
+      ::LoadLibraryExA(ExecutablePath(name).c_str(), nullptr,
+                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  EXPECT_NE(program, nullptr) << name;
+  if (!program) return {};
+  const HRSRC found =
+      ::FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);
+  std::string manifest;
+  if (found) {
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(program, found)));
+    manifest.assign(bytes, ::SizeofResource(program, found));
+  }
+  ::FreeLibrary(program);
+  return manifest;
+}
+
+// Both programs take names deeper than 260 characters where the system's setting lets them.
+TEST(ProgramManifest, shouldDeclareLongPathAwarenessInBothPrograms) {
+  for (const char* name : {"Quillbeck.exe", "quillbeck-cli.exe"}) {
+    EXPECT_NE(ManifestOf(name).find(">true</longPathAware>"), std::string::npos) << name;
+  }
+}
+
 // The desktop program asks for the themed common controls and is aware of the screen's DPI.
 TEST(ProgramManifest, shouldAskForCommonControls6AndSystemDpiAwareness) {
   const HMODULE program =
