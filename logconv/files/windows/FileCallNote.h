@@ -1,5 +1,6 @@
 // The calls the Windows file layer makes to change a file or to make it durable (WriteFile,
-// SetEndOfFile, FlushFileBuffers, an erasure through a handle), each marked where it is made.
+// SetEndOfFile, FlushFileBuffers, a rename or an erasure through a handle), each marked where it
+// is made.
 // Windows only.
 //
 // In the program a mark is nothing at all. The tests build this file layer a second time with

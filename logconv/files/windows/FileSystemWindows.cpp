@@ -275,11 +275,16 @@ class WindowsFileSystem final : public FileSystem {
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
     std::copy(full, full + length, rename->FileName);
-    if (!::SetFileInformationByHandle(AsHandle(handle), FileRenameInfo, rename,
-                                      static_cast<DWORD>(room.size()))) {
-      const DWORD error = ::GetLastError();
-      return error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : static_cast<std::int32_t>(error);
+    {
+      const FileCallNote note("Rename", AsHandle(handle));
+      if (!::SetFileInformationByHandle(AsHandle(handle), FileRenameInfo, rename,
+                                        static_cast<DWORD>(room.size()))) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : static_cast<std::int32_t>(error);
+      }
     }
+    // The new name on the disk before the answer: a backup counts only once it is there.
+    const FileCallNote note("FlushFileBuffers", AsHandle(handle));
     return ::FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
   }
 

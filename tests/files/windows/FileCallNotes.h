@@ -8,8 +8,8 @@
 
 namespace testing_support {
 
-// While it lives, every WriteFile, SetEndOfFile, FlushFileBuffers and erasure through a handle
-// is noted in calls as "<call> <file name>" (the name without its folder), in the order they
+// While it lives, every WriteFile, SetEndOfFile, FlushFileBuffers, rename and erasure through a
+// handle is noted in calls as "<call> <file name>" (the name without its folder), in the order they
 // were made, each once it has been made.
 class ScopedFileCallNotes {
  public:

@@ -143,4 +143,24 @@ TEST_F(WindowsWorkFile, shouldFlushEachFileToTheDiskBeforeTheNextStepRelies) {
   EXPECT_FALSE(Exists("temp.txt"));
 }
 
+// A new backup is renamed to its name through the held handle, and that name is on the disk
+// before the log is cut short.
+TEST_F(WindowsWorkFile, shouldFlushTheBackupsNameBeforeTheLogIsCut) {
+  std::vector<Text> calls;
+  {
+    const ScopedFileCallNotes noting(calls);
+    RewriteOptions options;
+    options.backupPath = "log.cbr.bak";
+    (void)RewriteLog(Disk(), "log.cbr", options);
+  }
+  const auto renamed = std::find_if(calls.begin(), calls.end(), [](const Text& call) {
+    return call.rfind("Rename log.cbr.bak.part-", 0) == 0;
+  });
+  ASSERT_NE(renamed, calls.end());
+  const auto flushed = std::find(renamed, calls.end(), "FlushFileBuffers log.cbr.bak");
+  ASSERT_NE(flushed, calls.end());
+  EXPECT_LT(flushed, std::find(calls.begin(), calls.end(), "SetEndOfFile log.cbr"));
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
+}
+
 }  // namespace
