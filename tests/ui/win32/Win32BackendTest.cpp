@@ -196,6 +196,29 @@ TEST_F(Win32Window, shouldMoveTheChoiceWithTheArrowKeysInTheEventLoop) {
   EXPECT_TRUE(form_->Edit2->Enabled());  // RadioButton2Click ran
 }
 
+// The focus comes back to the control that had it when the window is active again, unless
+// that control was disabled meanwhile: then to an enabled one, never to a dead control.
+TEST_F(Win32Window, shouldGiveTheFocusBackToAnEnabledControlOnly) {
+  TypeKeys(*form_->Edit2, "kr");
+  ASSERT_TRUE(form_->Edit2->Enabled());
+  const HWND form = ui::HwndOf(*form_);
+  const HWND other = ::CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE, 0,
+                                       0, 100, 40, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  InTheEventLoop([this, form] {
+    ::SetActiveWindow(form);
+    ::SetFocus(ui::HwndOf(*form_->Edit2));
+  });
+  ASSERT_EQ(::GetFocus(), ui::HwndOf(*form_->Edit2));
+  InTheEventLoop([other] { ::SetActiveWindow(other); });
+  form_->Edit2->SetEnabled(false);
+  InTheEventLoop([form] { ::SetActiveWindow(form); });
+  const HWND focus = ::GetFocus();
+  EXPECT_NE(focus, ui::HwndOf(*form_->Edit2));
+  EXPECT_TRUE(focus && ::IsChild(form, focus) && ::IsWindowEnabled(focus));
+  ::DestroyWindow(other);
+}
+
 // The window has no default button, so none may look like one: a push button that the Tab
 // key brings the focus to keeps the plain look (the dialog manager would make it the default
 // one), and Space still presses it.
