@@ -267,14 +267,18 @@ void SeeToErasureLeftovers(FileSystem& files, const Text& sourcePath, std::size_
       LineFile aside(files, blockSize);
       aside.Bind(path);
       aside.OpenRead();
+      // Opened just before the run that moved it aside erased it and let it go: it is that
+      // run's, gone by now, and no leftover.
+      aside.RequireStillNamed();
       LineFile log(files, blockSize);
       log.Bind(sourcePath);
       log.OpenRead();
       ours = aside.SameBytesAs(log);
     } catch (const EInOutError& failure) {
-      // Held by the run that is erasing it right now, or erased by it since it was seen.
+      // Held by the run that is erasing it right now, or erased by it since it was seen (its
+      // name gone, or another file's by now).
       if (failure.ErrorCode() == kErrorSharingViolation ||
-          failure.ErrorCode() == kErrorFileNotFound) {
+          failure.ErrorCode() == kErrorFileNotFound || failure.ErrorCode() == kErrorFileInvalid) {
         continue;
       }
     }
