@@ -31,6 +31,12 @@ class WorkFileIsAFolder : public EInOutError {
   WorkFileIsAFolder() : EInOutError(kErrorAccessDenied) {}
 };
 
+// Whether the system refused to write (or to make a file): no right to, or a disk that takes
+// no writing.
+inline bool WritingRefused(const EInOutError& failure) {
+  return failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect;
+}
+
 // Runs open, and throws the failure of opening the log as its kind: 32 as held, 5 (and the write
 // protection of a disk) as not writable when forWriting.
 template <typename Open>
@@ -39,8 +45,7 @@ void OpenTheLog(Open open, bool forWriting) {
     open();
   } catch (const EInOutError& failure) {
     if (failure.ErrorCode() == kErrorSharingViolation) throw LogHeldByAnother(failure);
-    if (forWriting &&
-        (failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect)) {
+    if (forWriting && WritingRefused(failure)) {
       throw LogNotWritable(failure);
     }
     throw;

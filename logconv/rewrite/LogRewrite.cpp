@@ -47,7 +47,7 @@ void RequireAFileCanBeMadeBeside(FileSystem& files, const Text& sourcePath) {
   try {
     probe.OpenWriteFresh();
   } catch (const EInOutError& failure) {
-    if (failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect) {
+    if (WritingRefused(failure)) {
       throw WorkFilePlaceRefused(failure);
     }
     // Anything else of that name is no place a run would make its files in.

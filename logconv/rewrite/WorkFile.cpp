@@ -62,7 +62,7 @@ WorkFile::WorkFile(FileSystem& files, const Text& sourcePath, const RewriteOptio
         throw EInOutError(kErrorFileExists,
                           DescribeLeftover(files, sourcePath, options.blockSize, options.program));
       }
-      if (failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect) {
+      if (WritingRefused(failure)) {
         EntryKind kind = EntryKind::kNothing;
         if (files.LookAtEntry(file_.Name(), kind) == 0 && kind == EntryKind::kFolder) {
           throw WorkFileIsAFolder();
@@ -96,7 +96,7 @@ void WorkFile::RecordTheLog(const Text& logName, const FileIdentity& read) {
   try {
     WriteWorkFileRecord(files_, sourcePath_, WorkFileRecord{logName, read, file_.Identity()});
   } catch (const EInOutError& failure) {
-    if (failure.ErrorCode() == kErrorAccessDenied || failure.ErrorCode() == kErrorWriteProtect) {
+    if (WritingRefused(failure)) {
       throw WorkFilePlaceRefused(failure);
     }
     throw;
