@@ -15,4 +15,7 @@ namespace logconv {
 // being read as a variable.
 Text CommandForShell(const std::vector<Text>& words);
 
+// One word as that shell reads it back. One implementation per platform.
+Text QuotedForShell(const Text& word);
+
 }  // namespace logconv

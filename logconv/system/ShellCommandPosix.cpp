@@ -16,7 +16,9 @@ bool NeedsNoQuotes(const Text& word) {
   });
 }
 
-Text Quoted(const Text& word) {
+}  // namespace
+
+Text QuotedForShell(const Text& word) {
   if (NeedsNoQuotes(word)) return word;
   Text quoted = "'";
   for (const char c : word) {
@@ -27,17 +29,6 @@ Text Quoted(const Text& word) {
     }
   }
   return quoted + "'";
-}
-
-}  // namespace
-
-Text CommandForShell(const std::vector<Text>& words) {
-  Text command;
-  for (const Text& word : words) {
-    if (!command.empty()) command += ' ';
-    command += Quoted(word);
-  }
-  return command;
 }
 
 }  // namespace logconv

@@ -14,7 +14,9 @@ bool NeedsNoQuotes(const Text& word) {
   return !word.empty() && word.find_first_of(" \t&|<>^()%!,;=\"") == Text::npos;
 }
 
-Text Quoted(const Text& word) {
+}  // namespace
+
+Text QuotedForShell(const Text& word) {
   if (NeedsNoQuotes(word)) return word;
   Text quoted = "\"";
   for (std::size_t at = 0; at < word.size(); ++at) {
@@ -31,17 +33,6 @@ Text Quoted(const Text& word) {
     quoted += '"';
   }
   return quoted + "\"";
-}
-
-}  // namespace
-
-Text CommandForShell(const std::vector<Text>& words) {
-  Text command;
-  for (const Text& word : words) {
-    if (!command.empty()) command += ' ';
-    command += Quoted(word);
-  }
-  return command;
 }
 
 }  // namespace logconv
