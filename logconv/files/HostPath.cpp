@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "logconv/base/SystemErrors.h"
+#include "logconv/files/FileSystem.h"
 
 namespace logconv {
 
@@ -13,6 +14,13 @@ Text NameBeside(const Text& path, const Text& leaf) {
 
 Text FolderPartOf(const Text& path) {
   return TextOf(PathOf(path).parent_path());
+}
+
+std::optional<bool> SameFullNamesOf(FileSystem& files, const Text& a, const Text& b) {
+  Text fullA;
+  Text fullB;
+  if (files.FullName(a, fullA) != 0 || files.FullName(b, fullB) != 0) return std::nullopt;
+  return SameFullNames(fullA, fullB);
 }
 
 Text LeafPartOf(const Text& path) {

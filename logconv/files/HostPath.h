@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "logconv/base/Text.h"
 
@@ -33,5 +34,11 @@ std::int32_t FullNameOnHost(const Text& name, Text& full);
 // Whether two full names, tidied ("." and ".." taken out), are one name by the system's rule
 // for names: byte for byte on POSIX, case-blind on Windows. One implementation per platform.
 bool SameFullNames(const Text& a, const Text& b);
+
+class FileSystem;
+
+// Whether a and b, each made full by files, are one name by SameFullNames; nothing when either
+// cannot be made full, and so names no place that another does.
+std::optional<bool> SameFullNamesOf(FileSystem& files, const Text& a, const Text& b);
 
 }  // namespace logconv

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -235,14 +236,9 @@ class PosixFileSystem final : public FileSystem {
   // By name first, so that two names of one place agree while nothing is there yet; then by
   // what both reach, links followed.
   std::int32_t SamePlace(const Text& a, const Text& b, bool& same) override {
-    same = false;
-    Text fullA;
-    Text fullB;
-    if (FullName(a, fullA) != 0 || FullName(b, fullB) != 0) return 0;
-    if (SameFullNames(fullA, fullB)) {
-      same = true;
-      return 0;
-    }
+    const std::optional<bool> sameName = SameFullNamesOf(*this, a, b);
+    same = sameName.value_or(false);
+    if (!sameName || same) return 0;
     struct stat first {};
     struct stat second {};
     same = ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&

@@ -374,14 +374,9 @@ class WindowsFileSystem final : public FileSystem {
   // By name first, case-blind as the system's names are, so that two names of one place agree
   // while nothing is there yet; then by what both reach.
   std::int32_t SamePlace(const Text& a, const Text& b, bool& same) override {
-    same = false;
-    Text fullA;
-    Text fullB;
-    if (FullName(a, fullA) != 0 || FullName(b, fullB) != 0) return 0;
-    if (SameFullNames(fullA, fullB)) {
-      same = true;
-      return 0;
-    }
+    const std::optional<bool> sameName = SameFullNamesOf(*this, a, b);
+    same = sameName.value_or(false);
+    if (!sameName || same) return 0;
     const OwnedHandle first(LookAt(*SystemName(a), FILE_FLAG_BACKUP_SEMANTICS));
     const OwnedHandle second(LookAt(*SystemName(b), FILE_FLAG_BACKUP_SEMANTICS));
     FileIdentity one;
