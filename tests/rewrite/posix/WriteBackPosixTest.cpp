@@ -145,7 +145,6 @@ TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheL
   ASSERT_EQ(::stat("log.cbr.bak", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
-
   EXPECT_EQ(info.st_uid, ::geteuid());
 
   WriteBytes("other.cbr", kLog);

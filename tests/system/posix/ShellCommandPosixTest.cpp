@@ -70,6 +70,23 @@ std::string ArgumentsPastedCommandGives(const std::string& command) {
   return Exists("arguments") ? ReadBytes("arguments") : "";
 }
 
+// Leaves log half written back: a run whose writing of the log fails after it began.
+void LeaveAStoppedWriteBack(const std::string& log) {
+  RecordingFileSystem recorder;
+  recorder.Fail("Write " + Absolute(log), 2, 112);
+  EXPECT_EQ(RunCli({"--serial", log}, "", logconv::SystemClock(), recorder).code, 1);
+}
+
+// The command that a refusal's words ask the operator to paste.
+void CommandIn(const std::string& words, std::string& command) {
+  const std::string start = "give the command  ";
+  const auto from = words.find(start);
+  const auto to = words.find("  or move");
+  ASSERT_NE(from, std::string::npos) << words;
+  ASSERT_NE(to, std::string::npos) << words;
+  command = words.substr(from + start.size(), to - from - start.size());
+}
+
 class PastedCommand : public testing::TestWithParam<NameRow> {
  protected:
   TempFolder folder_;
@@ -91,19 +108,11 @@ TEST(PastedCommandInWords, shouldFinishTheLogItNames) {
   TempFolder folder;
   const std::string log = "x`touch CANARY`$(touch CANARY) it's.cbr";
   WriteBytes(log, LogOfContacts(2000));
-  {
-    RecordingFileSystem recorder;
-    recorder.Fail("Write " + Absolute(log), 2, 112);
-    EXPECT_EQ(RunCli({"--serial", log}, "", logconv::SystemClock(), recorder).code, 1);
-  }
+  LeaveAStoppedWriteBack(log);
   const CliRun refused = RunCli({"--serial", log});
   EXPECT_EQ(refused.code, 1);
-  const std::string start = "give the command  ";
-  const auto from = refused.err.find(start);
-  const auto to = refused.err.find("  or move");
-  ASSERT_NE(from, std::string::npos) << refused.err;
-  ASSERT_NE(to, std::string::npos) << refused.err;
-  const std::string command = refused.err.substr(from + start.size(), to - from - start.size());
+  std::string command;
+  ASSERT_NO_FATAL_FAILURE(CommandIn(refused.err, command));
   EXPECT_EQ(ArgumentsPastedCommandGives(command),
             std::string("--finish\0", 9) + Absolute(log) + '\0')
       << command;
@@ -116,11 +125,7 @@ TEST(PastedCommandInWords, shouldNameTheProgramAsItWasStarted) {
   TempFolder folder;
   const std::string log = "weekend log.cbr";
   WriteBytes(log, LogOfContacts(2000));
-  {
-    RecordingFileSystem recorder;
-    recorder.Fail("Write " + Absolute(log), 2, 112);
-    EXPECT_EQ(RunCli({"--serial", log}, "", logconv::SystemClock(), recorder).code, 1);
-  }
+  LeaveAStoppedWriteBack(log);
   const std::string whole = ReadBytes("temp.txt");
   const pid_t child = ::fork();
   if (child == 0) {
@@ -134,12 +139,8 @@ TEST(PastedCommandInWords, shouldNameTheProgramAsItWasStarted) {
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   const std::string words = ReadBytes("err.txt");
-  const std::string start = "give the command  ";
-  const auto from = words.find(start);
-  const auto to = words.find("  or move");
-  ASSERT_NE(from, std::string::npos) << words;
-  ASSERT_NE(to, std::string::npos) << words;
-  const std::string command = words.substr(from + start.size(), to - from - start.size());
+  std::string command;
+  ASSERT_NO_FATAL_FAILURE(CommandIn(words, command));
   EXPECT_EQ(command.rfind(std::string(QUILLBECK_CLI_PATH) + " --finish ", 0), 0u) << command;
   MakeFolder("elsewhere");
   const pid_t shell = ::fork();
