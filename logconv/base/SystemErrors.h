@@ -13,10 +13,10 @@ enum : std::int32_t {
   kErrorTooManyOpenFiles = 4,
   kErrorAccessDenied = 5,
   kErrorInvalidHandle = 6,
-  kErrorWriteProtect = 19,
   kErrorNotEnoughMemory = 8,
   kErrorInvalidData = 13,  // raised by the rewrite for a log it would damage
   kErrorNotSameDevice = 17,
+  kErrorWriteProtect = 19,
   kErrorNotReady = 21,
   kErrorWriteFault = 29,
   kErrorReadFault = 30,
