@@ -30,6 +30,42 @@ Text WhenOf(const ContactSeen& contact) {
          FieldForMessage(line.substr(fields.begin[3], fields.end[3] - fields.begin[3]));
 }
 
+// The value of a header line with this tag, blanks before it left out; none for another line.
+std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view tag) {
+  if (line.size() < tag.size() || !SameUpperAscii(line.substr(0, tag.size()), tag)) {
+    return std::nullopt;
+  }
+  std::string_view value = line.substr(tag.size());
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  return value;
+}
+
+bool BeginsWith(std::string_view value, std::string_view word) {
+  return value.size() >= word.size() && SameUpperAscii(value.substr(0, word.size()), word);
+}
+
+// CATEGORY-TRANSMITTER: by the Cabrillo 3.0 header: ONE, TWO, LIMITED, UNLIMITED, SWL.
+std::optional<StationTransmitters> TransmittersSaid(std::string_view value) {
+  if (BeginsWith(value, "ONE") || BeginsWith(value, "SWL")) return StationTransmitters::kOne;
+  for (const std::string_view more : {"TWO", "LIMITED", "UNLIMITED"}) {
+    if (BeginsWith(value, more)) return StationTransmitters::kMore;
+  }
+  return std::nullopt;
+}
+
+// Cabrillo 2.0's CATEGORY: (SINGLE-OP ..., MULTI-ONE, MULTI-TWO, MULTI-MULTI ...) and 3.0's
+// CATEGORY-OPERATOR: (a SINGLE-OP has one transmitted signal at a time).
+std::optional<StationTransmitters> TransmittersOfCategory(std::string_view value) {
+  if (BeginsWith(value, "SINGLE-OP") || BeginsWith(value, "MULTI-ONE")) {
+    return StationTransmitters::kOne;
+  }
+  for (const std::string_view more :
+       {"MULTI-TWO", "MULTI-MULTI", "MULTI-LIMITED", "MULTI-UNLIMITED"}) {
+    if (BeginsWith(value, more)) return StationTransmitters::kMore;
+  }
+  return std::nullopt;
+}
+
 // A number written by the run, right-aligned in its columns.
 std::optional<std::int64_t> WrittenValueOf(const Text& group) {
   const std::size_t digits = group.find_first_not_of(' ');
@@ -39,11 +75,27 @@ std::optional<std::int64_t> WrittenValueOf(const Text& group) {
 
 }  // namespace
 
-SerialStoryTally::SerialStoryTally(bool numberXQsoLines) : numberXQsoLines_(numberXQsoLines) {
+SerialStoryTally::SerialStoryTally(const StoryRun& run) : run_(run) {
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
     trackers_[i].reading = &story_.reading[i];
     trackersWithXQso_[i].reading = &story_.readingWithXQso[i];
+    trackers_[i].run = &run_;
+    trackersWithXQso_[i].run = &run_;
   }
+}
+
+void SerialStoryTally::Tracker::Write(Series& state, std::optional<std::int64_t> number,
+                                      const ContactSeen& seen) {
+  if (seen.lineNumber < run->fromLine) {
+    if (number) state.lastKept = number;
+    return;
+  }
+  if (!state.next) {
+    state.next = run->seriesGoesOn && state.lastKept ? *state.lastKept + 1 : run->firstSerial;
+  }
+  ++reading->written;
+  if (number != state.next) ++reading->changed;
+  ++*state.next;
 }
 
 void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
@@ -66,6 +118,7 @@ void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
   }
   const std::size_t at = lastAt;
   Series& state = series[at];
+  Write(state, number, seen);
   const auto note = [&](SeriesBreakKind kind) {
     const auto index = static_cast<std::size_t>(kind);
     ++reading->breaks[index];
@@ -97,7 +150,8 @@ void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
 void SerialStoryTally::Contact(const ContactSeen& contact) {
   const std::string_view group = SentControlGroupOf(contact.line, contact.fields);
   const std::optional<std::int64_t> number = SerialValueOf(group);
-  const bool inTheRunsSeries = !contact.xQso || numberXQsoLines_;
+  inHeader_ = false;
+  const bool inTheRunsSeries = !contact.xQso || run_.numberXQsoLines;
   if (!inTheRunsSeries && !xQsoApart_) {
     // The reading with the X-QSO lines parts from the run's here.
     story_.readingWithXQso = story_.reading;
@@ -128,9 +182,25 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
   }
 }
 
+void SerialStoryTally::Line(const Text& line) {
+  if (!inHeader_) return;
+  // CATEGORY-TRANSMITTER: says it outright, wherever it stands among the header lines.
+  if (const auto value = HeaderValue(line, "CATEGORY-TRANSMITTER:")) {
+    if (const auto said = TransmittersSaid(*value)) transmittersSaid_ = said;
+    return;
+  }
+  for (const std::string_view tag : {"CATEGORY-OPERATOR:", "CATEGORY:"}) {
+    if (const auto value = HeaderValue(line, tag)) {
+      if (const auto said = TransmittersOfCategory(*value)) categorySays_ = said;
+    }
+  }
+}
+
 SerialStory SerialStoryTally::Story() const {
   SerialStory story = story_;
   if (!xQsoApart_) story.readingWithXQso = story.reading;
+  story.transmitters =
+      transmittersSaid_.value_or(categorySays_.value_or(StationTransmitters::kUnsaid));
   return story;
 }
 

@@ -49,6 +49,10 @@ struct SeriesReading {
   std::array<std::vector<SeriesBreak>, kSeriesBreakKinds> kept;
   // Each series' first and last number as they stand, in the order the log reaches them.
   std::vector<SeriesRange> series;
+  // What a run that numbered these lines as series of this kind would do: the serials it
+  // would write, and how many of them would change a line's number.
+  std::int64_t written = 0;
+  std::int64_t changed = 0;
 
   // Each series runs by one from its first number to its last, with nothing else in it.
   bool Runs() const;
@@ -65,6 +69,22 @@ struct SerialChange {
 
 inline constexpr std::size_t kChangesKept = 3;
 
+// How many transmitters the log's header says the station had: one series over the log is
+// likely for one, a series per band or per transmitter for more.
+enum class StationTransmitters {
+  kUnsaid,
+  kOne,
+  kMore,
+};
+
+// What the check's run would write, for a story that weighs the other series against it.
+struct StoryRun {
+  bool numberXQsoLines = false;
+  std::int64_t firstSerial = 1;
+  std::int64_t fromLine = 1;
+  bool seriesGoesOn = false;
+};
+
 struct SerialStory {
   // By SerialSeries: the lines the run numbers (the X-QSO lines among them only when it numbers
   // them), read as one series, per band, per transmitter.
@@ -79,16 +99,18 @@ struct SerialStory {
   // written in five columns, so "001" and "1" come out as "    1".
   std::int64_t respaced = 0;
   std::vector<SerialChange> changes;
+  StationTransmitters transmitters = StationTransmitters::kUnsaid;
 };
 
 // Reads the story from the first pass of a serial run; numberXQsoLines as the run has it.
 class SerialStoryTally final : public PassSink {
  public:
-  explicit SerialStoryTally(bool numberXQsoLines);
+  explicit SerialStoryTally(const StoryRun& run);
   // Its trackers point into its own story.
   SerialStoryTally(const SerialStoryTally&) = delete;
   SerialStoryTally& operator=(const SerialStoryTally&) = delete;
   void Contact(const ContactSeen& contact) override;
+  void Line(const Text& line) override;
   SerialStory Story() const;
 
  private:
@@ -99,8 +121,13 @@ class SerialStoryTally final : public PassSink {
       // The number the next one should follow; none before the series' first number.
       std::optional<std::int64_t> last;
       bool numbered = false;
+      // The number the run would write next; none before the series' first written line.
+      std::optional<std::int64_t> next;
+      // The number of its last line before the first one written, for a series that goes on.
+      std::optional<std::int64_t> lastKept;
     };
     SeriesReading* reading = nullptr;
+    const StoryRun* run = nullptr;
     std::vector<Series> series;
     // The series of the last line taken.
     std::size_t lastAt = 0;
@@ -108,9 +135,15 @@ class SerialStoryTally final : public PassSink {
     // series of the kind.
     void Take(std::optional<std::string_view> name, std::optional<std::int64_t> number,
               const ContactSeen& seen, std::string_view group);
+    // The number a run of this kind would give the line, against the one it holds.
+    void Write(Series& state, std::optional<std::int64_t> number, const ContactSeen& seen);
   };
 
-  bool numberXQsoLines_;
+  StoryRun run_;
+  // The header is read up to the first contact line.
+  bool inHeader_ = true;
+  std::optional<StationTransmitters> transmittersSaid_;
+  std::optional<StationTransmitters> categorySays_;
   SerialStory story_;
   std::array<Tracker, 3> trackers_;
   // Read apart only from the first X-QSO line left as it is: until then both readings are

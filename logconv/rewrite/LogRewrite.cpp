@@ -112,11 +112,17 @@ void CutShort(LineFile& log, const FileIdentity& read, WorkFile& work, LogBackup
 class CheckSinks final : public PassSink {
  public:
   explicit CheckSinks(const RewriteOptions& options) {
-    if (options.mode == ControlGroupMode::cgSerialNumber) story_.emplace(options.numberXQsoLines);
+    if (options.mode == ControlGroupMode::cgSerialNumber) {
+      story_.emplace(StoryRun{options.numberXQsoLines, options.firstSerial, options.fromLine,
+                              options.seriesGoesOn});
+    }
   }
   void Contact(const ContactSeen& contact) override {
     tally_.Contact(contact);
     if (story_) story_->Contact(contact);
+  }
+  void Line(const Text& line) override {
+    if (story_) story_->Line(line);
   }
   void Into(LogSummary& summary) const {
     tally_.Into(summary);

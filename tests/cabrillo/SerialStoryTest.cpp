@@ -183,6 +183,109 @@ TEST(SerialStory, shouldReadTheXQsoLinesApartUnlessTheRunNumbersThem) {
   EXPECT_EQ(story.changed, 0);
 }
 
+// Each reading knows what a run of its kind would change: the run asked for among them, with
+// the same first number, the same X-QSO lines and the same line to begin at.
+TEST(SerialStory, shouldCountWhatARunOfEachKindWouldChange) {
+  TempFolder folder;
+  // Transmitter 0 on 20m sends 1, 2, 4 (a gap), transmitter 1 on 15m 1, 2 and then 3 on 20m:
+  // 20m holds 1, 2, 4, 3; over the whole log they interleave.
+  const std::string log =
+      "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 1 N1CALL 599 1 0\r\n"
+      "QSO: 21025 CW 2003-01-01 0001 N0CALL 599 1 N2CALL 599 1 1\r\n"
+      "QSO: 14030 CW 2003-01-01 0002 N0CALL 599 2 N3CALL 599 1 0\r\n"
+      "QSO: 21030 CW 2003-01-01 0003 N0CALL 599 2 N4CALL 599 1 1\r\n"
+      "QSO: 14035 CW 2003-01-01 0004 N0CALL 599 4 N5CALL 599 1 0\r\n"
+      "QSO: 14035 CW 2003-01-01 0005 N0CALL 599 3 N6CALL 599 1 1\r\n";
+  const auto options = [](std::int64_t first, std::int64_t from, bool goesOn) {
+    RewriteOptions asked;
+    asked.firstSerial = first;
+    asked.fromLine = from;
+    asked.seriesGoesOn = goesOn;
+    return asked;
+  };
+  const struct {
+    const char* name;
+    RewriteOptions options;
+    std::array<std::int64_t, 3> written;  // over the whole log, per band, per transmitter
+    std::array<std::int64_t, 3> changed;
+  } rows[] = {
+      {"fromOne", options(1, 1, false), {6, 6, 6}, {5, 2, 1}},
+      // From 2, 20m's third contact keeps its 4.
+      {"fromTwo", options(2, 1, false), {6, 6, 6}, {6, 5, 5}},
+      // From line 5 each series goes on from its own last number before it: the whole log's
+      // and 20m's 2 give 3 and 4 for 4 and 3; each transmitter's 2 gives 3.
+      {"goingOnFromLine5", options(1, 5, true), {2, 2, 2}, {2, 2, 1}},
+      {"fromLine5AtOne", options(1, 5, false), {2, 2, 2}, {2, 2, 2}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const SerialStory story = StoryOf(log, row.options);
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(kind);
+      EXPECT_EQ(story.reading[kind].written, row.written[kind]);
+      EXPECT_EQ(story.reading[kind].changed, row.changed[kind]);
+    }
+    // The run asked for is one of them.
+    EXPECT_EQ(story.reading[kWhole].changed, story.changed);
+  }
+}
+
+// With the X-QSO lines in their places, a reading counts what a run with --x-qso would do; a
+// group that is no number is changed by any run.
+TEST(SerialStory, shouldCountWhatARunNumberingTheXQsoLinesWouldChange) {
+  TempFolder folder;
+  const SerialStory story = StoryOf(
+      "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 1 N1CALL 599 1\r\n"
+      "X-QSO: 14025 CW 2003-01-01 0001 N0CALL 599 2 N2CALL 599 1\r\n"
+      "QSO: 14030 CW 2003-01-01 0002 N0CALL 599 3 N3CALL 599 1\r\n"
+      "QSO: 14030 CW 2003-01-01 0003 N0CALL 599 4 N4CALL 599 1\r\n"
+      "QSO: 14030 CW 2003-01-01 0004 N0CALL 599 KR N5CALL 599 1\r\n");
+  EXPECT_EQ(story.reading[kWhole].written, 4);
+  EXPECT_EQ(story.reading[kWhole].changed, 3);
+  EXPECT_EQ(story.readingWithXQso[kWhole].written, 5);
+  EXPECT_EQ(story.readingWithXQso[kWhole].changed, 1);
+}
+
+// The header says how many transmitters the station had, whichever Cabrillo version wrote it;
+// CATEGORY-TRANSMITTER: says it outright, and only header lines count.
+TEST(SerialStory, shouldReadTheStationsTransmittersFromTheHeader) {
+  TempFolder folder;
+  using T = StationTransmitters;
+  const struct {
+    const char* header;
+    StationTransmitters transmitters;
+  } rows[] = {
+      {"", T::kUnsaid},
+      {"CATEGORY-TRANSMITTER: ONE\r\n", T::kOne},
+      {"category-transmitter:  two\r\n", T::kMore},
+      {"CATEGORY-TRANSMITTER: UNLIMITED\r\n", T::kMore},
+      {"CATEGORY-TRANSMITTER: SWL\r\n", T::kOne},
+      {"CATEGORY-OPERATOR: SINGLE-OP\r\n", T::kOne},
+      {"CATEGORY-OPERATOR: MULTI-OP\r\n", T::kUnsaid},
+      {"CATEGORY-OPERATOR: SINGLE-OP\r\nCATEGORY-TRANSMITTER: TWO\r\n", T::kMore},
+      {"CATEGORY-TRANSMITTER: TWO\r\nCATEGORY-OPERATOR: SINGLE-OP\r\n", T::kMore},
+      {"CATEGORY-OPERATOR: MULTI-OP\r\nCATEGORY-TRANSMITTER: ONE\r\n", T::kOne},
+      {"CATEGORY: SINGLE-OP ALL HIGH\r\n", T::kOne},
+      {"CATEGORY: MULTI-ONE ALL HIGH\r\n", T::kOne},
+      {"CATEGORY: MULTI-TWO ALL HIGH\r\n", T::kMore},
+      {"CATEGORY: MULTI-MULTI ALL HIGH\r\n", T::kMore},
+      {"CATEGORY: CHECKLOG\r\n", T::kUnsaid},
+      {"CATEGORY-TRANSMITTER-X: TWO\r\n", T::kUnsaid},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.header);
+    EXPECT_EQ(StoryOf(std::string("START-OF-LOG: 3.0\r\n") + row.header +
+                      "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 1 N1CALL 599 1\r\n")
+                  .transmitters,
+              row.transmitters);
+  }
+  // A line after the first contact is no header line.
+  EXPECT_EQ(StoryOf("QSO: 14025 CW 2003-01-01 0000 N0CALL 599 1 N1CALL 599 1\r\n"
+                    "CATEGORY-TRANSMITTER: TWO\r\n")
+                .transmitters,
+            T::kUnsaid);
+}
+
 TEST(SerialStory, shouldTellNoStoryForAFixedText) {
   TempFolder folder;
   WriteBytes("log.cbr", LogOfGroups({"1", "2"}));
