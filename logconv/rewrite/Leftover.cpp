@@ -160,8 +160,9 @@ bool IsFirstPassOf(LineFile& log, LineFile& work, bool workEndsWithLineEnd) {
 
 Text WorkFileExistsMessage() {
   return "The work file \"" + Text(kWorkFileName) +
-         "\" already exists in the log's folder and is not empty, or is not a plain file. It "
-         "may hold the whole log of an interrupted run: look at it, move it away, and try again";
+         "\" already exists in the log's folder and is not empty, or is not a plain file, so "
+         "nothing was changed. It may hold the whole log of an interrupted run: look at it, move "
+         "it away, and try again";
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ TEST(CommandLine, shouldWordItsRefusalsWithoutTheWindowsWords) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err,
             "log.cbr: The work file \"temp.txt\" already exists in the log's folder and is not "
-            "empty, or is not a plain file. It may hold the whole log of an interrupted run: look "
-            "at it, move it away, and try again. (code 80)\n");
+            "empty, or is not a plain file, so nothing was changed. It may hold the whole log of "
+            "an interrupted run: look at it, move it away, and try again. (code 80)\n");
   EXPECT_EQ(ReadBytes("log.cbr"), kLog);
   EXPECT_EQ(ReadBytes("temp.txt"), "notes");
 }

@@ -92,8 +92,8 @@ inline const std::string kLogChanged =
 // The message of a run refused for the "temp.txt" that is there.
 inline const std::string kTempTxtExists =
     "The work file \"temp.txt\" already exists in the log's folder and is not empty, or is not a "
-    "plain file. It may hold the whole log of an interrupted run: look at it, move it away, and "
-    "try again";
+    "plain file, so nothing was changed. It may hold the whole log of an interrupted run: look "
+    "at it, move it away, and try again";
 
 // The message of a run that finds the work file of a run stopped while it wrote log back, for
 // a log whose name a shell takes as it stands.

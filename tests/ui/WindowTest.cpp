@@ -295,8 +295,8 @@ TEST_F(Window, shouldReportAFailedRewriteAndStayUsable) {
   ASSERT_EQ(dialogs_.messages.size(), 2u);
   EXPECT_EQ(LastMessage(),
             "Quillbeck: The work file \"temp.txt\" already exists in the log's folder and is not "
-            "empty, or is not a plain file. It may hold the whole log of an interrupted run: look "
-            "at it, move it away, and try again.");
+            "empty, or is not a plain file, so nothing was changed. It may hold the whole log of "
+            "an interrupted run: look at it, move it away, and try again.");
   EXPECT_EQ(ReadBytes("log.cbr"), kQso);
   EXPECT_EQ(ReadBytes("temp.txt"), "an operator's notes");
 
