@@ -166,6 +166,68 @@ std::optional<std::string> WhatKeepsThem(const logconv::SerialStory& story, cons
   return "they run " + ways + ": " + options + " keeps them so";
 }
 
+// "--per band", "--serial without --per --x-qso": what asks a run for a reading of this kind.
+std::string OptionsAsking(SerialSeries kind, bool withXQso, const CommandLine& line) {
+  std::string options;
+  if (kind != line.series) {
+    options = kind == SerialSeries::kPerBand          ? "--per band"
+              : kind == SerialSeries::kPerTransmitter ? "--per transmitter"
+                                                      : "--serial without --per";
+  }
+  if (withXQso) options += std::string(options.empty() ? "" : " ") + "--x-qso";
+  return options;
+}
+
+// The run as the command line asks for it, as an operator would tell it apart.
+std::string RunAskedFor(const CommandLine& line) {
+  const bool plain = line.series == SerialSeries::kWholeLog && !line.xQso &&
+                     line.firstSerial == 1 && line.fromLine <= 1;
+  return plain ? "the plain --serial" : "the one asked for";
+}
+
+// The other reading with the fewest breaks, where none runs: its breaks, and what a run with
+// its option would change against the run asked for. An operator sees that the log's own
+// numbers hold together but for a few places, and what each run would cost.
+std::optional<std::string> BestOtherReading(const logconv::SerialStory& story,
+                                            const CommandLine& line, std::int64_t xQsoLines) {
+  const SeriesReading& own = story.reading[static_cast<std::size_t>(line.series)];
+  if (!own.readable || own.Runs()) return std::nullopt;
+  const SeriesReading* best = nullptr;
+  std::string bestOptions;
+  std::string bestWhere;
+  const auto weigh = [&](const SeriesReading& reading, SerialSeries kind, bool withXQso) {
+    if (!reading.readable || !reading.anyNumber || reading.Breaks() >= own.Breaks() ||
+        reading.changed >= own.changed) {
+      return;
+    }
+    // Series of one number each (a zone on one contact per band) show no running at all.
+    if (std::none_of(reading.series.begin(), reading.series.end(),
+                     [](const logconv::SeriesRange& one) { return one.last > one.first; })) {
+      return;
+    }
+    if (best && (reading.Breaks() > best->Breaks() ||
+                 (reading.Breaks() == best->Breaks() && reading.changed >= best->changed))) {
+      return;
+    }
+    best = &reading;
+    bestOptions = OptionsAsking(kind, withXQso, line);
+    bestWhere = std::string(WhereWords(kind)) + (withXQso ? " with the X-QSO lines" : "");
+  };
+  for (const SerialSeries kind : kKinds) {
+    if (kind != line.series) weigh(story.reading[static_cast<std::size_t>(kind)], kind, false);
+  }
+  if (!line.xQso && xQsoLines > 0) {
+    for (const SerialSeries kind : kKinds) {
+      weigh(story.readingWithXQso[static_cast<std::size_t>(kind)], kind, true);
+    }
+  }
+  if (!best) return std::nullopt;
+  return bestWhere + " they run but for " + BreaksShown(*best) + "; a run with " + bestOptions +
+         " would change " + std::to_string(best->changed) + " of " +
+         Plural(best->written, "serial", "serials") + ", " + RunAskedFor(line) + " " +
+         std::to_string(own.changed);
+}
+
 // A numbering that began again once, and only in the log: --from puts the rest right.
 std::optional<std::string> OneRestart(const SeriesReading& reading, const CommandLine& line) {
   const auto restart = static_cast<std::size_t>(SeriesBreakKind::kRestart);
@@ -225,11 +287,16 @@ std::vector<std::string> SerialStoryLines(const logconv::SerialStory& story,
                                           const CommandLine& line, std::int64_t xQsoLines) {
   std::vector<std::string> lines;
   const SeriesReading& own = story.reading[static_cast<std::size_t>(line.series)];
-  const std::optional<std::string> keeping = WhatKeepsThem(story, line, xQsoLines);
-  // Where another series runs, a restart in this one is where that series begins (a second
-  // band, a second transmitter), not a logger that began again.
+  std::optional<std::string> otherReading = WhatKeepsThem(story, line, xQsoLines);
+  if (!otherReading) otherReading = BestOtherReading(story, line, xQsoLines);
+  // A restart may be where another series begins (a second band, a second transmitter) or a
+  // logger that began again: the header's transmitters say which to weigh first. One
+  // transmitter sends one series; a station of more keeps one per band or per transmitter.
+  const std::optional<std::string> restart = OneRestart(own, line);
+  const bool restartFirst = story.transmitters == logconv::StationTransmitters::kOne;
   for (const std::optional<std::string>& said :
-       {HowTheyRun(own, line.series), keeping, keeping ? std::nullopt : OneRestart(own, line)}) {
+       {HowTheyRun(own, line.series), restartFirst ? restart : otherReading,
+        restartFirst ? otherReading : restart}) {
     if (said) lines.push_back(*said);
   }
   lines.push_back(WhatARunChanges(story));

@@ -109,6 +109,7 @@ TEST(CliStory, shouldTellTheSerialStoryOfARealMultiTwoLog) {
 // What keeps a log's numbers as they are, when the run asked for would not.
 TEST(CliStory, shouldNameTheOptionsThatKeepTheLogsOwnNumbers) {
   const std::string line = "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 ";
+  const std::string kOn15m = "QSO: 21025 CW 2003-01-01 0001 N0CALL 599 ";
   const struct {
     const char* name;
     std::string log;
@@ -158,15 +159,51 @@ TEST(CliStory, shouldNameTheOptionsThatKeepTheLogsOwnNumbers) {
         "log.cbr: if only the log began again at line 3 and the numbers sent went on, --from 3 "
         "goes on from 3 there",
         "log.cbr: a run would change 1 of the 3 serials it writes: line 3: 1 -> 3"}},
-      // The second band's series looks like a restart over the whole log: no --from for it.
-      {"secondBandNotARestart",
-       line + "1 N1CALL 599 1\n" + line + "2 N2CALL 599 1\n" +
-           "QSO: 21025 CW 2003-01-01 0001 N0CALL 599 1 N3CALL 599 1\n",
+      // A restart where the band changes is a second band's series or a logger that began
+      // again: both are named, the header's transmitters saying which first.
+      {"restartOnABandChange",
+       line + "1 N1CALL 599 1\n" + line + "2 N2CALL 599 1\n" + kOn15m + "1 N3CALL 599 1\n",
        {"--serial"},
        {"log.cbr: over the whole log the old serials break in 1 place: 1 restart (line 3 at "
         "2003-01-01 0001: 2 -> 1)",
         "log.cbr: they run per band (20m 1 to 2, 15m 1): --per band keeps them so",
+        "log.cbr: if only the log began again at line 3 and the numbers sent went on, --from 3 "
+        "goes on from 3 there",
         "log.cbr: a run would change 1 of the 3 serials it writes: line 3: 1 -> 3"}},
+      {"restartOnABandChangeOfOneTransmitter",
+       "CATEGORY-TRANSMITTER: ONE\n" + line + "1 N1CALL 599 1\n" + line + "2 N2CALL 599 1\n" +
+           kOn15m + "1 N3CALL 599 1\n",
+       {"--serial"},
+       {"log.cbr: over the whole log the old serials break in 1 place: 1 restart (line 4 at "
+        "2003-01-01 0001: 2 -> 1)",
+        "log.cbr: if only the log began again at line 4 and the numbers sent went on, --from 4 "
+        "goes on from 3 there",
+        "log.cbr: they run per band (20m 1 to 2, 15m 1): --per band keeps them so",
+        "log.cbr: a run would change 1 of the 3 serials it writes: line 4: 1 -> 3"}},
+      {"restartOnABandChangeOfTwoTransmitters",
+       "CATEGORY-TRANSMITTER: TWO\n" + line + "1 N1CALL 599 1\n" + line + "2 N2CALL 599 1\n" +
+           kOn15m + "1 N3CALL 599 1\n",
+       {"--serial"},
+       {"log.cbr: over the whole log the old serials break in 1 place: 1 restart (line 4 at "
+        "2003-01-01 0001: 2 -> 1)",
+        "log.cbr: they run per band (20m 1 to 2, 15m 1): --per band keeps them so",
+        "log.cbr: if only the log began again at line 4 and the numbers sent went on, --from 4 "
+        "goes on from 3 there",
+        "log.cbr: a run would change 1 of the 3 serials it writes: line 4: 1 -> 3"}},
+      // Per band they hold together but for a gap (a number the logger skipped): the reading
+      // that fits best is named with what each run would change.
+      {"perBandButForAGap",
+       "CATEGORY-TRANSMITTER: TWO\n" + line + "1 N1CALL 599 1\n" + kOn15m + "1 N2CALL 599 1\n" +
+           line + "2 N3CALL 599 1\n" + kOn15m + "2 N4CALL 599 1\n" + line + "4 N5CALL 599 1\n" +
+           kOn15m + "3 N6CALL 599 1\n",
+       {"--serial"},
+       {"log.cbr: over the whole log the old serials break in 4 places: 1 restart (line 7 at "
+        "2003-01-01 0001: 4 -> 3), 2 repeated numbers (line 3 at 2003-01-01 0001: 1 again; line 5 "
+        "at 2003-01-01 0001: 2 again), 1 gap (line 6 at 2003-01-01 0000: 2 -> 4)",
+        "log.cbr: per band they run but for 1 gap (line 6 at 2003-01-01 0000: 2 -> 4); a run "
+        "with --per band would change 1 of 6 serials, the plain --serial 5",
+        "log.cbr: a run would change 5 of the 6 serials it writes: line 3: 1 -> 2, line 4: 2 -> "
+        "3, line 5: 2 -> 4, ..."}},
       // One number on each band is no series that runs: the zone of a CQ WW log.
       {"oneNumberPerBand",
        line + "05 N1CALL 599 1\nQSO: 21025 CW 2003-01-01 0001 N0CALL 599 05 N2CALL 599 1\n",
