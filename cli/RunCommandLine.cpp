@@ -6,25 +6,21 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/FailureWords.h"
 #include "cli/HostCommandLine.h"
 #include "cli/RunReport.h"
 #include "cli/Usage.h"
 #include "display/ReportText.h"
 #include "logconv/base/InOutError.h"
-#include "logconv/cabrillo/ContestExchange.h"
-#include "logconv/cabrillo/RefusalText.h"
-#include "logconv/cabrillo/SeriesEvidence.h"
 #include "logconv/files/HostPath.h"
 #include "logconv/files/MemoryFileSystem.h"
 #include "logconv/files/host/FolderTurn.h"
 #include "logconv/files/host/HostFileSystem.h"
-#include "logconv/rewrite/FileRefusals.h"
 #include "logconv/rewrite/LogRewrite.h"
 #include "logconv/rewrite/StoppedRun.h"
 #include "logconv/system/HostText.h"
@@ -210,51 +206,16 @@ std::vector<std::string> DoOne(const RunContext& run, const ResolvedLog& log,
 // Runs work for the log named name; a failure of it goes to err as one line with its message
 // and code. Answers whether work failed.
 template <typename Work>
-bool FailedAndReported(const std::string& name, std::ostream& err, Work work) {
-  std::int32_t code = 0;
-  logconv::Text message;
+bool FailedAndReported(const std::string& name, bool check, std::ostream& err, Work work) {
+  FailureTold told;
   try {
     work();
     return false;
-  } catch (const logconv::ContestSendsNoSerial& refusal) {
-    code = refusal.ErrorCode();
-    message = refusal.Message() + "; --any-contest numbers it all the same";
-  } catch (const logconv::LogNotWritable& refusal) {
-    code = refusal.ErrorCode();
-    message =
-        "The log is read-only: this user may not write it, or it is on a disk that is "
-        "read-only, so nothing was changed";
-  } catch (const logconv::LogHeldByAnother& refusal) {
-    code = refusal.ErrorCode();
-    message =
-        "Another program holds the log open, so nothing was changed: close that program, or let "
-        "it finish, and try again";
-  } catch (const logconv::WorkFileIsAFolder& refusal) {
-    code = refusal.ErrorCode();
-    message = "A folder named " + logconv::Text(logconv::kWorkFileName) +
-              " stands beside the log, where Quillbeck makes its work file, so nothing was "
-              "changed: rename that folder and try again";
-  } catch (const logconv::WorkFilePlaceRefused& refusal) {
-    code = refusal.ErrorCode();
-    message = "The log's folder does not let Quillbeck make its work file " +
-              logconv::Text(logconv::kWorkFileName) +
-              " there (the folder is read-only, or this user may not write in it), so nothing was "
-              "changed";
-  } catch (const logconv::ExchangeIsNoSeries& refusal) {
-    code = refusal.ErrorCode();
-    message = refusal.Message() +
-              "; --any-contest numbers it, if it really sent serial numbers that its logger "
-              "wrote wrong";
-  } catch (const logconv::EInOutError& failure) {
-    code = failure.ErrorCode();
-    message = failure.Message();
-  } catch (const std::bad_alloc&) {
-    code = logconv::kErrorNotEnoughMemory;
-    message = "Not enough memory";
-  } catch (const std::exception& failure) {
-    code = logconv::kErrorGenFailure;
-    message = failure.what();
+  } catch (...) {
+    told = TellFailure(std::current_exception(), check);
   }
+  const std::int32_t code = told.code;
+  const logconv::Text& message = told.message;
   // The message may carry bytes of a log's or a backup's name: each line stays one line. A
   // stop has no code of its own beside the run's exit code, the same on every system.
   err << name << ": " << display::NameOnOneLine(display::FailureReportText(message));
@@ -293,24 +254,25 @@ int RewriteStandardStreams(const CommandLine& line, const InputSource& input, st
   logconv::RewriteOptions options = OptionsFor(line, run.clock, run.program);
   options.workFileWaitMilliseconds = 0;
   options.stop = &stop;
-  const bool failed = FailedAndReported(kStandardStreams, err, [&] {
-    memory.Put(kStandardStreams, "");
-    input([&memory](const char* data, std::size_t size) {
-      memory.Append(kStandardStreams, data, size);
-    });
-    if (line.action == CommandLine::Action::kCheck) {
-      const logconv::LogSummary summary = logconv::CheckLog(memory, kStandardStreams, options);
-      for (const std::string& told : CheckReport(summary, line)) out << "-: " << told << "\n";
-      out << std::flush;
-    } else {
-      // Handed on as it is made: only the log is held, never its rewrite beside it.
-      (void)logconv::RewriteToStream(
-          memory, kStandardStreams, options, [&out](std::string_view piece) {
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-          });
-      out.flush();
-    }
-  });
+  const bool failed =
+      FailedAndReported(kStandardStreams, line.action == CommandLine::Action::kCheck, err, [&] {
+        memory.Put(kStandardStreams, "");
+        input([&memory](const char* data, std::size_t size) {
+          memory.Append(kStandardStreams, data, size);
+        });
+        if (line.action == CommandLine::Action::kCheck) {
+          const logconv::LogSummary summary = logconv::CheckLog(memory, kStandardStreams, options);
+          for (const std::string& told : CheckReport(summary, line)) out << "-: " << told << "\n";
+          out << std::flush;
+        } else {
+          // Handed on as it is made: only the log is held, never its rewrite beside it.
+          (void)logconv::RewriteToStream(
+              memory, kStandardStreams, options, [&out](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+              });
+          out.flush();
+        }
+      });
   if (stop.Requested()) {
     err << "quillbeck-cli: stopped on request\n" << std::flush;
     return logconv::kExitStopped;
@@ -384,7 +346,7 @@ int Run(const std::vector<logconv::Text>& arguments, const InputSource& input, s
           << std::flush;
       return logconv::kExitStopped;
     }
-    if (FailedAndReported(name, err, [&] {
+    if (FailedAndReported(name, line.action == CommandLine::Action::kCheck, err, [&] {
           if (backupOf[i]) {
             throw logconv::EInOutError(
                 logconv::kErrorFileExists,

@@ -62,7 +62,7 @@ TEST(CliCheck, shouldSayWhatTheRunWouldSayOfTheWorkFileAndTheBackup) {
     EXPECT_EQ(ran.code, 1);
     EXPECT_EQ(checked.code, 1);
     EXPECT_EQ(checked.out, "");
-    EXPECT_EQ(checked.err, ran.err);
+    EXPECT_EQ(checked.err, AsACheckTellsIt(ran.err));
     EXPECT_EQ(FolderSnapshot("."), before);
   }
 }
@@ -130,8 +130,8 @@ namespace {
 
 // The check asks what the run will ask, as the user the run is: whether the log opens for
 // writing, whether a file can be made beside it, whether another program holds it. Each says
-// the very words and code the run says, in words of what is refused and why, and neither
-// changes anything.
+// the run's reason and code, in words of what is refused and why (the check as what a run
+// would do), and neither changes anything.
 TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
   const std::string readOnly =
       "log.cbr: The log is read-only: this user may not write it, or it is on a disk that is "
@@ -143,17 +143,27 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
   const std::string held =
       "log.cbr: Another program holds the log open, so nothing was changed: close that program, "
       "or let it finish, and try again. (code 32)\n";
+  const std::string heldChecked =
+      "log.cbr: a run would refuse this log: another program holds the log open: close that "
+      "program, or let it finish, and try again. (code 32)\n";
   struct Row {
     const char* name;
     std::function<void()> put;
     const char* log;
-    std::string err;
-    bool unprivileged;
+    std::string checkErr;
+    std::string runErr;
   };
   std::vector<Row> rows = {
-      {"readOnlyLog", [] { MakeReadOnly("log.cbr"); }, "log.cbr", readOnly, true},
+      {"readOnlyLog", [] { MakeReadOnly("log.cbr"); }, "log.cbr",
+       "log.cbr: a run would refuse this log: the log is read-only: this user may not write it, "
+       "or it is on a disk that is read-only. (code 5)\n",
+       readOnly},
 #ifndef _WIN32
-      {"readOnlyFolder", [] { ::chmod("logs", 0555); }, "logs/log.cbr", folderRefuses, true},
+      {"readOnlyFolder", [] { ::chmod("logs", 0555); }, "logs/log.cbr",
+       "logs/log.cbr: a run would refuse this log: the log's folder does not let Quillbeck make "
+       "its work file temp.txt there (the folder is read-only, or this user may not write in "
+       "it). (code 5)\n",
+       folderRefuses},
 #endif
   };
   for (const Row& row : rows) {
@@ -176,7 +186,7 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
       throw logconv::EInOutError(checked.code * 10 + ran.code, checked.err + "|" + ran.err);
     });
     EXPECT_EQ(outcome.code, 11);
-    EXPECT_EQ(outcome.message, row.err + "|" + row.err);
+    EXPECT_EQ(outcome.message, row.checkErr + "|" + row.runErr);
     MakeWritable(row.log);
     EXPECT_TRUE(LogAloneHolding(row.log, kLog));
   }
@@ -189,7 +199,7 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
     const CliRun ran = RunCli({"--serial", "log.cbr"});
     EXPECT_EQ(checked.code, 1);
     EXPECT_EQ(ran.code, 1);
-    EXPECT_EQ(checked.err, held);
+    EXPECT_EQ(checked.err, heldChecked);
     EXPECT_EQ(ran.err, held);
   }
   EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));

@@ -18,7 +18,11 @@ namespace {
 
 const std::string kCqWwRefused =
     "cqww.log: CONTEST: CQ-WW-SSB sends the CQ zone, not a serial number, so nothing was "
-    "changed; --any-contest numbers it all the same. (code 13)\n";
+    "changed; --any-contest numbers it, if it really sent serial numbers. (code 13)\n";
+// A check changes nothing, and says what a run would do.
+const std::string kCqWwRefusedByACheck =
+    "cqww.log: a run would refuse this log: CONTEST: CQ-WW-SSB sends the CQ zone, not a serial "
+    "number; --any-contest numbers it, if it really sent serial numbers. (code 13)\n";
 
 class CliContest : public testing::Test {
  protected:
@@ -39,7 +43,7 @@ TEST_F(CliContest, shouldRefuseSerialNumbersForACqWwLogAndSaySoInCheckToo) {
 
   const CliRun check = RunCli({"--serial", "--check", "cqww.log"});
   EXPECT_EQ(check.code, 1);
-  EXPECT_EQ(check.err, kCqWwRefused);
+  EXPECT_EQ(check.err, kCqWwRefusedByACheck);
 
   // The standard input is read as a log like any other.
   const CliRun piped = RunCli({"--serial", "-"}, log_);
@@ -120,7 +124,7 @@ TEST(CliNoSeries, shouldRefuseSerialsForALogWhoseContactLinesSendNoSeries) {
     EXPECT_TRUE(LogAloneHolding("log.cbr", row.log));
     const CliRun check = RunCli({"--check", "--serial", "log.cbr"});
     EXPECT_EQ(check.code, 1);
-    EXPECT_EQ(check.err, run.err);
+    EXPECT_EQ(check.err, AsACheckTellsIt(run.err));
     const CliRun streams = RunCli({"--serial", "-"}, row.log);
     EXPECT_EQ(streams.code, 1);
     EXPECT_EQ(streams.out, "");

@@ -164,8 +164,9 @@ TEST(CliOptions, shouldCheckLogsAndChangeNothing) {
             "cr3dx.log: 7 contact lines; the seventh field now holds \"33\" on every line; --text "
             "would write \"KR\"\n");
   EXPECT_EQ(run.err,
-            "vhf.log: Line 1 has no signal report before its seventh field, which is the received "
-            "call: this log's sent exchange has one field, so nothing was changed. (code 13)\n"
+            "vhf.log: a run would refuse this log: line 1 has no signal report before its "
+            "seventh field, which is the received call: this log's sent exchange has one field. "
+            "(code 13)\n"
             "nosuch.log: File not found. (code 2)\n");
   // The zone on every line is no series: refused as a run refuses it, and told as a story when
   // the log really sent serial numbers that its logger wrote wrong.
@@ -173,9 +174,10 @@ TEST(CliOptions, shouldCheckLogsAndChangeNothing) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "cr3dx.log: Every contact line sends \"33\": a serial number is never the same twice, "
-            "so this log's exchange is not one, and nothing was changed; --any-contest numbers "
-            "it, if it really sent serial numbers that its logger wrote wrong. (code 13)\n");
+            "cr3dx.log: a run would refuse this log: every contact line sends \"33\": a serial "
+            "number is never the same twice, so this log's exchange is not one; --any-contest "
+            "numbers it, if it really sent serial numbers that its logger wrote wrong. (code "
+            "13)\n");
   EXPECT_EQ(RunCli({"--check", "--serial", "--any-contest", "--first", "7", "cr3dx.log"}).out,
             "cr3dx.log: 7 contact lines; the seventh field now holds \"33\" on every line; "
             "--serial would write 7 to 13\n"
