@@ -5,6 +5,7 @@
 #include <string>
 
 #include "logconv/base/InOutError.h"
+#include "logconv/rewrite/FileRefusals.h"
 #include "logconv/rewrite/RewriteOptions.h"
 #include "logconv/rewrite/WorkFileName.h"
 
@@ -26,6 +27,25 @@ Text HoldsSomethingElseMessage(const Text& path) {
   return "The backup " + Quoted(path) +
          " is there already and holds something else than this log, so nothing was changed: "
          "it may be the only copy of an original log. Move it away, or name another backup";
+}
+
+// The system says only 32, or "access denied": it is the backup that is held or may not be
+// written, and the log is untouched.
+[[noreturn]] void ThrowOpeningRefused(const Text& path, const EInOutError& failure) {
+  if (failure.ErrorCode() == kErrorSharingViolation) {
+    throw EInOutError(kErrorSharingViolation,
+                      "The backup " + Quoted(path) +
+                          " is held open by another program, so nothing was changed: close that "
+                          "program, or let it finish, and try again");
+  }
+  if (WritingRefused(failure)) {
+    throw EInOutError(failure.ErrorCode(),
+                      "The backup " + Quoted(path) +
+                          " is read-only (this user may not write it, or it is on a disk that is "
+                          "read-only), so nothing was changed: move it away, or name another "
+                          "backup");
+  }
+  throw failure;
 }
 
 // A name beside the backup's that no other run takes: the new backup is written there first.
@@ -116,6 +136,16 @@ void LogBackup::Check(const FileIdentity& read) {
   backup.OpenRead();
   if (backup.Identity().names != 1) throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
   RequireTheLogsBytesIn(backup);
+  backup.Close();
+  // What the run's open for replacing meets: another program's hold, or no right to write.
+  LineFile writable(files_, blockSize_);
+  writable.Bind(path_);
+  try {
+    writable.OpenRewrite();
+  } catch (const EInOutError& failure) {
+    ThrowOpeningRefused(path_, failure);
+  }
+  writable.Close();
 }
 
 void LogBackup::Prepare(const FileIdentity& read) {
@@ -125,14 +155,7 @@ void LogBackup::Prepare(const FileIdentity& read) {
   try {
     file_.OpenReplace();
   } catch (const EInOutError& failure) {
-    // The system says only 32: it is the backup that is held, and the log is untouched.
-    if (failure.ErrorCode() == kErrorSharingViolation) {
-      throw EInOutError(kErrorSharingViolation,
-                        "The backup " + Quoted(path_) +
-                            " is held open by another program, so the log was not changed: "
-                            "close that program, or let it finish, and try again");
-    }
-    if (failure.ErrorCode() != kErrorFileExists) throw;
+    if (failure.ErrorCode() != kErrorFileExists) ThrowOpeningRefused(path_, failure);
     throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
   }
   if (file_.CreatedByOpen()) {

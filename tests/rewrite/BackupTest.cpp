@@ -182,7 +182,7 @@ TEST_F(Backup, shouldNameTheBackupThatAnotherProgramHolds) {
         FailureOf([] { (void)RewriteLog(Disk(), "log.cbr", WithBackup("log.cbr.bak")); });
     EXPECT_EQ(failure.code, 32);
     EXPECT_EQ(failure.message,
-              "The backup \"log.cbr.bak\" is held open by another program, so the log was not "
+              "The backup \"log.cbr.bak\" is held open by another program, so nothing was "
               "changed: close that program, or let it finish, and try again");
   }
   EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
