@@ -1,9 +1,11 @@
 // --check agrees with the run: wherever a run would be refused for the places it makes files
-// in (the work file's, the backup's), the check says the very same line, and touches nothing.
+// in (the work file's, the backup's), the check gives the run's reason and code as what a run
+// would refuse, and touches nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include "tests/support/CliRun.h"
 #include "tests/support/FolderSnapshot.h"
@@ -132,6 +134,11 @@ namespace {
 // writing, whether a file can be made beside it, whether another program holds it. Each says
 // the run's reason and code, in words of what is refused and why (the check as what a run
 // would do), and neither changes anything.
+// The backup's full name, wherever the test folder is, as its own name.
+std::string BackupNamedShort(const std::string& err) {
+  return std::regex_replace(err, std::regex("\"[^\"]*log\\.cbr\\.bak\""), "\"log.cbr.bak\"");
+}
+
 TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
   const std::string readOnly =
       "log.cbr: The log is read-only: this user may not write it, or it is on a disk that is "
@@ -152,6 +159,7 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
     const char* log;
     std::string checkErr;
     std::string runErr;
+    bool backup = false;
   };
   std::vector<Row> rows = {
       {"readOnlyLog", [] { MakeReadOnly("log.cbr"); }, "log.cbr",
@@ -165,6 +173,20 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
        "it). (code 5)\n",
        folderRefuses},
 #endif
+      // A backup of the log's very bytes that is there is kept, and so opened for writing.
+      {"readOnlyBackup",
+       [] {
+         WriteBytes("log.cbr.bak", kLog);
+         MakeReadOnly("log.cbr.bak");
+       },
+       "log.cbr",
+       "log.cbr: a run would refuse this log: the backup \"log.cbr.bak\" is read-only (this user "
+       "may not write it, or it is on a disk that is read-only): move it away, or name another "
+       "backup. (code 5)\n",
+       "log.cbr: The backup \"log.cbr.bak\" is read-only (this user may not write it, or it is on "
+       "a disk that is read-only), so nothing was changed: move it away, or name another backup. "
+       "(code 5)\n",
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -176,18 +198,25 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
     const auto outcome = RunUnprivileged(folder.Path(), [&] {
       row.put();
       const FolderSnapshot before(".");
-      const CliRun checked = RunCli({"--check", "--serial", log});
-      const CliRun ran = RunCli({"--serial", log});
+      const CliRun checked = row.backup ? RunCli({"--check", "--serial", "--backup", log})
+                                        : RunCli({"--check", "--serial", log});
+      const CliRun ran =
+          row.backup ? RunCli({"--serial", "--backup", log}) : RunCli({"--serial", log});
       const bool same = FolderSnapshot(".") == before;
 #ifndef _WIN32
       ::chmod("logs", 0755);
 #endif
       if (!same) throw logconv::EInOutError(1, "the folder changed");
-      throw logconv::EInOutError(checked.code * 10 + ran.code, checked.err + "|" + ran.err);
+      throw logconv::EInOutError(checked.code * 10 + ran.code,
+                                 BackupNamedShort(checked.err + "|" + ran.err));
     });
     EXPECT_EQ(outcome.code, 11);
     EXPECT_EQ(outcome.message, row.checkErr + "|" + row.runErr);
     MakeWritable(row.log);
+    if (row.backup) {
+      MakeWritable("log.cbr.bak");
+      EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
+    }
     EXPECT_TRUE(LogAloneHolding(row.log, kLog));
   }
 
@@ -203,6 +232,24 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
     EXPECT_EQ(ran.err, held);
   }
   EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
+
+  // A reader that lets others read the backup but not write it: the run cannot keep it.
+  WriteBytes("log.cbr.bak", kLog);
+  {
+    const LockHolder other("log.cbr.bak", /*exclusive=*/false);
+    const CliRun checked = RunCli({"--check", "--serial", "--backup", "log.cbr"});
+    const CliRun ran = RunCli({"--serial", "--backup", "log.cbr"});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(BackupNamedShort(checked.err),
+              "log.cbr: a run would refuse this log: the backup \"log.cbr.bak\" is held open by "
+              "another program: close that program, or let it finish, and try again. (code 32)\n");
+    EXPECT_EQ(BackupNamedShort(ran.err),
+              "log.cbr: The backup \"log.cbr.bak\" is held open by another program, so nothing "
+              "was changed: close that program, or let it finish, and try again. (code 32)\n");
+  }
+  EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 }
 
 }  // namespace
