@@ -2,8 +2,11 @@
 #include "logconv/cabrillo/SerialSeries.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+
+#include "logconv/base/ByteScan.h"
 
 namespace logconv {
 
@@ -50,20 +53,22 @@ std::optional<std::string_view> BandOfFrequency(std::string_view field) {
   const auto [end, failed] = std::from_chars(field.data(), field.data() + field.size(), khz);
   const bool number = failed == std::errc() && end == field.data() + field.size() &&
                       !field.empty() && field[0] != '-';
-  // Most fields are kHz; a designator in digits alone ("144") is looked for among them first.
-  for (const BandRange& range : kBands) {
-    if (number ? field == range.designator : SameUpperAscii(field, range.designator)) {
-      if (!range.designator.empty()) return range.band;
+  if (number) {
+    // Most fields are kHz. A designator in digits alone ("144") lies in no band's kHz, so it
+    // is looked for only among the numbers that are none.
+    for (const BandRange& range : kBands) {
+      if (khz >= range.lowKhz && khz <= range.highKhz) return range.band;
     }
-  }
-  if (!number) {
-    for (const std::string_view designator : kHighDesignators) {
-      if (SameUpperAscii(field, designator)) return designator;
+    for (const BandRange& range : kBands) {
+      if (!range.designator.empty() && field == range.designator) return range.band;
     }
     return std::nullopt;
   }
   for (const BandRange& range : kBands) {
-    if (khz >= range.lowKhz && khz <= range.highKhz) return range.band;
+    if (!range.designator.empty() && SameUpperAscii(field, range.designator)) return range.band;
+  }
+  for (const std::string_view designator : kHighDesignators) {
+    if (SameUpperAscii(field, designator)) return designator;
   }
   return std::nullopt;
 }
@@ -76,11 +81,29 @@ std::size_t TransmitterIdAt(const Text& line, const ContactFields& fields) {
   // transmitter ID is an eleventh field or later, the line's last. A line of ten fields or
   // more has its first eight walked already; only the rest is walked here.
   if (fields.count < ContactFields::kMaxCounted) return Text::npos;
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t from = fields.end[7];
   int after = 0;
   std::size_t lastBegin = 0;
   std::size_t lastEnd = 0;
-  for (std::size_t at = fields.end[7]; at < line.size();) {
+  // The tail of a contact line (the received report and exchange, the ID) mostly fits one
+  // step of 64 bytes: its blanks as a mask, and from it where its fields begin and end.
+  if (line.size() - from <= 64) {
+    const std::size_t size = line.size() - from;
+    const std::uint64_t all = size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    const std::uint64_t inFields = ~MaskOfEither64(line.data() + from, size, ' ', '\t') & all;
+    // The byte at from ends the eighth field, so none runs on into the tail.
+    const std::uint64_t begins = inFields & ~(inFields << 1);
+    if (begins == 0) return Text::npos;
+    after = std::popcount(begins);
+    const int last = 63 - std::countl_zero(begins);
+    const std::uint64_t afterLast = ~inFields & all & ~((std::uint64_t{2} << last) - 1);
+    lastBegin = from + static_cast<std::size_t>(last);
+    lastEnd =
+        afterLast == 0 ? line.size() : from + static_cast<std::size_t>(std::countr_zero(afterLast));
+    from = line.size();
+  }
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  for (std::size_t at = from; at < line.size();) {
     while (at < line.size() && isBlank(line[at])) ++at;
     if (at == line.size()) break;
     lastBegin = at;

@@ -107,7 +107,24 @@ TEST(SerialSeries, shouldTakeTheTransmitterIdFromTheLastFieldAfterTheExchange) {
       {"QSO: 14025 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002 10", std::nullopt},
       {"QSO: 14025 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002 A", std::nullopt},
       {"QSO: 14025 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 5", std::nullopt},
+      {"QSO: 14025 CW 2003-01-01 0000 N0CALL 599 001 N1CALL\t599\t002\t1", '1'},
   };
+  // Tails of the received call's end up to the ID of 64 bytes, one more, and far more, the ID
+  // last or followed by blanks.
+  const std::string head = "QSO: 14025 CW 2003-01-01 0000 N0CALL 599 001 N1CALL";
+  const std::string lines[] = {
+      head + " 599 002" + std::string(54, ' ') + " 1",
+      head + " 599 002" + std::string(55, ' ') + " 1",
+      head + " 599 002" + std::string(200, ' ') + " 1",
+      head + " 599 002 1" + std::string(54, ' '),
+      head + " 599 002 1" + std::string(55, ' '),
+  };
+  for (const std::string& text : lines) {
+    const Text line = text;
+    EXPECT_EQ(TransmitterOf(line, FindContactFields(line)), '1') << line.size() - head.size();
+  }
+  const Text twoFields = head + " 599" + std::string(58, ' ') + " 1";
+  EXPECT_EQ(TransmitterOf(twoFields, FindContactFields(twoFields)), std::nullopt);
   for (const auto& row : rows) {
     const Text line = row.line;
     EXPECT_EQ(TransmitterOf(line, FindContactFields(line)), row.id) << row.line;
