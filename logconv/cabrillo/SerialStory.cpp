@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "logconv/cabrillo/RefusalText.h"
 
@@ -66,6 +67,16 @@ std::optional<StationTransmitters> TransmittersOfCategory(std::string_view value
   return std::nullopt;
 }
 
+// A series' name ("20m", "1") against a line's: a few bytes, compared here rather than by a
+// call to the library's memcmp six times a line.
+bool SameName(const Text& kept, std::string_view name) {
+  if (kept.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (kept[i] != name[i]) return false;
+  }
+  return true;
+}
+
 // A number written by the run, right-aligned in its columns.
 std::optional<std::int64_t> WrittenValueOf(const Text& group) {
   const std::size_t digits = group.find_first_not_of(' ');
@@ -106,14 +117,24 @@ void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
     return;
   }
   std::vector<SeriesRange>& ranges = reading->series;
-  // Lines of one series mostly follow each other.
-  if (lastAt >= ranges.size() || ranges[lastAt].name != *name) {
-    const auto found = std::find_if(ranges.begin(), ranges.end(),
-                                    [&name](const SeriesRange& one) { return one.name == *name; });
-    lastAt = static_cast<std::size_t>(found - ranges.begin());
-    if (found == ranges.end()) {
-      ranges.push_back({Text(*name), 0, 0});
-      series.emplace_back();
+  // Lines of one series mostly follow each other, or take turns with one other (two bands, two
+  // transmitters of a multi-two station): the last two series are looked at before the rest.
+  const auto named = [&](std::size_t at) {
+    return at < ranges.size() && SameName(ranges[at].name, *name);
+  };
+  if (!named(lastAt)) {
+    if (named(beforeAt)) {
+      std::swap(lastAt, beforeAt);
+    } else {
+      const auto found =
+          std::find_if(ranges.begin(), ranges.end(),
+                       [&name](const SeriesRange& one) { return one.name == *name; });
+      beforeAt = lastAt;
+      lastAt = static_cast<std::size_t>(found - ranges.begin());
+      if (found == ranges.end()) {
+        ranges.push_back({Text(*name), 0, 0});
+        series.emplace_back();
+      }
     }
   }
   const std::size_t at = lastAt;
@@ -158,6 +179,7 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
     for (std::size_t i = 0; i < kKinds.size(); ++i) {
       trackersWithXQso_[i].series = trackers_[i].series;
       trackersWithXQso_[i].lastAt = trackers_[i].lastAt;
+      trackersWithXQso_[i].beforeAt = trackers_[i].beforeAt;
     }
     xQsoApart_ = true;
   }

@@ -129,8 +129,9 @@ class SerialStoryTally final : public PassSink {
     SeriesReading* reading = nullptr;
     const StoryRun* run = nullptr;
     std::vector<Series> series;
-    // The series of the last line taken.
+    // The series of the last line taken, and the one before it.
     std::size_t lastAt = 0;
+    std::size_t beforeAt = 0;
     // The line's group, as a number or none, into its series; name is none for a line in no
     // series of the kind.
     void Take(std::optional<std::string_view> name, std::optional<std::int64_t> number,
