@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "logconv/system/ConsoleEvents.h"
 #include "logconv/system/StopSignals.h"
 
 namespace logconv {
@@ -19,6 +20,12 @@ std::atomic<StopRequest*> requested{nullptr};
 // shutdown ends the process once this returns, so it returns only when the run is over (the
 // program then exits itself), or when the system's patience runs out first.
 BOOL WINAPI RequestStop(DWORD event) {
+  return AnswerConsoleEvent(event) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+int AnswerConsoleEvent(unsigned long event) {
   StopRequest* stop = requested.load();
   if (!stop) return FALSE;
   stop->Request();
@@ -26,8 +33,6 @@ BOOL WINAPI RequestStop(DWORD event) {
   while (requested.load()) ::Sleep(10);
   return FALSE;
 }
-
-}  // namespace
 
 StopOnSignals::StopOnSignals(StopRequest& stop) {
   requested.store(&stop);
