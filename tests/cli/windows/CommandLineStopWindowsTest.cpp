@@ -1,0 +1,176 @@
+// quillbeck-cli.exe meeting Ctrl-C typed into its console, as an operator stops it, at moments
+// this process makes exact by holding a folder's turn. Wine's console turns the key into the
+// control event only in a console window, so these tests run on a display of their own; the
+// events it cannot send (Ctrl-Break, a close) are given to the handler itself in
+// tests/system/windows/ConsoleEventsWindowsTest.cpp.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logconv/base/WideText.h"
+#include "logconv/files/host/FolderTurn.h"
+#include "tests/support/LogAlone.h"
+#include "tests/support/RewriteFixtures.h"
+#include "tests/support/TempFolder.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Taken and let be: Ctrl-C typed into the run's console reaches this process too while it is
+// in that console.
+BOOL WINAPI TakeNone(DWORD) {
+  return TRUE;
+}
+
+// quillbeck-cli.exe on arguments, in a console of its own (as a program started from its own
+// console window); its standard error goes to a file.
+class RunToStop {
+ public:
+  explicit RunToStop(const std::vector<std::string>& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    err_ = ::CreateFileW(L"stopped-err.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(err_, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = err_;
+    startup.hStdError = err_;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring line = L"\"" + logconv::WideForDisplay(QUILLBECK_CLI_PATH) + L"\"";
+    for (const std::string& argument : arguments) {
+      line += L" \"" + logconv::WideForDisplay(argument) + L"\"";
+    }
+    EXPECT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE,
+                                 nullptr, nullptr, &startup, &process_))
+        << ::GetLastError();
+  }
+  ~RunToStop() {
+    if (process_.hProcess) {
+      ::TerminateProcess(process_.hProcess, 1);
+      ::CloseHandle(process_.hThread);
+      ::CloseHandle(process_.hProcess);
+    }
+    if (err_ != INVALID_HANDLE_VALUE) ::CloseHandle(err_);
+  }
+  RunToStop(const RunToStop&) = delete;
+  RunToStop& operator=(const RunToStop&) = delete;
+
+  // Waits until it has said words, or ended; answers what it said by then.
+  std::string WaitForWords(const std::string& words) {
+    for (;;) {
+      const std::string said = Said();
+      if (said.find(words) != std::string::npos) return said;
+      if (::WaitForSingleObject(process_.hProcess, 10) == WAIT_OBJECT_0) return Said();
+    }
+  }
+  // The console's events reach only the processes of one console: this process joins the
+  // run's own console for as long as it takes to send the event there, ignoring it itself.
+  // Types Ctrl-C into the run's own console, as the operator would: this process joins that
+  // console for as long as it takes, taking no event itself.
+  bool TypeCtrlC() const {
+    ::FreeConsole();
+    if (!::AttachConsole(process_.dwProcessId)) return false;
+    ::SetConsoleCtrlHandler(TakeNone, TRUE);
+    const HANDLE in =
+        ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    INPUT_RECORD keys[2]{};
+    for (INPUT_RECORD& key : keys) {
+      key.EventType = KEY_EVENT;
+      key.Event.KeyEvent.wRepeatCount = 1;
+      key.Event.KeyEvent.wVirtualKeyCode = 'C';
+      key.Event.KeyEvent.uChar.UnicodeChar = 'C' - 64;
+      key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    }
+    keys[0].Event.KeyEvent.bKeyDown = TRUE;
+    DWORD written = 0;
+    const bool typed = in != INVALID_HANDLE_VALUE && ::WriteConsoleInputW(in, keys, 2, &written);
+    if (in != INVALID_HANDLE_VALUE) ::CloseHandle(in);
+    // The event reaches the console's processes on threads of their own: this one stays in
+    // the console until the run has ended, so that the event finds it still taking none.
+    ::WaitForSingleObject(process_.hProcess, 60000);
+    ::FreeConsole();
+    ::SetConsoleCtrlHandler(TakeNone, FALSE);
+    return typed;
+  }
+  // Its exit code once it has ended; one that does not end within a minute counts as 259.
+  DWORD Finished() const {
+    if (::WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return 259;
+    DWORD code = 1;
+    ::GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+  std::string Said() const { return Exists("stopped-err.txt") ? ReadBytes("stopped-err.txt") : ""; }
+
+ private:
+  HANDLE err_ = INVALID_HANDLE_VALUE;
+  PROCESS_INFORMATION process_{};
+};
+
+// Ctrl-C wherever it comes ends the run as a Linux run ends on SIGINT: the wait for the
+// folder's turn ends at once, the log before is finished, the logs after are not touched, the
+// "stopped" line names them, and the exit code is 130, never 0.
+TEST(CliStop, shouldStopOnCtrlCAtTheNextSafePoint) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* heldFolder;  // the folder whose turn this process holds, from the test's folder
+    bool firstRewritten;
+    const char* stopped;  // the stop line
+  };
+  const Row rows[] = {
+      {"waitingForTheFirstLogsTurn",
+       {"--serial", "a.cbr", "sub\\b.cbr"},
+       "",
+       false,
+       "quillbeck-cli: stopped on request; the logs after a.cbr were not touched"},
+      {"waitingForTheSecondLogsTurn",
+       {"--serial", "a.cbr", "sub\\b.cbr"},
+       "sub",
+       true,
+       "quillbeck-cli: stopped on request"},
+      {"inACheck",
+       {"--check", "--serial", "a.cbr", "sub\\b.cbr"},
+       "",
+       false,
+       "quillbeck-cli: stopped on request; the logs after a.cbr were not touched"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    MakeFolder("sub");
+    WriteBytes("a.cbr", kLog);
+    WriteBytes("sub\\b.cbr", kLog);
+    const std::string held =
+        std::string(row.heldFolder).empty() ? folder.Path() : folder.Path() + "\\" + row.heldFolder;
+    std::optional<logconv::FolderTurn> turn;
+    turn.emplace(held, [] {});
+    RunToStop run(row.arguments);
+    const std::string said = run.WaitForWords("waiting for another run");
+    ASSERT_NE(said.find("waiting for another run"), std::string::npos) << said;
+    ASSERT_TRUE(run.TypeCtrlC()) << ::GetLastError();
+    // Ended while this process still holds the turn: the wait did not go on.
+    EXPECT_EQ(run.Finished(), 130u) << run.Said();
+    turn.reset();
+    const std::string err = run.Said();
+    EXPECT_NE(err.find(row.stopped), std::string::npos) << err;
+    EXPECT_EQ(err.find("(code"), std::string::npos) << err;
+    if (row.firstRewritten) {
+      EXPECT_NE(ReadBytes("a.cbr").find("N0CALL 599    1 N1CALL"), std::string::npos);
+    } else {
+      EXPECT_TRUE(LogAloneHolding("a.cbr", kLog));
+    }
+    EXPECT_TRUE(LogAloneHolding("sub\\b.cbr", kLog));
+  }
+}
+
+}  // namespace
