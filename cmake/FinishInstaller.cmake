@@ -8,7 +8,7 @@
 #   files now, and the condition on the component that makes Quillbeck the default;
 # - an upgrade that also replaces the same version (another build of it), and a second
 #   install of the same package that repairs instead of doing nothing;
-# - the pages a double-click shows (InstallerDialogs.cmake).
+# - the version installed before, and the pages a double-click shows (InstallerDialogs.cmake).
 # VERSION is the installer's own three-number version (InstallerVersion.cmake).
 file(READ ${WXS} source)
 # The GUID that follows before= in the installer's source, as the tables write it: in braces,
@@ -41,6 +41,10 @@ set(queries
     "INSERT INTO `RegLocator` (`Signature_`, `Root`, `Key`, `Type`) VALUES ('CbrDefaultSearch', 0, '.cbr', 18)"
     "INSERT INTO `AppSearch` (`Property`, `Signature_`) VALUES ('CBR_DEFAULT', 'CbrDefaultSearch')"
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('AppSearch', 50)"
+    # QUILLBECK_INSTALLED: the version of Quillbeck installed before this package runs, as it
+    # wrote it down (HKLM\Software\Quillbeck, Version), for the pages' words.
+    "INSERT INTO `RegLocator` (`Signature_`, `Root`, `Key`, `Name`, `Type`) VALUES ('InstalledVersionSearch', 2, 'Software\\Quillbeck', 'Version', 18)"
+    "INSERT INTO `AppSearch` (`Property`, `Signature_`) VALUES ('QUILLBECK_INSTALLED', 'InstalledVersionSearch')"
     # The row anew with its condition (msibuild has no UPDATE): installed where nothing opens
     # .cbr files, or Quillbeck itself does (an upgrade, a repair). 260: 64-bit, a registry
     # value as its key path.

@@ -54,6 +54,7 @@ if(QUILLBECK_BUILD_TESTS)
   # versions do.
   set(QUILLBECK_LATER_MSI ${CMAKE_BINARY_DIR}/installer-test/Quillbeck-later-x64.msi)
   math(EXPR later_tweak "${PROJECT_VERSION_TWEAK} + 1")
-  quillbeck_msi(msi-later ${QUILLBECK_LATER_MSI}
-                ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${later_tweak})
+  set(QUILLBECK_LATER_VERSION
+      ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${later_tweak})
+  quillbeck_msi(msi-later ${QUILLBECK_LATER_MSI} ${QUILLBECK_LATER_VERSION})
 endif()
