@@ -4,7 +4,8 @@
 # log (the "Error" box), Browse, the path of a log in a folder whose name has a blank typed into
 # the system's dialog, Change (the "Komunikat" box), then Exit. Then once more started as
 # Explorer starts it for a log, with the path of a log in a folder whose name the ANSI code page
-# cannot hold as its argument: Change, then Exit. Checks each log on disk, that no "temp.txt"
+# cannot hold as its argument: Change, then Exit; and with a log named by its extended-length
+# form (\\?\Z:\...). Checks each log on disk, that no "temp.txt"
 # is left, and that the program ends with exit code 0 each time.
 set -euo pipefail
 export WINEPREFIX=$1 WINEDEBUG=-all
@@ -62,5 +63,17 @@ exec "$(dirname "$0")/with_own_display.sh" bash -c '
   grep -q "N0CALL 599    1 N1CALL" "$work/$foreign/log.cbr" || { echo "log named as argument not rewritten"; exit 1; }
   [ ! -e "$work/$foreign/temp.txt" ] || { echo "temp.txt left"; exit 1; }
   echo "Quillbeck.exe with a log as its argument ended with exit code $code"
+  [ "$code" = 0 ] || exit $code
+
+  # The extended-length form of a name, as programs pass one for a long path: taken as it
+  # stands, and the log rewritten.
+  printf "START-OF-LOG: 3.0\r\nQSO: 14000 CW 2003-01-01 0000 N0CALL 599 001 N1CALL 599 002\r\nEND-OF-LOG:\r\n" \
+    > "$work/Contest Logs/extended.cbr"
+  "$run_under_wine" "$WINEPREFIX" "$program" "\\\\?\\Z:${work//\//\\}\\Contest Logs\\extended.cbr" &
+  pid=$!
+  attach_to_quillbeck || { echo "no window titled Quillbeck"; kill $pid; exit 1; }
+  change_and_exit
+  grep -q "N0CALL 599    1 N1CALL" "$work/Contest Logs/extended.cbr" || { echo "log named by its extended-length name not rewritten"; exit 1; }
+  echo "Quillbeck.exe with an extended-length name ended with exit code $code"
   exit $code
 '
