@@ -156,15 +156,24 @@ def main():
                      100.0 * (new_size - size) / size,
                      median_ratio(our_rounds, same_bytes_rounds), awk, awk_spread, awk / ours,
                      our_mem, floor_mem))
+            window_ratio = median_ratio(our_rounds, same_bytes_rounds)
         print()
+        print("The window's path on the last log: %.2fx the floor of the same bytes, round by "
+              "round; target 1.03x, %s." % (window_ratio, "met" if window_ratio <= 1.03
+                                             else "not met"))
         print("Times are medians of %d rounds taken in turns; in brackets, slowest over fastest."
               % ROUNDS)
         print("Round by round: the median of the ratios of the same round. Processor time is "
               "user and system time together; the floor of the same bytes is taken round by "
               "round.")
         cli = os.path.join(os.path.dirname(os.path.dirname(rewrite)), "cli", "quillbeck-cli")
-        cli_table(cli, folder)
-        standard_streams_memory(cli, folder)
+        # The targets: a rewrite at its floor on a big log and near it on a weekend's, a check
+        # within six times a read of the log.
+        cli_table(cli, copy, folder, CLI_LINES,
+                  lambda name: 6.0 if "--check" in name else 1.0)
+        cli_table(cli, copy, folder, 5_000,
+                  lambda name: None if "--check" in name else 1.2)
+        standard_streams_memory(cli, os.path.join(folder, "cli-%d" % CLI_LINES, "cli-source.cbr"))
         per_line = instructions(rewrite, folder, 10_000)
         if per_line is None:
             print("Instructions per contact line: valgrind is not installed.")
@@ -172,21 +181,24 @@ def main():
             print("Instructions per contact line, both passes (valgrind): %.0f" % per_line)
 
 
-def cli_table(cli, folder):
-    """quillbeck-cli on a log of CLI_LINES contacts, each way of running it beside the floor
-    that 64 KiB blocks set for the same bytes (dd copying them and making them durable), and
-    beside the synced awk one-liner, all in turns."""
+def cli_table(cli, copy, folder, lines, targets):
+    """quillbeck-cli on a log of lines contacts, each way of running it beside the floor that
+    its 64 KiB blocks set for the same work: block-copy copying the log to temp.txt and back in
+    64 KiB blocks with the program's own write-back hints, each copy made durable (for
+    --backup, dd copying the log once more; for --check, dd reading it), and beside the synced
+    awk one-liner, all in turns. targets gives each row's target ratio, or None."""
+    # A folder of its own: a backup left by another table's log is no backup of this one.
+    folder = os.path.join(folder, "cli-%d" % lines)
+    os.mkdir(folder)
     source = os.path.join(folder, "cli-source.cbr")
-    generate(source, CLI_LINES)
-    rewritten = rewritten_copy([cli, "--serial", "log.cbr"], source, folder, "cli-rewritten.cbr")
+    generate(source, lines)
 
     def dd(what, to):
         return "dd if=%s of=%s bs=64K conv=fsync status=none" % (what, to)
 
-    # A rewrite reads the log and writes the new one twice (the work file, then the log); the
-    # floor copies the log once and the new log once, each made durable. --backup writes the
-    # old log once more; --check only reads it.
-    floor = "%s && %s" % (dd(source, "copy-1"), dd(rewritten, "copy-2"))
+    # The fair floor hints the write-back as the program does: without the hints the system
+    # starts writing only at the flush, and the copy waits for the disk alone.
+    floor = "%s --block 65536 --write-back-hints log.cbr" % copy
     backup_floor = "%s && %s" % (floor, dd(source, "copy-3"))
     read_floor = "dd if=%s of=/dev/null bs=64K status=none" % source
     rows = [("quillbeck-cli --serial", [cli, "--serial", "log.cbr"], floor),
@@ -198,7 +210,7 @@ def cli_table(cli, folder):
              [cli, "--serial", "--per", "transmitter", "log.cbr"], floor),
             ("quillbeck-cli --serial --x-qso", [cli, "--serial", "--x-qso", "log.cbr"], floor),
             ("quillbeck-cli --serial --from (half the log)",
-             [cli, "--serial", "--from", str(CLI_LINES // 2), "log.cbr"], floor),
+             [cli, "--serial", "--from", str(lines // 2), "log.cbr"], floor),
             ("quillbeck-cli --check --serial", [cli, "--check", "--serial", "log.cbr"],
              read_floor),
             ("quillbeck-cli --check --serial --per band",
@@ -209,26 +221,33 @@ def cli_table(cli, folder):
     commands.append((AWK_SYNCED, source))
     results = measure(commands, folder)
     print()
-    print("| quillbeck-cli on %d contact lines (%.0f MB) | time | its floor | time / floor "
-          "| the same, round by round | synced awk / time |" % (CLI_LINES, os.path.getsize(source) / 1e6))
-    print("|---|---|---|---|---|---|")
+    print("| quillbeck-cli on %d contact lines (%.1f MB) | time | its floor | time / floor "
+          "| the same, round by round | target | synced awk / time |"
+          % (lines, os.path.getsize(source) / 1e6))
+    print("|---|---|---|---|---|---|---|")
     awk = results[-1]
     for i, (name, _, _) in enumerate(rows):
         ours, theirs = results[2 * i], results[2 * i + 1]
-        print("| %s | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.2fx | %.2fx |"
-              % (name, ours[0], ours[1], theirs[0], theirs[1], ours[0] / theirs[0],
-                 median_ratio(ours[4], theirs[4]), awk[0] / ours[0]))
+        ratio = median_ratio(ours[4], theirs[4])
+        target = targets(name)
+        told = "" if target is None else "%.2fx, %s" % (target, "met" if ratio <= target
+                                                         else "not met")
+        print("| %s | %.3f s (%.2fx) | %.3f s (%.2fx) | %.2fx | %.2fx | %s | %.2fx |"
+              % (name, ours[0], ours[1], theirs[0], theirs[1], ours[0] / theirs[0], ratio,
+                 told, awk[0] / ours[0]))
     print()
-    print("The floor: dd with 64 KiB blocks and conv=fsync copying the log and then the "
-          "rewritten log (and the log once more for --backup); for --check, dd reading the log. "
-          "Medians of %d rounds taken in turns; in brackets, slowest over fastest." % ROUNDS)
+    print("The floor: block-copy with 64 KiB blocks and the program's write-back hints, copying "
+          "the log to temp.txt and back, each copy made durable (and dd copying the log once "
+          "more for --backup); for --check, dd reading the log. Medians of %d rounds taken in "
+          "turns; in brackets, slowest over fastest. The target is met by the ratio round by "
+          "round." % ROUNDS)
 
 
-def standard_streams_memory(cli, folder):
+def standard_streams_memory(cli, source):
     """The peak memory of quillbeck-cli --serial - on the log of the cli table, beside the log's
-    size: the log is held once and its rewrite once, so the peak stays near twice the log."""
-    source = os.path.join(folder, "cli-source.cbr")
-    report = os.path.join(folder, "peak-stdin.txt")
+    size: only the log is held, its rewrite handed on as it is made. The target is 1.1 times
+    the log."""
+    report = os.path.join(os.path.dirname(source), "peak-stdin.txt")
     with open(source, "rb") as log, open(os.devnull, "wb") as out:
         subprocess.check_call(["/usr/bin/time", "-q", "-f", "%M", "-o", report, cli, "--serial",
                                "-"], stdin=log, stdout=out)
@@ -237,8 +256,8 @@ def standard_streams_memory(cli, folder):
     size = os.path.getsize(source) / (1024 * 1024)
     print()
     print("quillbeck-cli --serial - on the same log (%.1f MiB): peak memory %.1f MiB, %.2f times "
-          "the log (the log and its rewrite, held once each, and the program itself)."
-          % (size, peak, peak / size))
+          "the log (the log, held once, and the program itself); target 1.10 times, %s."
+          % (size, peak, peak / size, "met" if peak / size <= 1.10 else "not met"))
 
 
 if __name__ == "__main__":
