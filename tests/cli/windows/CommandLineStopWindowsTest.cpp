@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "logconv/base/WideText.h"
 #include "logconv/files/host/FolderTurn.h"
+#include "tests/support/CliProcessWindows.h"
 #include "tests/support/LogAlone.h"
 #include "tests/support/RewriteFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -30,91 +30,34 @@ BOOL WINAPI TakeNone(DWORD) {
   return TRUE;
 }
 
-// quillbeck-cli.exe on arguments, in a console of its own (as a program started from its own
-// console window); its standard error goes to a file.
-class RunToStop {
- public:
-  explicit RunToStop(const std::vector<std::string>& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    err_ = ::CreateFileW(L"stopped-err.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(err_, INVALID_HANDLE_VALUE);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = err_;
-    startup.hStdError = err_;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring line = L"\"" + logconv::WideForDisplay(QUILLBECK_CLI_PATH) + L"\"";
-    for (const std::string& argument : arguments) {
-      line += L" \"" + logconv::WideForDisplay(argument) + L"\"";
-    }
-    EXPECT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE,
-                                 nullptr, nullptr, &startup, &process_))
-        << ::GetLastError();
+// Types Ctrl-C into the console of run (a console of its own), as the operator would: this
+// process joins that console for as long as it takes, taking no event itself.
+bool TypeCtrlC(const CliProcess& run) {
+  ::FreeConsole();
+  if (!::AttachConsole(run.Process().dwProcessId)) return false;
+  ::SetConsoleCtrlHandler(TakeNone, TRUE);
+  const HANDLE in =
+      ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  INPUT_RECORD keys[2]{};
+  for (INPUT_RECORD& key : keys) {
+    key.EventType = KEY_EVENT;
+    key.Event.KeyEvent.wRepeatCount = 1;
+    key.Event.KeyEvent.wVirtualKeyCode = 'C';
+    key.Event.KeyEvent.uChar.UnicodeChar = 'C' - 64;
+    key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
   }
-  ~RunToStop() {
-    if (process_.hProcess) {
-      ::TerminateProcess(process_.hProcess, 1);
-      ::CloseHandle(process_.hThread);
-      ::CloseHandle(process_.hProcess);
-    }
-    if (err_ != INVALID_HANDLE_VALUE) ::CloseHandle(err_);
-  }
-  RunToStop(const RunToStop&) = delete;
-  RunToStop& operator=(const RunToStop&) = delete;
-
-  // Waits until it has said words, or ended; answers what it said by then.
-  std::string WaitForWords(const std::string& words) {
-    for (;;) {
-      const std::string said = Said();
-      if (said.find(words) != std::string::npos) return said;
-      if (::WaitForSingleObject(process_.hProcess, 10) == WAIT_OBJECT_0) return Said();
-    }
-  }
-  // The console's events reach only the processes of one console: this process joins the
-  // run's own console for as long as it takes to send the event there, ignoring it itself.
-  // Types Ctrl-C into the run's own console, as the operator would: this process joins that
-  // console for as long as it takes, taking no event itself.
-  bool TypeCtrlC() const {
-    ::FreeConsole();
-    if (!::AttachConsole(process_.dwProcessId)) return false;
-    ::SetConsoleCtrlHandler(TakeNone, TRUE);
-    const HANDLE in =
-        ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                      nullptr, OPEN_EXISTING, 0, nullptr);
-    INPUT_RECORD keys[2]{};
-    for (INPUT_RECORD& key : keys) {
-      key.EventType = KEY_EVENT;
-      key.Event.KeyEvent.wRepeatCount = 1;
-      key.Event.KeyEvent.wVirtualKeyCode = 'C';
-      key.Event.KeyEvent.uChar.UnicodeChar = 'C' - 64;
-      key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
-    }
-    keys[0].Event.KeyEvent.bKeyDown = TRUE;
-    DWORD written = 0;
-    const bool typed = in != INVALID_HANDLE_VALUE && ::WriteConsoleInputW(in, keys, 2, &written);
-    if (in != INVALID_HANDLE_VALUE) ::CloseHandle(in);
-    // The event reaches the console's processes on threads of their own: this one stays in
-    // the console until the run has ended, so that the event finds it still taking none.
-    ::WaitForSingleObject(process_.hProcess, 60000);
-    ::FreeConsole();
-    ::SetConsoleCtrlHandler(TakeNone, FALSE);
-    return typed;
-  }
-  // Its exit code once it has ended; one that does not end within a minute counts as 259.
-  DWORD Finished() const {
-    if (::WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return 259;
-    DWORD code = 1;
-    ::GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-  std::string Said() const { return Exists("stopped-err.txt") ? ReadBytes("stopped-err.txt") : ""; }
-
- private:
-  HANDLE err_ = INVALID_HANDLE_VALUE;
-  PROCESS_INFORMATION process_{};
-};
+  keys[0].Event.KeyEvent.bKeyDown = TRUE;
+  DWORD written = 0;
+  const bool typed = in != INVALID_HANDLE_VALUE && ::WriteConsoleInputW(in, keys, 2, &written);
+  if (in != INVALID_HANDLE_VALUE) ::CloseHandle(in);
+  // The event reaches the console's processes on threads of their own: this one stays in the
+  // console until the run has ended, so that the event finds it still taking none.
+  (void)run.Finished();
+  ::FreeConsole();
+  ::SetConsoleCtrlHandler(TakeNone, FALSE);
+  return typed;
+}
 
 // Ctrl-C wherever it comes ends the run as a Linux run ends on SIGINT: the wait for the
 // folder's turn ends at once, the log before is finished, the logs after are not touched, the
@@ -154,10 +97,11 @@ TEST(CliStop, shouldStopOnCtrlCAtTheNextSafePoint) {
         std::string(row.heldFolder).empty() ? folder.Path() : folder.Path() + "\\" + row.heldFolder;
     std::optional<logconv::FolderTurn> turn;
     turn.emplace(held, [] {});
-    RunToStop run(row.arguments);
+    // In a console of its own, as a program started from its own console window.
+    const CliProcess run(row.arguments, "stopped-err.txt", CREATE_NEW_CONSOLE);
     const std::string said = run.WaitForWords("waiting for another run");
     ASSERT_NE(said.find("waiting for another run"), std::string::npos) << said;
-    ASSERT_TRUE(run.TypeCtrlC()) << ::GetLastError();
+    ASSERT_TRUE(TypeCtrlC(run)) << ::GetLastError();
     // Ended while this process still holds the turn: the wait did not go on.
     EXPECT_EQ(run.Finished(), 130u) << run.Said();
     turn.reset();

@@ -20,6 +20,7 @@
 #include "logconv/base/WideText.h"
 #include "logconv/files/FileSystem.h"
 #include "logconv/files/host/FolderTurn.h"
+#include "tests/support/CliProcessWindows.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/ForeignFolder.h"
 #include "tests/support/LogAlone.h"
@@ -321,60 +322,7 @@ TEST(CliProgram, shouldTakeTurnsOnTheWorkFileWithRunsAtOnceInOneFolder) {
   }
 }
 
-// quillbeck-cli.exe started on name while this process holds the folder's turn. It must say,
-// on its standard error, that it waits for another run, and finish once the turn is given back.
-class SecondRun {
- public:
-  explicit SecondRun(const std::string& name) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    err_ = ::CreateFileW(L"second-err.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(err_, INVALID_HANDLE_VALUE);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = err_;
-    startup.hStdError = err_;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring line = L"\"" + logconv::WideForDisplay(QUILLBECK_CLI_PATH) + L"\" --serial \"" +
-                        logconv::WideForDisplay(name) + L"\"";
-    EXPECT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                 &startup, &process_))
-        << ::GetLastError();
-  }
-  ~SecondRun() {
-    if (process_.hProcess) {
-      ::TerminateProcess(process_.hProcess, 1);
-      ::CloseHandle(process_.hThread);
-      ::CloseHandle(process_.hProcess);
-    }
-    if (err_ != INVALID_HANDLE_VALUE) ::CloseHandle(err_);
-  }
-  SecondRun(const SecondRun&) = delete;
-  SecondRun& operator=(const SecondRun&) = delete;
-
-  // What it said once it said a line, or ended without one.
-  std::string FirstWords() {
-    for (;;) {
-      const std::string said = Exists("second-err.txt") ? ReadBytes("second-err.txt") : "";
-      if (said.find('\n') != std::string::npos) return said;
-      if (::WaitForSingleObject(process_.hProcess, 10) == WAIT_OBJECT_0) return said;
-    }
-  }
-  // Its exit code once it has ended; a run that does not end within a minute is stopped and
-  // counts as failed.
-  DWORD Finished() {
-    if (::WaitForSingleObject(process_.hProcess, 60000) != WAIT_OBJECT_0) return 259;
-    DWORD code = 1;
-    ::GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-
- private:
-  HANDLE err_ = INVALID_HANDLE_VALUE;
-  PROCESS_INFORMATION process_{};
-};
-
+// What a run says while it waits for another run's turn on the folder.
 std::string WaitingWords(const std::string& folder) {
   return "quillbeck-cli: waiting for another run in " + folder + " to finish";
 }
@@ -386,12 +334,13 @@ void ExpectTheSecondRunToWaitForTheTurn(const std::string& full, const std::stri
   WriteBytes(logs + "a.cbr", kLog);
   WriteBytes(logs + "b.cbr", kLog);
   const std::string folder = logs.empty() ? full : full + "\\" + logs.substr(0, logs.size() - 1);
-  std::unique_ptr<SecondRun> second;
+  std::unique_ptr<CliProcess> second;
   std::string said;
   RecordingFileSystem recorder;
   recorder.Before("Write " + folder + "\\temp.txt", 1, [&] {
-    second = std::make_unique<SecondRun>(folder + "\\b.cbr");
-    said = second->FirstWords();
+    second = std::make_unique<CliProcess>(std::vector<std::string>{"--serial", folder + "\\b.cbr"},
+                                          "second-err.txt");
+    said = second->WaitForWords("\n");
   });
   {
     const CliRun first = RunCli({"--serial", logs + "a.cbr"}, "", logconv::SystemClock(), recorder);
