@@ -184,7 +184,9 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
     xQsoApart_ = true;
   }
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    const auto name = SeriesNameOf(kKinds[i], contact.line, contact.fields);
+    const auto name = kKinds[i] == SerialSeries::kPerBand
+                          ? recentBands_.BandOf(FrequencyOf(contact.line, contact.fields))
+                          : SeriesNameOf(kKinds[i], contact.line, contact.fields);
     if (inTheRunsSeries) trackers_[i].Take(name, number, contact, group);
     if (xQsoApart_) trackersWithXQso_[i].Take(name, number, contact, group);
   }
@@ -202,6 +204,16 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
                               number ? std::to_string(*number) : FieldForMessage(group),
                               now ? std::to_string(*now) : FieldForMessage(*contact.newGroup)});
   }
+}
+
+std::optional<std::string_view> SerialStoryTally::RecentBands::BandOf(std::string_view field) {
+  for (const Seen& one : seen) {
+    if (one.known && SameName(one.field, field)) return one.band;
+  }
+  Seen& replaced = seen[next];
+  next = (next + 1) % seen.size();
+  replaced = {Text(field), BandOfFrequency(field), true};
+  return replaced.band;
 }
 
 void SerialStoryTally::Line(const Text& line) {

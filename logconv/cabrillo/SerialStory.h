@@ -140,7 +140,21 @@ class SerialStoryTally final : public PassSink {
     void Write(Series& state, std::optional<std::int64_t> number, const ContactSeen& seen);
   };
 
+  // The bands of the last two frequency fields met: a log mostly stays on one frequency for a
+  // while, or takes turns between two (a multi-two station), and the band is read once.
+  struct RecentBands {
+    struct Seen {
+      Text field;
+      std::optional<std::string_view> band;
+      bool known = false;
+    };
+    std::array<Seen, 2> seen;
+    std::size_t next = 0;
+    std::optional<std::string_view> BandOf(std::string_view field);
+  };
+
   StoryRun run_;
+  RecentBands recentBands_;
   // The header is read up to the first contact line.
   bool inHeader_ = true;
   std::optional<StationTransmitters> transmittersSaid_;
