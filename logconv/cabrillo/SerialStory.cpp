@@ -31,42 +31,6 @@ Text WhenOf(const ContactSeen& contact) {
          FieldForMessage(line.substr(fields.begin[3], fields.end[3] - fields.begin[3]));
 }
 
-// The value of a header line with this tag, blanks before it left out; none for another line.
-std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view tag) {
-  if (line.size() < tag.size() || !SameUpperAscii(line.substr(0, tag.size()), tag)) {
-    return std::nullopt;
-  }
-  std::string_view value = line.substr(tag.size());
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  return value;
-}
-
-bool BeginsWith(std::string_view value, std::string_view word) {
-  return value.size() >= word.size() && SameUpperAscii(value.substr(0, word.size()), word);
-}
-
-// CATEGORY-TRANSMITTER: by the Cabrillo 3.0 header: ONE, TWO, LIMITED, UNLIMITED, SWL.
-std::optional<StationTransmitters> TransmittersSaid(std::string_view value) {
-  if (BeginsWith(value, "ONE") || BeginsWith(value, "SWL")) return StationTransmitters::kOne;
-  for (const std::string_view more : {"TWO", "LIMITED", "UNLIMITED"}) {
-    if (BeginsWith(value, more)) return StationTransmitters::kMore;
-  }
-  return std::nullopt;
-}
-
-// Cabrillo 2.0's CATEGORY: (SINGLE-OP ..., MULTI-ONE, MULTI-TWO, MULTI-MULTI ...) and 3.0's
-// CATEGORY-OPERATOR: (a SINGLE-OP has one transmitted signal at a time).
-std::optional<StationTransmitters> TransmittersOfCategory(std::string_view value) {
-  if (BeginsWith(value, "SINGLE-OP") || BeginsWith(value, "MULTI-ONE")) {
-    return StationTransmitters::kOne;
-  }
-  for (const std::string_view more :
-       {"MULTI-TWO", "MULTI-MULTI", "MULTI-LIMITED", "MULTI-UNLIMITED"}) {
-    if (BeginsWith(value, more)) return StationTransmitters::kMore;
-  }
-  return std::nullopt;
-}
-
 // A series' name ("20m", "1") against a line's: a few bytes, compared here rather than by a
 // call to the library's memcmp six times a line.
 bool SameName(const Text& kept, std::string_view name) {
@@ -217,24 +181,13 @@ std::optional<std::string_view> SerialStoryTally::RecentBands::BandOf(std::strin
 }
 
 void SerialStoryTally::Line(const Text& line) {
-  if (!inHeader_) return;
-  // CATEGORY-TRANSMITTER: says it outright, wherever it stands among the header lines.
-  if (const auto value = HeaderValue(line, "CATEGORY-TRANSMITTER:")) {
-    if (const auto said = TransmittersSaid(*value)) transmittersSaid_ = said;
-    return;
-  }
-  for (const std::string_view tag : {"CATEGORY-OPERATOR:", "CATEGORY:"}) {
-    if (const auto value = HeaderValue(line, tag)) {
-      if (const auto said = TransmittersOfCategory(*value)) categorySays_ = said;
-    }
-  }
+  if (inHeader_) category_.HeaderLine(line);
 }
 
 SerialStory SerialStoryTally::Story() const {
   SerialStory story = story_;
   if (!xQsoApart_) story.readingWithXQso = story.reading;
-  story.transmitters =
-      transmittersSaid_.value_or(categorySays_.value_or(StationTransmitters::kUnsaid));
+  story.transmitters = category_.Transmitters();
   return story;
 }
 

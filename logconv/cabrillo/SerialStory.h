@@ -13,6 +13,7 @@
 #include "logconv/base/Text.h"
 #include "logconv/cabrillo/PassSink.h"
 #include "logconv/cabrillo/SerialSeries.h"
+#include "logconv/cabrillo/StationCategory.h"
 
 namespace logconv {
 
@@ -69,14 +70,6 @@ struct SerialChange {
 
 inline constexpr std::size_t kChangesKept = 3;
 
-// How many transmitters the log's header says the station had: one series over the log is
-// likely for one, a series per band or per transmitter for more.
-enum class StationTransmitters {
-  kUnsaid,
-  kOne,
-  kMore,
-};
-
 // What the check's run would write, for a story that weighs the other series against it.
 struct StoryRun {
   bool numberXQsoLines = false;
@@ -102,7 +95,7 @@ struct SerialStory {
   StationTransmitters transmitters = StationTransmitters::kUnsaid;
 };
 
-// Reads the story from the first pass of a serial run; numberXQsoLines as the run has it.
+// Reads the story from the first pass of a serial check, whose run is as given.
 class SerialStoryTally final : public PassSink {
  public:
   explicit SerialStoryTally(const StoryRun& run);
@@ -157,8 +150,7 @@ class SerialStoryTally final : public PassSink {
   RecentBands recentBands_;
   // The header is read up to the first contact line.
   bool inHeader_ = true;
-  std::optional<StationTransmitters> transmittersSaid_;
-  std::optional<StationTransmitters> categorySays_;
+  StationCategory category_;
   SerialStory story_;
   std::array<Tracker, 3> trackers_;
   // Read apart only from the first X-QSO line left as it is: until then both readings are
