@@ -131,21 +131,18 @@ void LogBackup::Check(const FileIdentity& read) {
   if (files_.LookAtEntry(path_, kind) != 0 || kind != EntryKind::kFile) {
     throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
   }
+  // Opened for writing, as the run opens it to keep it, and asked in the run's order: another
+  // program's hold or no right to write first, then what the file is and what it holds.
   LineFile backup(files_, blockSize_);
   backup.Bind(path_);
-  backup.OpenRead();
-  if (backup.Identity().names != 1) throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
-  RequireTheLogsBytesIn(backup);
-  backup.Close();
-  // What the run's open for replacing meets: another program's hold, or no right to write.
-  LineFile writable(files_, blockSize_);
-  writable.Bind(path_);
   try {
-    writable.OpenRewrite();
+    backup.OpenRewrite();
   } catch (const EInOutError& failure) {
     ThrowOpeningRefused(path_, failure);
   }
-  writable.Close();
+  if (backup.Identity().names != 1) throw EInOutError(kErrorFileExists, NotPlainMessage(path_));
+  backup.RewindForReading();
+  RequireTheLogsBytesIn(backup);
 }
 
 void LogBackup::Prepare(const FileIdentity& read) {
