@@ -233,9 +233,11 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
   }
   EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
 
-  // A reader that lets others read the backup but not write it: the run cannot keep it.
-  WriteBytes("log.cbr.bak", kLog);
-  {
+  // A reader that lets others read the backup but not write it: the run cannot keep it, and
+  // says so before it looks at what the backup holds.
+  for (const std::string& held : {kLog, std::string("an original")}) {
+    SCOPED_TRACE(held);
+    WriteBytes("log.cbr.bak", held);
     const LockHolder other("log.cbr.bak", /*exclusive=*/false);
     const CliRun checked = RunCli({"--check", "--serial", "--backup", "log.cbr"});
     const CliRun ran = RunCli({"--serial", "--backup", "log.cbr"});
@@ -247,9 +249,9 @@ TEST(CliCheck, shouldSayWhatTheRunSaysOfTheLogAndItsFolderAsTheUserIs) {
     EXPECT_EQ(BackupNamedShort(ran.err),
               "log.cbr: The backup \"log.cbr.bak\" is held open by another program, so nothing "
               "was changed: close that program, or let it finish, and try again. (code 32)\n");
+    EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
+    EXPECT_EQ(ReadBytes("log.cbr.bak"), held);
   }
-  EXPECT_TRUE(LogAloneHolding("log.cbr", kLog));
-  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 }
 
 }  // namespace
