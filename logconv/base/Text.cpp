@@ -81,6 +81,10 @@ bool SameUpperAscii(std::string_view a, std::string_view b) {
                     [&upper](char x, char y) { return upper(x) == upper(y); });
 }
 
+bool StartsWithUpperAscii(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && SameUpperAscii(text.substr(0, start.size()), start);
+}
+
 Text UpperAscii(Text text) {
   CopyUpperAscii(text.data(), text.size(), text.data());
   return text;

@@ -43,6 +43,8 @@ Text UpperAscii(Text text);
 void CopyUpperAscii(const char* from, std::size_t size, char* to);
 // Whether a and b are the same bytes once a-z are turned into A-Z in both.
 bool SameUpperAscii(std::string_view a, std::string_view b);
+// Whether text begins with start, compared as SameUpperAscii compares.
+bool StartsWithUpperAscii(std::string_view text, std::string_view start);
 
 // Plain decimal, with a minus sign for negative values only.
 Text IntToText(std::int32_t value);

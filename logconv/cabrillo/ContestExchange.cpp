@@ -4,6 +4,7 @@
 #include <array>
 
 #include "logconv/base/Text.h"
+#include "logconv/cabrillo/HeaderLine.h"
 
 namespace logconv {
 
@@ -54,17 +55,9 @@ std::string_view ExchangeInPlaceOfSerial(std::string_view contest) {
 }
 
 std::optional<std::string_view> ContestOfHeaderLine(std::string_view line) {
-  constexpr std::string_view kTag = "CONTEST:";
   // Most lines are contact lines: they are told apart by their first letter.
   if (line.empty() || (line[0] != 'C' && line[0] != 'c')) return std::nullopt;
-  if (line.size() < kTag.size() || !SameUpperAscii(line.substr(0, kTag.size()), kTag)) {
-    return std::nullopt;
-  }
-  std::string_view name = line.substr(kTag.size());
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
-  while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
-  return name;
+  return HeaderValueOf(line, "CONTEST:");
 }
 
 ContestSendsNoSerial::ContestSendsNoSerial(std::string_view contest, std::string_view exchange)
