@@ -40,6 +40,26 @@ std::optional<std::int64_t> CommonFirst(const SeriesReading& reading) {
   return first;
 }
 
+// Whether any series of the reading goes on past its first number: series of one number each
+// (a zone on one contact per band) show no running at all.
+bool AnyRunsOn(const SeriesReading& reading) {
+  return std::any_of(reading.series.begin(), reading.series.end(),
+                     [](const logconv::SeriesRange& one) { return one.last > one.first; });
+}
+
+// The option that asks for a series per band or per transmitter; empty for the whole log's.
+std::string PerOption(SerialSeries kind) {
+  switch (kind) {
+    case SerialSeries::kPerBand:
+      return "--per band";
+    case SerialSeries::kPerTransmitter:
+      return "--per transmitter";
+    case SerialSeries::kWholeLog:
+      break;
+  }
+  return "";
+}
+
 // "--per band --first 5": what a run needs to keep a reading that runs, or none.
 std::optional<std::string> OptionsKeeping(const SeriesReading& reading, SerialSeries kind,
                                           bool withXQso, const CommandLine& line) {
@@ -47,17 +67,12 @@ std::optional<std::string> OptionsKeeping(const SeriesReading& reading, SerialSe
   if (!reading.Runs() || !first || *first < 1 || *first > logconv::kLargestFirstSerial) {
     return std::nullopt;
   }
-  // Series of one number each (a zone on one contact per band) show no running at all.
-  if (std::none_of(reading.series.begin(), reading.series.end(),
-                   [](const logconv::SeriesRange& one) { return one.last > one.first; })) {
-    return std::nullopt;
-  }
+  if (!AnyRunsOn(reading)) return std::nullopt;
   std::string options;
   const auto add = [&options](const std::string& option) {
     options += (options.empty() ? "" : " ") + option;
   };
-  if (kind != line.series && kind == SerialSeries::kPerBand) add("--per band");
-  if (kind != line.series && kind == SerialSeries::kPerTransmitter) add("--per transmitter");
+  if (kind != line.series && kind != SerialSeries::kWholeLog) add(PerOption(kind));
   if (*first != line.firstSerial)
     add(*first == 1 ? "without --first" : "--first " + std::to_string(*first));
   if (withXQso) add("--x-qso");
@@ -170,9 +185,7 @@ std::optional<std::string> WhatKeepsThem(const logconv::SerialStory& story, cons
 std::string OptionsAsking(SerialSeries kind, bool withXQso, const CommandLine& line) {
   std::string options;
   if (kind != line.series) {
-    options = kind == SerialSeries::kPerBand          ? "--per band"
-              : kind == SerialSeries::kPerTransmitter ? "--per transmitter"
-                                                      : "--serial without --per";
+    options = kind == SerialSeries::kWholeLog ? "--serial without --per" : PerOption(kind);
   }
   if (withXQso) options += std::string(options.empty() ? "" : " ") + "--x-qso";
   return options;
@@ -200,11 +213,7 @@ std::optional<std::string> BestOtherReading(const logconv::SerialStory& story,
         reading.changed >= own.changed) {
       return;
     }
-    // Series of one number each (a zone on one contact per band) show no running at all.
-    if (std::none_of(reading.series.begin(), reading.series.end(),
-                     [](const logconv::SeriesRange& one) { return one.last > one.first; })) {
-      return;
-    }
+    if (!AnyRunsOn(reading)) return;
     if (best && (reading.Breaks() > best->Breaks() ||
                  (reading.Breaks() == best->Breaks() && reading.changed >= best->changed))) {
       return;
