@@ -26,12 +26,15 @@ WINEPREFIX="$prefix" wineserver -w
   fail() { echo "FAIL: $*"; exit 1; }
   . "$here/installed_products.sh"
   title="Quillbeck $version Setup"
+  # The texts of the window titled $1 as window_look reads them, its picture left as $2.bmp;
+  # nothing while no such window is up.
+  look_at() { wine_in "Z:${look//\//\\}" "$1" "Z:${shots//\//\\}\\$2.bmp" 2>/dev/null | tr -d "\r" || true; }
   # Waits for the page that shows the words $2, leaves its picture as $1.bmp, and gives it the
   # keyboard; fails when another page stays up instead. Its words are left in $said.
   page() {
     said=""
     for _ in $(seq 120); do
-      said=$(wine_in "Z:${look//\//\\}" "$title" "Z:${shots//\//\\}\\$1.bmp" 2>/dev/null | tr -d "\r" || true)
+      said=$(look_at "$title" "$1")
       grep -qF "$2" <<<"$said" && break
       sleep 0.5
     done
@@ -84,7 +87,7 @@ WINEPREFIX="$prefix" wineserver -w
   # The progress page stands while the files go in; it may be gone before a look finds it.
   progress=no
   for _ in $(seq 20); do
-    shown=$(wine_in "Z:${look//\//\\}" "$title" "Z:${shots//\//\\}\\progress.bmp" 2>/dev/null | tr -d "\r" || true)
+    shown=$(look_at "$title" progress)
     if grep -qF "Installing Quillbeck $version" <<<"$shown"; then progress=yes; break; fi
     grep -qF "is installed" <<<"$shown" && break
   done
@@ -133,9 +136,9 @@ WINEPREFIX="$prefix" wineserver -w
   start_setup downgrade
   seen=none
   for _ in $(seq 120); do
-    said=$(wine_in "Z:${look//\//\\}" "Install Failed" "Z:${shots//\//\\}\\downgrade-box.bmp" 2>/dev/null | tr -d "\r" || true)
+    said=$(look_at "Install Failed" downgrade-box)
     if grep -qF "A later version" <<<"$said"; then seen=box; break; fi
-    said=$(wine_in "Z:${look//\//\\}" "$title" "Z:${shots//\//\\}\\downgrade.bmp" 2>/dev/null | tr -d "\r" || true)
+    said=$(look_at "$title" downgrade)
     if grep -qF "was not installed" <<<"$said"; then seen=page; break; fi
     kill -0 "$setup_pid" 2>/dev/null || break
     sleep 0.5
@@ -160,7 +163,7 @@ WINEPREFIX="$prefix" wineserver -w
   if [ "$seen" = box ]; then
     for _ in $(seq 120); do
       kill -0 "$setup_pid" 2>/dev/null || break
-      said=$(wine_in "Z:${look//\//\\}" "$title" "Z:${shots//\//\\}\\downgrade.bmp" 2>/dev/null | tr -d "\r" || true)
+      said=$(look_at "$title" downgrade)
       if grep -qF "Finish" <<<"$said"; then
         echo "downgrade page: $(tr "\n" "|" <<<"$said")"
         says downgrade "Quillbeck $version was not installed"
