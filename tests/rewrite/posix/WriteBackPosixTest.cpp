@@ -35,6 +35,19 @@ class WriteBackPosix : public RewriteFailure {
     recorder.Before(call, n, std::move(step));
     return RunExpectingFailure(recorder, "log.cbr");
   }
+  // log.cbr, readable by its owner only, rewritten with the backup log.cbr.bak: what the
+  // system says of the backup, which must hold the log's bytes and its permissions.
+  struct stat RewrittenWithOwnersBackup() {
+    ::chmod("log.cbr", 0600);
+    RewriteOptions options;
+    options.backupPath = "log.cbr.bak";
+    (void)RewriteLog(Disk(), "log.cbr", options);
+    struct stat info {};
+    EXPECT_EQ(::stat("log.cbr.bak", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
+    return info;
+  }
 };
 
 // An editor that saves by rename, as vim and many loggers do, just as the log is flushed: the
@@ -137,18 +150,11 @@ TEST_F(WriteBackPosix, shouldSayWhereAnotherProgramsWorkFileWasLeft) {
 // The backup of a log that only its owner may read is readable by its owner only too; a link
 // to the log in the backup's place is the log itself.
 TEST_F(WriteBackPosix, shouldGiveTheBackupTheLogsPermissionsAndRefuseALinkToTheLog) {
-  ::chmod("log.cbr", 0600);
-  RewriteOptions options;
-  options.backupPath = "log.cbr.bak";
-  (void)RewriteLog(Disk(), "log.cbr", options);
-  struct stat info {};
-  ASSERT_EQ(::stat("log.cbr.bak", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
-  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
-  EXPECT_EQ(info.st_uid, ::geteuid());
+  EXPECT_EQ(RewrittenWithOwnersBackup().st_uid, ::geteuid());
 
   WriteBytes("other.cbr", kLog);
   ASSERT_EQ(::symlink("other.cbr", "other.cbr.bak"), 0);
+  RewriteOptions options;
   options.backupPath = "other.cbr.bak";
   const Failure failure = FailureOf([&] { (void)RewriteLog(Disk(), "other.cbr", options); });
   EXPECT_EQ(failure.code, 80);
@@ -203,16 +209,9 @@ TEST_F(WriteBackPosix, shouldGiveRootsBackupOfAnotherUsersLogToThatUser) {
     GTEST_SKIP() << "only root can make a log that another user owns";
   }
   ASSERT_EQ(::chown("log.cbr", 65534, 65534), 0);
-  ::chmod("log.cbr", 0600);
-  RewriteOptions options;
-  options.backupPath = "log.cbr.bak";
-  (void)RewriteLog(Disk(), "log.cbr", options);
-  struct stat info {};
-  ASSERT_EQ(::stat("log.cbr.bak", &info), 0);
+  const struct stat info = RewrittenWithOwnersBackup();
   EXPECT_EQ(info.st_uid, 65534u);
   EXPECT_EQ(info.st_gid, 65534u);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
-  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 }
 
 }  // namespace
