@@ -24,6 +24,10 @@ void GroupTally::Contact(const ContactSeen& contact) {
   const std::string_view group = SentControlGroupOf(contact.line, contact.fields);
   if (different_ == 0 && !capped_) first_ = group;
   last_ = group;
+  if (std::int64_t* count = digits_.CountOf(group)) {
+    Count(*count);
+    return;
+  }
   if (slots_.empty()) Grow();
   const std::size_t hash = std::hash<std::string_view>()(group);
   const std::size_t mask = slots_.size() - 1;
@@ -45,27 +49,39 @@ void GroupTally::Contact(const ContactSeen& contact) {
   if (static_cast<std::size_t>(different_) * 2 > slots_.size()) Grow();
 }
 
+void GroupTally::Count(std::int64_t& count) {
+  if (count == 0) {
+    if (different_ == kMostGroupsCounted) {
+      capped_ = true;
+      return;
+    }
+    ++different_;
+  }
+  ++count;
+}
+
 void GroupTally::Into(LogSummary& summary) const {
   summary.differentGroups = different_;
   summary.moreGroupsThanCounted = capped_;
   summary.firstGroup = first_;
   summary.lastGroup = last_;
-  std::vector<const Slot*> all;
-  all.reserve(static_cast<std::size_t>(different_));
-  for (const Slot& slot : slots_) {
-    if (slot.count != 0) all.push_back(&slot);
-  }
-  const std::size_t shown = std::min<std::size_t>(all.size(), 3);
   // Commonest first; among equals, in the order of the text, so that the line is the same on
   // every run.
-  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shown), all.end(),
-                    [this](const Slot* a, const Slot* b) {
-                      return a->count != b->count ? a->count > b->count : TextOf(*a) < TextOf(*b);
-                    });
-  summary.commonestGroups.clear();
-  for (std::size_t i = 0; i < shown; ++i) {
-    summary.commonestGroups.emplace_back(Text(TextOf(*all[i])), all[i]->count);
+  constexpr std::size_t kShown = 3;
+  std::vector<std::pair<Text, std::int64_t>>& shown = summary.commonestGroups;
+  shown.clear();
+  const auto offer = [&shown](std::string_view text, std::int64_t count) {
+    const auto before = [&](const std::pair<Text, std::int64_t>& one) {
+      return count != one.second ? count > one.second : text < one.first;
+    };
+    if (shown.size() == kShown && (count < shown.back().second || !before(shown.back()))) return;
+    if (shown.size() == kShown) shown.pop_back();
+    shown.insert(std::find_if(shown.begin(), shown.end(), before), {Text(text), count});
+  };
+  for (const Slot& slot : slots_) {
+    if (slot.count != 0) offer(TextOf(slot), slot.count);
   }
+  digits_.ForEach(offer);
 }
 
 }  // namespace logconv

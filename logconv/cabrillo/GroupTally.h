@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logconv/base/Text.h"
+#include "logconv/cabrillo/DigitGroupCounts.h"
 #include "logconv/cabrillo/LogSummary.h"
 #include "logconv/cabrillo/PassSink.h"
 
@@ -20,7 +21,11 @@ class GroupTally final : public PassSink {
   void Into(LogSummary& summary) const;
 
  private:
-  // A different value: where it stands in texts_, and how often it was met (0: a free slot).
+  // A value met: counted, unless it is a new one and as many are counted as can be.
+  void Count(std::int64_t& count);
+
+  // A different value that is not digits alone: where it stands in texts_, and how often it was met
+  // (0: a free slot).
   struct Slot {
     std::size_t hash = 0;
     std::size_t at = 0;
@@ -36,6 +41,7 @@ class GroupTally final : public PassSink {
   // Open addressing, a power of two in size and at most half full: a serial log has as many
   // values as lines, and a slot holds all a look-up needs but the text.
   std::vector<Slot> slots_;
+  DigitGroupCounts digits_;
   Text texts_;
   std::int64_t different_ = 0;
   bool capped_ = false;
