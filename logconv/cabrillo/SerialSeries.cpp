@@ -75,6 +75,14 @@ std::optional<std::string_view> BandOfFrequency(std::string_view field) {
 
 namespace {
 
+// The fields that begin in a mask of their first bytes, counted up to three, all that the ID
+// needs: x86-64 without POPCNT has no instruction for a full count, and a call costs more.
+int FieldsUpToThree(std::uint64_t begins) {
+  int count = 0;
+  for (; begins != 0 && count < 3; begins &= begins - 1) ++count;
+  return count;
+}
+
 // Where the transmitter ID of a contact line stands; npos for a line without one.
 std::size_t TransmitterIdAt(const Text& line, const ContactFields& fields) {
   // Frequency, mode, date, time, call, report, exchange, call, report, exchange: the
@@ -94,7 +102,7 @@ std::size_t TransmitterIdAt(const Text& line, const ContactFields& fields) {
     // The byte at from ends the eighth field, so none runs on into the tail.
     const std::uint64_t begins = inFields & ~(inFields << 1);
     if (begins == 0) return Text::npos;
-    after = std::popcount(begins);
+    after = FieldsUpToThree(begins);
     const int last = 63 - std::countl_zero(begins);
     const std::uint64_t afterLast = ~inFields & all & ~((std::uint64_t{2} << last) - 1);
     lastBegin = from + static_cast<std::size_t>(last);
