@@ -18,6 +18,8 @@ struct ContactSeen {
   // The group the line gets; nullptr for a line that keeps its own (an X-QSO line left as it
   // is, or a line before the first one the run changes).
   const Text* newGroup;
+  // The number newGroup holds in the serial mode; 0 otherwise.
+  std::int64_t newSerial;
 };
 
 // Each call is made in the order of the lines.
@@ -29,6 +31,9 @@ class PassSink {
   virtual void Soapbox(const Text& /*line*/) {}
   // A line of the log, its group replaced, to be upper-cased on its way.
   virtual void Line(const Text& /*line*/) {}
+  // Whether Line is to be given the contact lines with their new groups in them; a sink that
+  // looks at the header lines alone spares the pass the replacement.
+  virtual bool TakesNewGroups() const { return true; }
 };
 
 }  // namespace logconv

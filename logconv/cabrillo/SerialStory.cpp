@@ -41,16 +41,12 @@ bool SameName(const Text& kept, std::string_view name) {
   return true;
 }
 
-// A number written by the run, right-aligned in its columns.
-std::optional<std::int64_t> WrittenValueOf(const Text& group) {
-  const std::size_t digits = group.find_first_not_of(' ');
-  return digits == Text::npos ? std::nullopt
-                              : SerialValueOf(std::string_view(group).substr(digits));
-}
-
 }  // namespace
 
 SerialStoryTally::SerialStoryTally(const StoryRun& run) : run_(run) {
+  transmitterIds_.fill(kNoSeries);
+  static_assert(kKinds[0] == SerialSeries::kWholeLog);
+  names_[0].emplace_back();  // the whole log's one series, unnamed
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
     trackers_[i].reading = &story_.reading[i];
     trackersWithXQso_[i].reading = &story_.readingWithXQso[i];
@@ -73,36 +69,22 @@ void SerialStoryTally::Tracker::Write(Series& state, std::optional<std::int64_t>
   ++*state.next;
 }
 
-void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
+void SerialStoryTally::Tracker::Take(std::size_t id, const std::vector<Text>& names,
                                      std::optional<std::int64_t> number, const ContactSeen& seen,
                                      std::string_view group) {
-  if (!name) {
+  if (id == kNoSeries) {
     reading->readable = false;
     return;
   }
   std::vector<SeriesRange>& ranges = reading->series;
-  // Lines of one series mostly follow each other, or take turns with one other (two bands, two
-  // transmitters of a multi-two station): the last two series are looked at before the rest.
-  const auto named = [&](std::size_t at) {
-    return at < ranges.size() && SameName(ranges[at].name, *name);
-  };
-  if (!named(lastAt)) {
-    if (named(beforeAt)) {
-      std::swap(lastAt, beforeAt);
-    } else {
-      const auto found =
-          std::find_if(ranges.begin(), ranges.end(),
-                       [&name](const SeriesRange& one) { return one.name == *name; });
-      beforeAt = lastAt;
-      lastAt = static_cast<std::size_t>(found - ranges.begin());
-      if (found == ranges.end()) {
-        ranges.push_back({Text(*name), 0, 0});
-        series.emplace_back();
-      }
-    }
+  if (id >= at.size()) at.resize(id + 1, kNoSeries);
+  if (at[id] == kNoSeries) {
+    at[id] = ranges.size();
+    ranges.push_back({names[id], 0, 0});
+    series.emplace_back();
   }
-  const std::size_t at = lastAt;
-  Series& state = series[at];
+  const std::size_t index = at[id];
+  Series& state = series[index];
   Write(state, number, seen);
   const auto note = [&](SeriesBreakKind kind) {
     const auto index = static_cast<std::size_t>(kind);
@@ -120,7 +102,7 @@ void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
   }
   reading->anyNumber = true;
   if (!state.numbered) {
-    ranges[at].first = *number;
+    ranges[index].first = *number;
     state.numbered = true;
   }
   if (state.last) {
@@ -128,7 +110,7 @@ void SerialStoryTally::Tracker::Take(std::optional<std::string_view> name,
     if (*number == *state.last) note(SeriesBreakKind::kRepeat);
     if (*number > *state.last + 1) note(SeriesBreakKind::kGap);
   }
-  ranges[at].last = *number;
+  ranges[index].last = *number;
   state.last = number;
 }
 
@@ -142,21 +124,18 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
     story_.readingWithXQso = story_.reading;
     for (std::size_t i = 0; i < kKinds.size(); ++i) {
       trackersWithXQso_[i].series = trackers_[i].series;
-      trackersWithXQso_[i].lastAt = trackers_[i].lastAt;
-      trackersWithXQso_[i].beforeAt = trackers_[i].beforeAt;
+      trackersWithXQso_[i].at = trackers_[i].at;
     }
     xQsoApart_ = true;
   }
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    const auto name = kKinds[i] == SerialSeries::kPerBand
-                          ? recentBands_.BandOf(FrequencyOf(contact.line, contact.fields))
-                          : SeriesNameOf(kKinds[i], contact.line, contact.fields);
-    if (inTheRunsSeries) trackers_[i].Take(name, number, contact, group);
-    if (xQsoApart_) trackersWithXQso_[i].Take(name, number, contact, group);
+    const std::size_t id = SeriesIdOf(i, contact);
+    if (inTheRunsSeries) trackers_[i].Take(id, names_[i], number, contact, group);
+    if (xQsoApart_) trackersWithXQso_[i].Take(id, names_[i], number, contact, group);
   }
   if (!contact.newGroup) return;
   ++story_.written;
-  const std::optional<std::int64_t> now = WrittenValueOf(*contact.newGroup);
+  const std::int64_t now = contact.newSerial;
   if (now == number) {
     if (*contact.newGroup != group) ++story_.respaced;
     return;
@@ -166,18 +145,46 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
     // Numbers on both sides where they are numbers: "0013 -> 5" would read as text.
     story_.changes.push_back({contact.lineNumber,
                               number ? std::to_string(*number) : FieldForMessage(group),
-                              now ? std::to_string(*now) : FieldForMessage(*contact.newGroup)});
+                              std::to_string(now)});
   }
 }
 
-std::optional<std::string_view> SerialStoryTally::RecentBands::BandOf(std::string_view field) {
-  for (const Seen& one : seen) {
-    if (one.known && SameName(one.field, field)) return one.band;
+std::size_t SerialStoryTally::SeriesIdOf(std::size_t kind, const ContactSeen& contact) {
+  switch (kKinds[kind]) {
+    case SerialSeries::kWholeLog:
+      return 0;
+    case SerialSeries::kPerBand:
+      return BandIdOf(kind, FrequencyOf(contact.line, contact.fields));
+    case SerialSeries::kPerTransmitter: {
+      const auto name = SeriesNameOf(SerialSeries::kPerTransmitter, contact.line, contact.fields);
+      if (!name) return kNoSeries;
+      std::size_t& id = transmitterIds_[static_cast<std::size_t>((*name)[0] - '0')];
+      if (id == kNoSeries) id = NewSeries(kind, *name);
+      return id;
+    }
   }
-  Seen& replaced = seen[next];
-  next = (next + 1) % seen.size();
-  replaced = {Text(field), BandOfFrequency(field), true};
-  return replaced.band;
+  return kNoSeries;
+}
+
+std::size_t SerialStoryTally::BandIdOf(std::size_t kind, std::string_view field) {
+  for (const RecentBands::Seen& one : recentBands_.seen) {
+    if (one.known && SameName(one.field, field)) return one.id;
+  }
+  RecentBands::Seen& replaced = recentBands_.seen[recentBands_.next];
+  recentBands_.next = (recentBands_.next + 1) % recentBands_.seen.size();
+  replaced = {Text(field), kNoSeries, true};
+  if (const auto band = BandOfFrequency(field)) {
+    const std::vector<Text>& bands = names_[kind];
+    const auto found = std::find(bands.begin(), bands.end(), *band);
+    replaced.id = found != bands.end() ? static_cast<std::size_t>(found - bands.begin())
+                                       : NewSeries(kind, *band);
+  }
+  return replaced.id;
+}
+
+std::size_t SerialStoryTally::NewSeries(std::size_t kind, std::string_view name) {
+  names_[kind].emplace_back(name);
+  return names_[kind].size() - 1;
 }
 
 void SerialStoryTally::Line(const Text& line) {

@@ -107,6 +107,10 @@ class SerialStoryTally final : public PassSink {
   SerialStory Story() const;
 
  private:
+  // A line's series of one kind, by the number the tally gives each series as the log reaches
+  // it: both readings of a kind find the line's series by it, without a look at names.
+  static constexpr std::size_t kNoSeries = static_cast<std::size_t>(-1);
+
   // Where each series of one reading stands.
   struct Tracker {
     // Per series, in the order of reading->series.
@@ -122,12 +126,12 @@ class SerialStoryTally final : public PassSink {
     SeriesReading* reading = nullptr;
     const StoryRun* run = nullptr;
     std::vector<Series> series;
-    // The series of the last line taken, and the one before it.
-    std::size_t lastAt = 0;
-    std::size_t beforeAt = 0;
-    // The line's group, as a number or none, into its series; name is none for a line in no
-    // series of the kind.
-    void Take(std::optional<std::string_view> name, std::optional<std::int64_t> number,
+    // By the tally's number of a series, where it stands in series; kNoSeries before the
+    // reading meets it.
+    std::vector<std::size_t> at;
+    // The line's group, as a number or none, into the series the tally numbers id (kNoSeries
+    // for a line in no series of the kind), whose name is names[id].
+    void Take(std::size_t id, const std::vector<Text>& names, std::optional<std::int64_t> number,
               const ContactSeen& seen, std::string_view group);
     // The number a run of this kind would give the line, against the one it holds.
     void Write(Series& state, std::optional<std::int64_t> number, const ContactSeen& seen);
@@ -138,16 +142,24 @@ class SerialStoryTally final : public PassSink {
   struct RecentBands {
     struct Seen {
       Text field;
-      std::optional<std::string_view> band;
+      std::size_t id = kNoSeries;
       bool known = false;
     };
     std::array<Seen, 2> seen;
     std::size_t next = 0;
-    std::optional<std::string_view> BandOf(std::string_view field);
   };
 
+  // The tally's number of the line's series of the kind at index kind of kSerialSeriesKinds.
+  std::size_t SeriesIdOf(std::size_t kind, const ContactSeen& contact);
+  std::size_t BandIdOf(std::size_t kind, std::string_view field);
+  std::size_t NewSeries(std::size_t kind, std::string_view name);
+
   StoryRun run_;
+  // Each kind's series names by their numbers.
+  std::array<std::vector<Text>, 3> names_;
   RecentBands recentBands_;
+  // By the digit of a transmitter ID.
+  std::array<std::size_t, 10> transmitterIds_;
   // The header is read up to the first contact line.
   bool inHeader_ = true;
   StationCategory category_;

@@ -115,11 +115,10 @@ void GiveGroup(Text& line, const ContactFields& fields, std::int64_t lineNumber,
   if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
     throw EInOutError(kErrorInvalidData, std::move(reason));
   }
-  const Text& group = options.mode == ControlGroupMode::cgSerialNumber
-                          ? serial.Next(line, fields, lineNumber)
-                          : options.fixedText;
-  sink.Contact({line, fields, lineNumber, xQso, &group});
-  ReplaceSentControlGroup(line, fields, group);
+  const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
+  const Text& group = serials ? serial.Next(line, fields, lineNumber) : options.fixedText;
+  sink.Contact({line, fields, lineNumber, xQso, &group, serials ? serial.LastGiven() : 0});
+  if (sink.TakesNewGroups()) ReplaceSentControlGroup(line, fields, group);
 }
 
 }  // namespace
@@ -168,7 +167,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
         ++summary.groupsWritten;
       } else {
         if (numbered) serial.Earlier(line, fields, lineNumber);
-        sink.Contact({line, fields, lineNumber, xQso, nullptr});
+        sink.Contact({line, fields, lineNumber, xQso, nullptr, 0});
       }
     }
     // Upper-cased after the replacement, so that a new group given in lower case is too.

@@ -124,6 +124,8 @@ class CheckSinks final : public PassSink {
   void Line(const Text& line) override {
     if (story_) story_->Line(line);
   }
+  // The story reads the header lines alone.
+  bool TakesNewGroups() const override { return false; }
   void Into(LogSummary& summary) const {
     tally_.Into(summary);
     if (story_) summary.story = story_->Story();

@@ -62,7 +62,7 @@ const Text& SerialSource::Next(const Text& line, const ContactFields& fields,
     series.written.first = first;
     series.written.last = first - 1;
   }
-  ++series.written.last;
+  lastGiven_ = ++series.written.last;
   return series.numbers->Next();
 }
 

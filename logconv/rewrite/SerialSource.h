@@ -23,6 +23,8 @@ class SerialSource {
   // The next number of the line's series. Refuses (13) a line that belongs to no series, and
   // a series that is to go on from a group that is no number.
   const Text& Next(const Text& line, const ContactFields& fields, std::int64_t lineNumber);
+  // The number the last call of Next gave.
+  std::int64_t LastGiven() const { return lastGiven_; }
 
   // The numbers written: each series that was given any, in the order the log reached them.
   std::vector<SeriesRange> Written() const;
@@ -44,6 +46,7 @@ class SerialSource {
   std::int64_t first_;
   bool goOn_;
   std::vector<Series> series_;
+  std::int64_t lastGiven_ = 0;
 };
 
 }  // namespace logconv
