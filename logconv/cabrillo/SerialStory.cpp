@@ -31,16 +31,6 @@ Text WhenOf(const ContactSeen& contact) {
          FieldForMessage(line.substr(fields.begin[3], fields.end[3] - fields.begin[3]));
 }
 
-// A series' name ("20m", "1") against a line's: a few bytes, compared here rather than by a
-// call to the library's memcmp six times a line.
-bool SameName(const Text& kept, std::string_view name) {
-  if (kept.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (kept[i] != name[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 SerialStoryTally::SerialStoryTally(const StoryRun& run) : run_(run) {
@@ -167,19 +157,15 @@ std::size_t SerialStoryTally::SeriesIdOf(std::size_t kind, const ContactSeen& co
 }
 
 std::size_t SerialStoryTally::BandIdOf(std::size_t kind, std::string_view field) {
-  for (const RecentBands::Seen& one : recentBands_.seen) {
-    if (one.known && SameName(one.field, field)) return one.id;
-  }
-  RecentBands::Seen& replaced = recentBands_.seen[recentBands_.next];
-  recentBands_.next = (recentBands_.next + 1) % recentBands_.seen.size();
-  replaced = {Text(field), kNoSeries, true};
+  if (const std::size_t* known = recentBands_.Find(field)) return *known;
+  std::size_t id = kNoSeries;
   if (const auto band = BandOfFrequency(field)) {
     const std::vector<Text>& bands = names_[kind];
     const auto found = std::find(bands.begin(), bands.end(), *band);
-    replaced.id = found != bands.end() ? static_cast<std::size_t>(found - bands.begin())
-                                       : NewSeries(kind, *band);
+    id = found != bands.end() ? static_cast<std::size_t>(found - bands.begin())
+                              : NewSeries(kind, *band);
   }
-  return replaced.id;
+  return recentBands_.Keep(field, id);
 }
 
 std::size_t SerialStoryTally::NewSeries(std::size_t kind, std::string_view name) {

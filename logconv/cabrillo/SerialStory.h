@@ -12,6 +12,7 @@
 
 #include "logconv/base/Text.h"
 #include "logconv/cabrillo/PassSink.h"
+#include "logconv/cabrillo/RecentFields.h"
 #include "logconv/cabrillo/SerialSeries.h"
 #include "logconv/cabrillo/StationCategory.h"
 
@@ -137,18 +138,6 @@ class SerialStoryTally final : public PassSink {
     void Write(Series& state, std::optional<std::int64_t> number, const ContactSeen& seen);
   };
 
-  // The bands of the last two frequency fields met: a log mostly stays on one frequency for a
-  // while, or takes turns between two (a multi-two station), and the band is read once.
-  struct RecentBands {
-    struct Seen {
-      Text field;
-      std::size_t id = kNoSeries;
-      bool known = false;
-    };
-    std::array<Seen, 2> seen;
-    std::size_t next = 0;
-  };
-
   // The tally's number of the line's series of the kind at index kind of kSerialSeriesKinds.
   std::size_t SeriesIdOf(std::size_t kind, const ContactSeen& contact);
   std::size_t BandIdOf(std::size_t kind, std::string_view field);
@@ -157,7 +146,8 @@ class SerialStoryTally final : public PassSink {
   StoryRun run_;
   // Each kind's series names by their numbers.
   std::array<std::vector<Text>, 3> names_;
-  RecentBands recentBands_;
+  // The series numbers of the last two frequency fields met.
+  RecentFields<std::size_t> recentBands_;
   // By the digit of a transmitter ID.
   std::array<std::size_t, 10> transmitterIds_;
   // The header is read up to the first contact line.

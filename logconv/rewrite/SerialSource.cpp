@@ -15,6 +15,9 @@ SerialSource::Series& SerialSource::SeriesOf(const Text& line, const ContactFiel
                                              std::int64_t lineNumber) {
   // The whole log's one series needs no look at the line.
   if (kind_ == SerialSeries::kWholeLog && !series_.empty()) return series_.front();
+  if (kind_ == SerialSeries::kPerBand) {
+    if (const std::size_t* at = recentBands_.Find(FrequencyOf(line, fields))) return series_[*at];
+  }
   const std::optional<std::string_view> name = SeriesNameOf(kind_, line, fields);
   if (!name) {
     if (kind_ == SerialSeries::kPerBand) {
@@ -26,12 +29,18 @@ SerialSource::Series& SerialSource::SeriesOf(const Text& line, const ContactFiel
     throw EInOutError(kErrorInvalidData,
                       LineRefusal(lineNumber, "no transmitter ID (one digit) as its last field"));
   }
+  const std::size_t at = SeriesNamed(*name);
+  if (kind_ == SerialSeries::kPerBand) recentBands_.Keep(FrequencyOf(line, fields), at);
+  return series_[at];
+}
+
+std::size_t SerialSource::SeriesNamed(std::string_view name) {
   const auto found = std::find_if(series_.begin(), series_.end(), [&name](const Series& series) {
-    return series.written.name == *name;
+    return series.written.name == name;
   });
-  if (found != series_.end()) return *found;
-  series_.push_back({{Text(*name), 0, 0}, std::nullopt, 0, std::nullopt, {}});
-  return series_.back();
+  if (found != series_.end()) return static_cast<std::size_t>(found - series_.begin());
+  series_.push_back({{Text(name), 0, 0}, std::nullopt, 0, std::nullopt, {}});
+  return series_.size() - 1;
 }
 
 void SerialSource::Earlier(const Text& line, const ContactFields& fields, std::int64_t lineNumber) {

@@ -8,6 +8,7 @@
 
 #include "logconv/base/Text.h"
 #include "logconv/cabrillo/QsoLine.h"
+#include "logconv/cabrillo/RecentFields.h"
 #include "logconv/cabrillo/SerialSeries.h"
 
 namespace logconv {
@@ -41,11 +42,15 @@ class SerialSource {
   };
 
   Series& SeriesOf(const Text& line, const ContactFields& fields, std::int64_t lineNumber);
+  // Where the series named name stands in series_, made when it is new.
+  std::size_t SeriesNamed(std::string_view name);
 
   SerialSeries kind_;
   std::int64_t first_;
   bool goOn_;
   std::vector<Series> series_;
+  // For a series per band: where the series of the last two frequency fields met stand.
+  RecentFields<std::size_t> recentBands_;
   std::int64_t lastGiven_ = 0;
 };
 
