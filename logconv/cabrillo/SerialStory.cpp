@@ -45,22 +45,21 @@ SerialStoryTally::SerialStoryTally(const StoryRun& run) : run_(run) {
   }
 }
 
-void SerialStoryTally::Tracker::Write(Series& state, std::optional<std::int64_t> number,
-                                      const ContactSeen& seen) {
+void SerialStoryTally::Tracker::Write(Series& state, std::int64_t number, const ContactSeen& seen) {
   if (seen.lineNumber < run->fromLine) {
-    if (number) state.lastKept = number;
+    if (number != kNoNumber) state.lastKept = number;
     return;
   }
   if (!state.next) {
     state.next = run->seriesGoesOn && state.lastKept ? *state.lastKept + 1 : run->firstSerial;
   }
   ++reading->written;
-  if (number != state.next) ++reading->changed;
+  if (number != *state.next) ++reading->changed;
   ++*state.next;
 }
 
 void SerialStoryTally::Tracker::Take(std::size_t id, const std::vector<Text>& names,
-                                     std::optional<std::int64_t> number, const ContactSeen& seen,
+                                     std::int64_t number, const ContactSeen& seen,
                                      std::string_view group) {
   if (id == kNoSeries) {
     reading->readable = false;
@@ -84,7 +83,7 @@ void SerialStoryTally::Tracker::Take(std::size_t id, const std::vector<Text>& na
           {seen.lineNumber, WhenOf(seen), state.last.value_or(0), FieldForMessage(group)});
     }
   };
-  if (!number) {
+  if (number == kNoNumber) {
     note(SeriesBreakKind::kNoNumber);
     // It most likely stood for the next number: the one after it is read against that.
     if (state.last) ++*state.last;
@@ -92,21 +91,22 @@ void SerialStoryTally::Tracker::Take(std::size_t id, const std::vector<Text>& na
   }
   reading->anyNumber = true;
   if (!state.numbered) {
-    ranges[index].first = *number;
+    ranges[index].first = number;
     state.numbered = true;
   }
   if (state.last) {
-    if (*number < *state.last) note(SeriesBreakKind::kRestart);
-    if (*number == *state.last) note(SeriesBreakKind::kRepeat);
-    if (*number > *state.last + 1) note(SeriesBreakKind::kGap);
+    if (number < *state.last) note(SeriesBreakKind::kRestart);
+    if (number == *state.last) note(SeriesBreakKind::kRepeat);
+    if (number > *state.last + 1) note(SeriesBreakKind::kGap);
   }
-  ranges[index].last = *number;
+  ranges[index].last = number;
   state.last = number;
 }
 
 void SerialStoryTally::Contact(const ContactSeen& contact) {
   const std::string_view group = SentControlGroupOf(contact.line, contact.fields);
   const std::optional<std::int64_t> number = SerialValueOf(group);
+  const std::int64_t numberOrNone = number.value_or(kNoNumber);
   inHeader_ = false;
   const bool inTheRunsSeries = !contact.xQso || run_.numberXQsoLines;
   if (!inTheRunsSeries && !xQsoApart_) {
@@ -120,8 +120,8 @@ void SerialStoryTally::Contact(const ContactSeen& contact) {
   }
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
     const std::size_t id = SeriesIdOf(i, contact);
-    if (inTheRunsSeries) trackers_[i].Take(id, names_[i], number, contact, group);
-    if (xQsoApart_) trackersWithXQso_[i].Take(id, names_[i], number, contact, group);
+    if (inTheRunsSeries) trackers_[i].Take(id, names_[i], numberOrNone, contact, group);
+    if (xQsoApart_) trackersWithXQso_[i].Take(id, names_[i], numberOrNone, contact, group);
   }
   if (!contact.newGroup) return;
   ++story_.written;

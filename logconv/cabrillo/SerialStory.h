@@ -111,6 +111,9 @@ class SerialStoryTally final : public PassSink {
   // A line's series of one kind, by the number the tally gives each series as the log reaches
   // it: both readings of a kind find the line's series by it, without a look at names.
   static constexpr std::size_t kNoSeries = static_cast<std::size_t>(-1);
+  // A group that is no number, as the trackers take it: a plain integer, which a call is given
+  // in a register, where an optional of 16 bytes went through memory and stalled its reading.
+  static constexpr std::int64_t kNoNumber = -1;
 
   // Where each series of one reading stands.
   struct Tracker {
@@ -130,12 +133,12 @@ class SerialStoryTally final : public PassSink {
     // By the tally's number of a series, where it stands in series; kNoSeries before the
     // reading meets it.
     std::vector<std::size_t> at;
-    // The line's group, as a number or none, into the series the tally numbers id (kNoSeries
+    // The line's group, as a number or kNoNumber, into the series the tally numbers id (kNoSeries
     // for a line in no series of the kind), whose name is names[id].
-    void Take(std::size_t id, const std::vector<Text>& names, std::optional<std::int64_t> number,
+    void Take(std::size_t id, const std::vector<Text>& names, std::int64_t number,
               const ContactSeen& seen, std::string_view group);
     // The number a run of this kind would give the line, against the one it holds.
-    void Write(Series& state, std::optional<std::int64_t> number, const ContactSeen& seen);
+    void Write(Series& state, std::int64_t number, const ContactSeen& seen);
   };
 
   // The tally's number of the line's series of the kind at index kind of kSerialSeriesKinds.
