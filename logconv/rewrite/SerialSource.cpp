@@ -29,16 +29,16 @@ SerialSource::Series& SerialSource::SeriesOf(const Text& line, const ContactFiel
     throw EInOutError(kErrorInvalidData,
                       LineRefusal(lineNumber, "no transmitter ID (one digit) as its last field"));
   }
-  const std::size_t at = SeriesNamed(*name);
+  const auto found = std::find_if(series_.begin(), series_.end(), [&name](const Series& series) {
+    return series.written.name == *name;
+  });
+  const std::size_t at =
+      found != series_.end() ? static_cast<std::size_t>(found - series_.begin()) : NewSeries(*name);
   if (kind_ == SerialSeries::kPerBand) recentBands_.Keep(FrequencyOf(line, fields), at);
   return series_[at];
 }
 
-std::size_t SerialSource::SeriesNamed(std::string_view name) {
-  const auto found = std::find_if(series_.begin(), series_.end(), [&name](const Series& series) {
-    return series.written.name == name;
-  });
-  if (found != series_.end()) return static_cast<std::size_t>(found - series_.begin());
+std::size_t SerialSource::NewSeries(std::string_view name) {
   series_.push_back({{Text(name), 0, 0}, std::nullopt, 0, std::nullopt, {}});
   return series_.size() - 1;
 }

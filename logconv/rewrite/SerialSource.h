@@ -42,8 +42,8 @@ class SerialSource {
   };
 
   Series& SeriesOf(const Text& line, const ContactFields& fields, std::int64_t lineNumber);
-  // Where the series named name stands in series_, made when it is new.
-  std::size_t SeriesNamed(std::string_view name);
+  // Makes the series named name; answers where it stands in series_.
+  std::size_t NewSeries(std::string_view name);
 
   SerialSeries kind_;
   std::int64_t first_;
