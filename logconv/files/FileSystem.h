@@ -100,6 +100,11 @@ class FileSystem {
   // has them per file (POSIX mode bits, and the owner and group where this process may give
   // them; Windows files take their folder's).
   virtual std::int32_t CopyPermissions(NativeHandle from, NativeHandle to) = 0;
+  // Whether a Write of a handle may be made from a thread of its own while the program makes
+  // calls on its other handles: a line file then writes its blocks behind it. No for a layer
+  // that keeps a record of its calls or holds its files in memory, which take one call at a
+  // time.
+  virtual bool TakesWritesFromAnotherThread() const { return false; }
   // What path names, following links: a file (anything but a folder), a folder, or nothing;
   // * and ? in its last part match as a pattern, and the first entry that matches decides, as
   // the system's own find-first search does. When nothing can be said, the answer says why:

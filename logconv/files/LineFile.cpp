@@ -21,6 +21,7 @@ LineFile::LineFile(FileSystem& files, std::size_t blockSize)
       buffer_(std::make_unique<char[]>(2 * blockSize_)) {}
 
 void LineFile::Release() noexcept {
+  StopWritingBehind();
   (void)file_.Close();
   if (state_ != State::kUnbound) state_ = State::kClosed;
 }
@@ -54,6 +55,21 @@ void LineFile::OpenAs(State state, Open open) {
     throw EInOutError(opened);
   }
   state_ = state;
+  if (state == State::kWriting) StartWritingBehind();
+}
+
+void LineFile::StartWritingBehind() {
+  if (file_.System().TakesWritesFromAnotherThread()) {
+    behind_ = std::make_unique<WriteBehind>(file_.System(), file_.Get());
+  }
+}
+
+void LineFile::SettleWrites() {
+  if (behind_) behind_->Settle();
+}
+
+void LineFile::StopWritingBehind() noexcept {
+  behind_.reset();
 }
 
 void LineFile::OpenRead() {
@@ -95,12 +111,14 @@ void LineFile::RequireOpen() const {
 FileIdentity LineFile::Identity() {
   RequireOpen();
   FileIdentity identity;
+  SettleWrites();
   ThrowIfFailed(file_.System().Identify(file_.Get(), identity));
   return identity;
 }
 
 void LineFile::RequireStillNamed() {
   RequireOpen();
+  SettleWrites();
   ThrowIfFailed(file_.System().Names(name_, file_.Get()));
 }
 
@@ -270,11 +288,16 @@ void LineFile::HandOverWholeBlocks() {
 }
 
 void LineFile::HandOver(const char* data, std::size_t size) {
+  if (behind_) {
+    behind_->Add(data, size);
+    return;
+  }
   ThrowIfFailed(file_.System().Write(file_.Get(), data, size));
 }
 
 void LineFile::RenameTo(const Text& newName) {
   RequireOpen();
+  SettleWrites();
   ThrowIfFailed(file_.System().RenameOpen(name_, file_.Get(), newName));
   name_ = newName;
 }
@@ -282,12 +305,14 @@ void LineFile::RenameTo(const Text& newName) {
 void LineFile::TakePermissionsOf(LineFile& other) {
   RequireOpen();
   other.RequireOpen();
+  SettleWrites();
   ThrowIfFailed(file_.System().CopyPermissions(other.file_.Get(), file_.Get()));
 }
 
 void LineFile::Truncate() {
   RequireWriting();
   filled_ = 0;
+  SettleWrites();
   ThrowIfFailed(file_.System().Truncate(file_.Get()));
 }
 
@@ -295,6 +320,7 @@ void LineFile::Flush() {
   RequireWriting();
   if (filled_ > 0) HandOver(buffer_.get(), filled_);
   filled_ = 0;
+  SettleWrites();
   // Durable before the next step relies on it: the rewrite truncates the log only after the
   // work file is on the disk, and erases the work file only after the log is.
   ThrowIfFailed(file_.System().Flush(file_.Get()));
@@ -302,6 +328,7 @@ void LineFile::Flush() {
 
 void LineFile::RewindForReading() {
   if (state_ != State::kReading) Flush();
+  StopWritingBehind();
   ThrowIfFailed(file_.System().Rewind(file_.Get()));
   next_ = filled_ = 0;
   endOfFile_ = false;
@@ -314,6 +341,7 @@ void LineFile::RewindForWriting() {
   next_ = filled_ = 0;
   endOfFile_ = false;
   state_ = State::kWriting;
+  StartWritingBehind();
 }
 
 // What is buffered first, then straight from the system in as large reads as asked for.
@@ -361,12 +389,14 @@ void LineFile::Close() {
   RequireOpen();
   if (state_ == State::kWriting) Flush();
   state_ = State::kClosed;
+  StopWritingBehind();
   ThrowIfFailed(file_.Close());
 }
 
 void LineFile::Abandon() {
   if (state_ != State::kWriting && state_ != State::kReading) throw EInOutError(kFileNotOpen);
   filled_ = 0;
+  StopWritingBehind();
   const std::int32_t truncated = file_.System().Truncate(file_.Get());
   state_ = State::kClosed;
   const std::int32_t closed = file_.Close();
@@ -376,6 +406,7 @@ void LineFile::Abandon() {
 void LineFile::EraseFile(Text* leftAs) {
   RequireBound();
   if (file_) {
+    StopWritingBehind();
     Text aside;
     const std::int32_t erased = file_.System().EraseOpen(name_, file_.Get(), aside);
     if (leftAs) *leftAs = aside;

@@ -9,6 +9,7 @@
 #include "logconv/base/Text.h"
 #include "logconv/files/FileHandle.h"
 #include "logconv/files/FileSystem.h"
+#include "logconv/files/WriteBehind.h"
 
 namespace logconv {
 
@@ -23,7 +24,10 @@ class LineFile {
   static constexpr std::size_t kSmallestBlock = 16;
 
   // Every read asks the system for blockSize bytes and every write but a file's last hands it
-  // exactly blockSize; a size below kSmallestBlock is taken as kSmallestBlock.
+  // exactly blockSize; a size below kSmallestBlock is taken as kSmallestBlock. Where the file
+  // system takes them from another thread, the blocks of a file open for writing are written
+  // behind (WriteBehind): each still one call of blockSize bytes, in order, and all of them
+  // written before any other call on the file (Identity, Truncate, Flush, Close ...) is made.
   // files: the file system its file is opened through, which outlives it.
   explicit LineFile(FileSystem& files, std::size_t blockSize = kBufferSize);
   LineFile(const LineFile&) = delete;
@@ -131,6 +135,12 @@ class LineFile {
   void HandOverWholeBlocks();
   void HandOver(const char* data, std::size_t size);
   void Release() noexcept;
+  // The blocks a file being written hands over go behind it where the file system allows.
+  void StartWritingBehind();
+  // Returns once every block handed over is written, or throws the failure of one.
+  void SettleWrites();
+  // Forgets the blocks handed over and not yet written.
+  void StopWritingBehind() noexcept;
   // Releases any open file and forgets what the buffer held, before a new use of the file.
   void ReleaseAndEmptyBuffer() noexcept;
 
@@ -138,6 +148,8 @@ class LineFile {
   State state_ = State::kUnbound;
   Text name_;
   FileHandle file_;
+  // Destroyed before file_ is closed: it writes through file_'s handle.
+  std::unique_ptr<WriteBehind> behind_;
   // Blocks go to and come from the system blockSize_ bytes at a time; the buffer holds two,
   // and the second half holds the end of a line written across a block's end until that
   // block has gone.

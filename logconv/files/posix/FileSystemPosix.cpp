@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,10 @@ std::int32_t OpenPlainFile(const Text& name, int access, short lock, Descriptor&
 
 class PosixFileSystem final : public FileSystem {
  public:
+  // The system's calls on different descriptors may overlap; the one record of the layer's
+  // own that a Write changes has a lock of its own.
+  bool TakesWritesFromAnotherThread() const override { return true; }
+
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     Descriptor file;
     const auto error = OpenPlainFile(name, O_RDONLY, F_RDLCK, file);
@@ -154,7 +159,10 @@ class PosixFileSystem final : public FileSystem {
 
   std::int32_t Close(NativeHandle handle) override {
     places_.erase(handle);
-    unsentBytes_.erase(handle);
+    {
+      const std::lock_guard<std::mutex> lock(unsentBytesMutex_);
+      unsentBytes_.erase(handle);
+    }
     return CloseDescriptor(static_cast<int>(handle));
   }
 
@@ -311,10 +319,13 @@ class PosixFileSystem final : public FileSystem {
   void StartWritingBack(NativeHandle handle, std::size_t written) {
 #ifdef SYNC_FILE_RANGE_WRITE
     constexpr std::size_t kWriteBackStep = std::size_t{4} << 20;
-    std::size_t& unsent = unsentBytes_[handle];
-    unsent += written;
-    if (unsent < kWriteBackStep) return;
-    unsent = 0;
+    {
+      const std::lock_guard<std::mutex> lock(unsentBytesMutex_);
+      std::size_t& unsent = unsentBytes_[handle];
+      unsent += written;
+      if (unsent < kWriteBackStep) return;
+      unsent = 0;
+    }
     ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
     (void)handle;
@@ -324,7 +335,9 @@ class PosixFileSystem final : public FileSystem {
 
   // The folders of the work files open now, by their handles.
   std::map<NativeHandle, WorkFilePlace> places_;
-  // Bytes written through each handle since its writing back was last started.
+  // Bytes written through each handle since its writing back was last started; a line file's
+  // blocks are written from a thread of their own while the program opens and closes others.
+  std::mutex unsentBytesMutex_;
   std::map<NativeHandle, std::size_t> unsentBytes_;
 };
 
