@@ -1,0 +1,153 @@
+// A line file that writes its blocks behind it: the same bytes in the same blocks as written
+// in line, from a thread of its own once a file is larger than a chunk; a block that fails
+// stops the writing there and is told; a file abandoned or dropped while a block is being
+// written gets nothing more.
+#include "logconv/files/WriteBehind.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "logconv/base/InOutError.h"
+#include "logconv/files/LineFile.h"
+#include "tests/support/ExpectFailure.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ThreadedWritesDisk.h"
+
+using namespace logconv;
+using testing_support::ExpectFailure;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::ThreadedWritesDisk;
+
+namespace {
+
+constexpr std::int32_t kDiskFull = 112;
+
+// Lines of every length from 0 to 99 bytes, numbered, up to bytes in all.
+std::vector<Text> LinesOf(std::size_t bytes) {
+  std::vector<Text> lines;
+  std::size_t total = 0;
+  for (std::size_t i = 0; total < bytes; ++i) {
+    lines.push_back(std::to_string(i) + std::string(i % 100, 'q'));
+    total += lines.back().size() + 2;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<Text>& lines) {
+  std::string all;
+  for (const Text& line : lines) all += line + "\r\n";
+  return all;
+}
+
+class WriteBehindTest : public testing::Test {
+ protected:
+  TempFolder folder_;
+  ThreadedWritesDisk disk_;
+};
+
+TEST_F(WriteBehindTest, shouldWriteTheSameBlocksInOrderFromAThreadOfItsOwn) {
+  for (const std::size_t blockSize : {LineFile::kBufferSize, std::size_t{65536}}) {
+    SCOPED_TRACE(blockSize);
+    ThreadedWritesDisk disk;
+    const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize + 12345);
+    {
+      LineFile file(disk, blockSize);
+      file.Bind("out.txt");
+      file.OpenWriteFresh();
+      for (const Text& line : lines) file.WriteLine(line);
+      file.Close();
+    }
+    const std::string expected = Joined(lines);
+    // Compared whole: a difference of megabytes is no reading for anyone.
+    EXPECT_TRUE(ReadBytes("out.txt") == expected);
+    const std::vector<ThreadedWritesDisk::WriteSeen> writes = disk.Writes();
+    ASSERT_EQ(writes.size(), (expected.size() + blockSize - 1) / blockSize);
+    bool fromAnotherThread = false;
+    for (std::size_t i = 0; i + 1 < writes.size(); ++i) {
+      EXPECT_EQ(writes[i].size, blockSize) << "write " << i;
+      fromAnotherThread = fromAnotherThread || writes[i].thread != std::this_thread::get_id();
+    }
+    EXPECT_EQ(writes.back().size, expected.size() % blockSize);
+    EXPECT_TRUE(fromAnotherThread);
+    testing_support::RemoveFile("out.txt");
+  }
+}
+
+TEST_F(WriteBehindTest, shouldWriteAFileSmallerThanAChunkOnTheCallersThreadAtTheFlush) {
+  const std::vector<Text> lines = LinesOf(WriteBehind::kChunkSize / 2);
+  LineFile file(disk_);
+  file.Bind("out.txt");
+  file.OpenWriteFresh();
+  for (const Text& line : lines) file.WriteLine(line);
+  EXPECT_TRUE(disk_.Writes().empty());
+  file.Flush();
+  EXPECT_EQ(ReadBytes("out.txt"), Joined(lines));
+  for (const ThreadedWritesDisk::WriteSeen& write : disk_.Writes()) {
+    EXPECT_EQ(write.thread, std::this_thread::get_id());
+  }
+}
+
+// The failed block is the thread's, in the first chunk it was given: the writes go on being
+// taken until the failure is met at the next chunk or at the close, and nothing after the
+// failed block reaches the file.
+TEST_F(WriteBehindTest, shouldTellABlockThatFailedAndWriteNothingAfterIt) {
+  constexpr int kFailed = 100;
+  disk_.FailWrite(kFailed, kDiskFull);
+  const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize);
+  LineFile file(disk_);
+  file.Bind("out.txt");
+  file.OpenWriteFresh();
+  ExpectFailure(
+      [&] {
+        for (const Text& line : lines) file.WriteLine(line);
+        file.Close();
+      },
+      kDiskFull, EInOutError(kDiskFull).Message());
+  EXPECT_EQ(disk_.Writes().size(), static_cast<std::size_t>(kFailed));
+  EXPECT_TRUE(ReadBytes("out.txt") ==
+              Joined(lines).substr(0, (kFailed - 1) * LineFile::kBufferSize));
+  // It stays failed: a flush after it writes nothing and tells it again.
+  ExpectFailure([&] { file.Flush(); }, kDiskFull, EInOutError(kDiskFull).Message());
+  EXPECT_EQ(disk_.Writes().size(), static_cast<std::size_t>(kFailed));
+  file.Abandon();
+  EXPECT_EQ(ReadBytes("out.txt"), "");
+}
+
+// The thread is in a block's write when the file is abandoned, or dropped: that write ends,
+// the chunk that was filling is never written, and the file abandoned is empty.
+TEST_F(WriteBehindTest, shouldWriteNoMoreChunksOnceAbandonedOrDropped) {
+  for (const bool abandon : {true, false}) {
+    SCOPED_TRACE(abandon ? "abandoned" : "dropped");
+    ThreadedWritesDisk disk;
+    constexpr std::size_t kHeld = 10;
+    disk.HoldWrite(static_cast<int>(kHeld));
+    const std::vector<Text> lines = LinesOf(2 * WriteBehind::kChunkSize);
+    {
+      LineFile file(disk);
+      file.Bind("out.txt");
+      file.OpenWriteFresh();
+      // A chunk handed over, and half of the next one filling.
+      for (std::size_t i = 0, bytes = 0; bytes < WriteBehind::kChunkSize * 3 / 2; ++i) {
+        file.WriteLine(lines[i]);
+        bytes += lines[i].size() + 2;
+      }
+      disk.WaitUntilHeld();
+      // Let go from another thread, since the abandon waits for the write in hand; the rest of
+      // the chunk in hand may or may not be written, depending on which comes first.
+      std::thread letGo([&disk] { disk.LetGo(); });
+      if (abandon) file.Abandon();
+      letGo.join();
+    }
+    const std::size_t written = disk.Writes().size();
+    EXPECT_GE(written, kHeld);
+    EXPECT_LE(written, WriteBehind::kChunkSize / LineFile::kBufferSize);
+    EXPECT_EQ(ReadBytes("out.txt").size(), abandon ? 0 : written * LineFile::kBufferSize);
+    testing_support::RemoveFile("out.txt");
+  }
+}
+
+}  // namespace
