@@ -2,6 +2,7 @@
 #include "logconv/files/WriteBehind.h"
 
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -35,6 +36,7 @@ void WriteBehind::Add(const char* data, std::size_t size) {
     }
     return;
   }
+  if (!filling_.bytes) filling_.bytes = std::make_unique_for_overwrite<char[]>(kChunkSize);
   std::memcpy(filling_.bytes.get() + filling_.used, data, size);
   filling_.used += size;
   filling_.blocks.push_back(size);

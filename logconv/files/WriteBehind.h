@@ -42,7 +42,9 @@ class WriteBehind {
 
  private:
   struct Chunk {
-    std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kChunkSize);
+    // Made when first filled, and not cleared: most files a run writes are small, and a
+    // chunk is only ever read as far as it was filled.
+    std::unique_ptr<char[]> bytes;
     std::size_t used = 0;
     std::vector<std::size_t> blocks;  // their sizes, in order
   };
