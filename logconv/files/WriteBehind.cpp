@@ -25,6 +25,17 @@ WriteBehind::~WriteBehind() {
 }
 
 void WriteBehind::Add(const char* data, std::size_t size) {
+  if (writtenInLine_ < kChunkSize) {
+    // The first chunk's worth goes as it comes: most files a run writes are no larger, and
+    // they are written exactly as they would be without a thread.
+    if (const std::int32_t code = files_->Write(handle_, data, size)) {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = code;
+      throw EInOutError(code);
+    }
+    writtenInLine_ += size;
+    return;
+  }
   if (filling_.used + size > kChunkSize && !filling_.blocks.empty()) HandOff();
   if (size > kChunkSize) {
     // A block larger than a chunk is written as it stands, once those before it are.
