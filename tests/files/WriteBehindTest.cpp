@@ -25,6 +25,8 @@ using testing_support::ThreadedWritesDisk;
 namespace {
 
 constexpr std::int32_t kDiskFull = 112;
+// The blocks of 128 bytes written as they come, before any goes to the thread.
+constexpr int kInLine = static_cast<int>(WriteBehind::kChunkSize / LineFile::kBufferSize);
 
 // Lines of every length from 0 to 99 bytes, numbered, up to bytes in all.
 std::vector<Text> LinesOf(std::size_t bytes) {
@@ -77,13 +79,19 @@ TEST_F(WriteBehindTest, shouldWriteTheSameBlocksInOrderFromAThreadOfItsOwn) {
   }
 }
 
-TEST_F(WriteBehindTest, shouldWriteAFileSmallerThanAChunkOnTheCallersThreadAtTheClose) {
-  const std::vector<Text> lines = LinesOf(WriteBehind::kChunkSize / 2);
+// The first chunk's worth goes as it comes, on the caller's thread: a file no larger than that
+// is written as without a thread.
+TEST_F(WriteBehindTest, shouldWriteTheFirstChunkAsItComesOnTheCallersThread) {
+  const std::vector<Text> lines = LinesOf(WriteBehind::kChunkSize - 1000);
   LineFile file(disk_);
   file.Bind("out.txt");
   file.OpenWriteFresh();
-  for (const Text& line : lines) file.WriteLine(line);
-  EXPECT_TRUE(disk_.Writes().empty());
+  std::size_t bytes = 0;
+  for (const Text& line : lines) {
+    file.WriteLine(line);
+    bytes += line.size() + 2;
+    ASSERT_EQ(disk_.Writes().size(), bytes / LineFile::kBufferSize);
+  }
   file.Close();
   EXPECT_EQ(ReadBytes("out.txt"), Joined(lines));
   for (const ThreadedWritesDisk::WriteSeen& write : disk_.Writes()) {
@@ -95,7 +103,7 @@ TEST_F(WriteBehindTest, shouldWriteAFileSmallerThanAChunkOnTheCallersThreadAtThe
 // taken until the failure is met at the next chunk or at the close, and nothing after the
 // failed block reaches the file.
 TEST_F(WriteBehindTest, shouldTellABlockThatFailedAndWriteNothingAfterIt) {
-  constexpr int kFailed = 100;
+  constexpr int kFailed = kInLine + 100;
   disk_.FailWrite(kFailed, kDiskFull);
   const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize);
   {
@@ -109,6 +117,7 @@ TEST_F(WriteBehindTest, shouldTellABlockThatFailedAndWriteNothingAfterIt) {
         },
         kDiskFull, EInOutError(kDiskFull).Message());
     EXPECT_EQ(disk_.Writes().size(), static_cast<std::size_t>(kFailed));
+    EXPECT_NE(disk_.Writes().back().thread, std::this_thread::get_id());
     // It stays failed: a flush after it writes nothing and tells it again.
     ExpectFailure([&] { file.Flush(); }, kDiskFull, EInOutError(kDiskFull).Message());
     EXPECT_EQ(disk_.Writes().size(), static_cast<std::size_t>(kFailed));
@@ -124,15 +133,15 @@ TEST_F(WriteBehindTest, shouldWriteNoMoreChunksOnceAbandonedOrDropped) {
   for (const bool abandon : {true, false}) {
     SCOPED_TRACE(abandon ? "abandoned" : "dropped");
     ThreadedWritesDisk disk;
-    constexpr std::size_t kHeld = 10;
-    disk.HoldWrite(static_cast<int>(kHeld));
-    const std::vector<Text> lines = LinesOf(2 * WriteBehind::kChunkSize);
+    constexpr int kHeld = kInLine + 10;
+    disk.HoldWrite(kHeld);
+    const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize);
     {
       LineFile file(disk);
       file.Bind("out.txt");
       file.OpenWriteFresh();
-      // A chunk handed over, and half of the next one filling.
-      for (std::size_t i = 0, bytes = 0; bytes < WriteBehind::kChunkSize * 3 / 2; ++i) {
+      // The first chunk's worth written, a chunk handed over, and half of the next filling.
+      for (std::size_t i = 0, bytes = 0; bytes < WriteBehind::kChunkSize * 5 / 2; ++i) {
         file.WriteLine(lines[i]);
         bytes += lines[i].size() + 2;
       }
@@ -144,8 +153,9 @@ TEST_F(WriteBehindTest, shouldWriteNoMoreChunksOnceAbandonedOrDropped) {
       letGo.join();
     }
     const std::size_t written = disk.Writes().size();
-    EXPECT_GE(written, kHeld);
-    EXPECT_LE(written, WriteBehind::kChunkSize / LineFile::kBufferSize);
+    EXPECT_GE(written, static_cast<std::size_t>(kHeld));
+    EXPECT_NE(disk.Writes()[kHeld - 1].thread, std::this_thread::get_id());
+    EXPECT_LE(written, static_cast<std::size_t>(2 * kInLine));
     EXPECT_EQ(ReadBytes("out.txt").size(), abandon ? 0 : written * LineFile::kBufferSize);
     testing_support::RemoveFile("out.txt");
   }
