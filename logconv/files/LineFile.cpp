@@ -34,6 +34,7 @@ void LineFile::Bind(const Text& name) {
 
 void LineFile::ReleaseAndEmptyBuffer() noexcept {
   Release();
+  writeFailure_ = 0;
   next_ = filled_ = 0;
   endOfFile_ = false;
 }
@@ -172,6 +173,7 @@ bool LineFile::AtEnd() {
 void LineFile::RequireWriting() const {
   if (state_ == State::kReading) throw EInOutError(kFileNotOpenForOutput);
   if (state_ != State::kWriting) throw EInOutError(kFileNotOpen);
+  if (writeFailure_ != 0) throw EInOutError(writeFailure_);
 }
 
 void LineFile::WriteLine(const Text& line) {
@@ -288,11 +290,16 @@ void LineFile::HandOverWholeBlocks() {
 }
 
 void LineFile::HandOver(const char* data, std::size_t size) {
-  if (behind_) {
-    behind_->Add(data, size);
-    return;
+  try {
+    if (behind_) {
+      behind_->Add(data, size);
+    } else {
+      ThrowIfFailed(file_.System().Write(file_.Get(), data, size));
+    }
+  } catch (const EInOutError& failure) {
+    writeFailure_ = failure.ErrorCode();
+    throw;
   }
-  ThrowIfFailed(file_.System().Write(file_.Get(), data, size));
 }
 
 void LineFile::RenameTo(const Text& newName) {

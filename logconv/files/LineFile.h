@@ -14,9 +14,10 @@
 namespace logconv {
 
 // Lines end at CR LF, a lone CR or a lone LF; a Ctrl-Z ends the text of the file. Every line
-// is written followed by CR LF. Each operation either completes or throws EInOutError.
-// The destructor releases an open file without writing what is still buffered and without
-// throwing; Close is the way to finish a file.
+// is written followed by CR LF. Each operation either completes or throws EInOutError; once a
+// block has failed to be written, every later write, Truncate and Flush throws its failure
+// again (Abandon or a new open starts afresh). The destructor releases an open file without writing
+// what is still buffered and without throwing; Close is the way to finish a file.
 class LineFile {
  public:
   static constexpr std::size_t kBufferSize = 128;
@@ -159,6 +160,9 @@ class LineFile {
   std::size_t filled_ = 0;  // bytes held in the buffer
   bool endOfFile_ = false;
   bool created_ = false;
+  // The code of a block that failed to be written: the buffer still holds it, and the file
+  // takes no more bytes, rather than go on past it (or past the buffer's end).
+  std::int32_t writeFailure_ = 0;
 };
 
 }  // namespace logconv

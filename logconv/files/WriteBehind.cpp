@@ -27,12 +27,10 @@ WriteBehind::~WriteBehind() {
 void WriteBehind::Add(const char* data, std::size_t size) {
   if (writtenInLine_ < kChunkSize) {
     // The first chunk's worth goes as it comes: most files a run writes are no larger, and
-    // they are written exactly as they would be without a thread.
-    if (const std::int32_t code = files_->Write(handle_, data, size)) {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      failure_ = code;
-      throw EInOutError(code);
-    }
+    // they are written exactly as they would be without a thread. No thread is there yet to
+    // change failure_.
+    if (failure_ != 0) throw EInOutError(failure_);
+    WriteHere(data, size);
     writtenInLine_ += size;
     return;
   }
@@ -40,17 +38,31 @@ void WriteBehind::Add(const char* data, std::size_t size) {
   if (size > kChunkSize) {
     // A block larger than a chunk is written as it stands, once those before it are.
     Settle();
-    if (const std::int32_t code = files_->Write(handle_, data, size)) {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      failure_ = code;
-      throw EInOutError(code);
-    }
+    WriteHere(data, size);
     return;
   }
   if (!filling_.bytes) filling_.bytes = std::make_unique_for_overwrite<char[]>(kChunkSize);
   std::memcpy(filling_.bytes.get() + filling_.used, data, size);
   filling_.used += size;
   filling_.blocks.push_back(size);
+}
+
+void WriteBehind::WriteHere(const char* data, std::size_t size) {
+  const std::int32_t code = files_->Write(handle_, data, size);
+  if (code == 0) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  failure_ = code;
+  throw EInOutError(code);
+}
+
+void WriteBehind::WriteFillingHere(std::unique_lock<std::mutex>& lock) {
+  (void)lock;
+  const std::int32_t code = WriteOut(filling_);
+  filling_.used = 0;
+  filling_.blocks.clear();
+  if (code == 0) return;
+  failure_ = code;
+  throw EInOutError(code);
 }
 
 void WriteBehind::HandOff() {
@@ -62,17 +74,9 @@ void WriteBehind::HandOff() {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
       // No thread to be had: the chunk is written here, as it would be without one.
+      WriteFillingHere(lock);
+      return;
     }
-  }
-  if (!thread_.joinable()) {
-    const std::int32_t code = WriteOut(filling_);
-    filling_.used = 0;
-    filling_.blocks.clear();
-    if (code != 0) {
-      failure_ = code;
-      throw EInOutError(code);
-    }
-    return;
   }
   std::swap(filling_, inHand_);
   filling_.used = 0;
@@ -87,13 +91,7 @@ void WriteBehind::Settle() {
   WaitUntilIdle(lock);
   ThrowFailure(lock);
   // The rest is written here: the caller waits for it all the same.
-  const std::int32_t code = WriteOut(filling_);
-  filling_.used = 0;
-  filling_.blocks.clear();
-  if (code != 0) {
-    failure_ = code;
-    throw EInOutError(code);
-  }
+  WriteFillingHere(lock);
 }
 
 void WriteBehind::Discard() noexcept {

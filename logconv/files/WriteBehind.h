@@ -54,6 +54,10 @@ class WriteBehind {
   std::int32_t WriteOut(const Chunk& chunk);
   // Hands the full chunk to the thread, or writes it here where no thread can be made.
   void HandOff();
+  // Writes one block on the caller's thread; a failure is kept and thrown.
+  void WriteHere(const char* data, std::size_t size);
+  // Writes the filling chunk on the caller's thread, the thread idle and the lock held.
+  void WriteFillingHere(std::unique_lock<std::mutex>& lock);
   // Waits until the thread has no chunk in hand; the lock is held.
   void WaitUntilIdle(std::unique_lock<std::mutex>& lock);
   // Throws the failure a block met, if one did; the lock is held.
