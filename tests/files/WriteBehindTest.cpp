@@ -99,32 +99,38 @@ TEST_F(WriteBehindTest, shouldWriteTheFirstChunkAsItComesOnTheCallersThread) {
   }
 }
 
-// The failed block is the thread's, in the first chunk it was given: the writes go on being
-// taken until the failure is met at the next chunk or at the close, and nothing after the
-// failed block reaches the file.
+// A block fails as it comes, in the first megabyte, or in the thread's hands, in the first chunk
+// it was given: the writes go on being taken until the failure is met (at once, at the next
+// chunk or at the close), and nothing after the failed block reaches the file.
 TEST_F(WriteBehindTest, shouldTellABlockThatFailedAndWriteNothingAfterIt) {
-  constexpr int kFailed = kInLine + 100;
-  disk_.FailWrite(kFailed, kDiskFull);
-  const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize);
-  {
-    LineFile file(disk_);
-    file.Bind("out.txt");
-    file.OpenWriteFresh();
-    ExpectFailure(
-        [&] {
-          for (const Text& line : lines) file.WriteLine(line);
-          file.Close();
-        },
-        kDiskFull, EInOutError(kDiskFull).Message());
-    EXPECT_EQ(disk_.Writes().size(), static_cast<std::size_t>(kFailed));
-    EXPECT_NE(disk_.Writes().back().thread, std::this_thread::get_id());
-    // It stays failed: a flush after it writes nothing and tells it again.
-    ExpectFailure([&] { file.Flush(); }, kDiskFull, EInOutError(kDiskFull).Message());
-    EXPECT_EQ(disk_.Writes().size(), static_cast<std::size_t>(kFailed));
+  for (const int failed : {100, kInLine + 100}) {
+    SCOPED_TRACE(failed);
+    ThreadedWritesDisk disk;
+    disk.FailWrite(failed, kDiskFull);
+    const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize);
+    {
+      LineFile file(disk);
+      file.Bind("out.txt");
+      file.OpenWriteFresh();
+      ExpectFailure(
+          [&] {
+            for (const Text& line : lines) file.WriteLine(line);
+            file.Close();
+          },
+          kDiskFull, EInOutError(kDiskFull).Message());
+      EXPECT_EQ(disk.Writes().size(), static_cast<std::size_t>(failed));
+      EXPECT_EQ(disk.Writes().back().thread != std::this_thread::get_id(), failed > kInLine);
+      // It stays failed: a line and a flush after it write nothing and tell it again.
+      ExpectFailure([&] { file.WriteLine(std::string(200, 'x')); }, kDiskFull,
+                    EInOutError(kDiskFull).Message());
+      ExpectFailure([&] { file.Flush(); }, kDiskFull, EInOutError(kDiskFull).Message());
+      EXPECT_EQ(disk.Writes().size(), static_cast<std::size_t>(failed));
+    }
+    // Read once the file is let go: Windows lets no one read a file open for writing.
+    EXPECT_TRUE(ReadBytes("out.txt") ==
+                Joined(lines).substr(0, (failed - 1) * LineFile::kBufferSize));
+    testing_support::RemoveFile("out.txt");
   }
-  // Read once the file is let go: Windows lets no one read a file open for writing.
-  EXPECT_TRUE(ReadBytes("out.txt") ==
-              Joined(lines).substr(0, (kFailed - 1) * LineFile::kBufferSize));
 }
 
 // The thread is in a block's write when the file is abandoned, or dropped: that write ends,
