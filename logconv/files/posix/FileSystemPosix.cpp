@@ -6,10 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -159,10 +160,7 @@ class PosixFileSystem final : public FileSystem {
 
   std::int32_t Close(NativeHandle handle) override {
     places_.erase(handle);
-    {
-      const std::lock_guard<std::mutex> lock(unsentBytesMutex_);
-      unsentBytes_.erase(handle);
-    }
+    if (std::atomic<std::size_t>* unsent = UnsentBytesOf(handle)) unsent->store(0);
     return CloseDescriptor(static_cast<int>(handle));
   }
 
@@ -319,13 +317,12 @@ class PosixFileSystem final : public FileSystem {
   void StartWritingBack(NativeHandle handle, std::size_t written) {
 #ifdef SYNC_FILE_RANGE_WRITE
     constexpr std::size_t kWriteBackStep = std::size_t{4} << 20;
-    {
-      const std::lock_guard<std::mutex> lock(unsentBytesMutex_);
-      std::size_t& unsent = unsentBytes_[handle];
-      unsent += written;
-      if (unsent < kWriteBackStep) return;
-      unsent = 0;
-    }
+    std::atomic<std::size_t>* const unsent = UnsentBytesOf(handle);
+    if (unsent == nullptr) return;
+    // One thread writes a descriptor at a time, so a plain load and store add up.
+    const std::size_t now = unsent->load(std::memory_order_relaxed) + written;
+    unsent->store(now < kWriteBackStep ? now : 0, std::memory_order_relaxed);
+    if (now < kWriteBackStep) return;
     ::sync_file_range(static_cast<int>(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
     (void)handle;
@@ -335,10 +332,16 @@ class PosixFileSystem final : public FileSystem {
 
   // The folders of the work files open now, by their handles.
   std::map<NativeHandle, WorkFilePlace> places_;
-  // Bytes written through each handle since its writing back was last started; a line file's
-  // blocks are written from a thread of their own while the program opens and closes others.
-  std::mutex unsentBytesMutex_;
-  std::map<NativeHandle, std::size_t> unsentBytes_;
+  // Bytes written through each descriptor since its writing back was last started, by the
+  // descriptor: a line file's blocks are written from a thread of their own while the program
+  // opens and closes others, so the count is kept where no other descriptor's is, with no
+  // lock. A descriptor beyond them gets no hint, which changes nothing but the waits.
+  static constexpr std::size_t kCountedDescriptors = 1024;
+  std::atomic<std::size_t>* UnsentBytesOf(NativeHandle handle) {
+    const auto at = static_cast<std::size_t>(handle);
+    return at < kCountedDescriptors ? &unsentBytes_[at] : nullptr;
+  }
+  std::array<std::atomic<std::size_t>, kCountedDescriptors> unsentBytes_{};
 };
 
 }  // namespace
