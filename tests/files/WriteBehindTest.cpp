@@ -1,7 +1,7 @@
 // A line file that writes its blocks behind it: the same bytes in the same blocks as written
-// in line, from a thread of its own once a file is larger than a chunk; a block that fails
-// stops the writing there and is told; a file abandoned or dropped while a block is being
-// written gets nothing more.
+// in line, the first chunk's worth as they come and the rest from a thread of its own; a block
+// that fails stops the writing there and is told; a file abandoned or dropped while a block is
+// being written gets nothing more.
 #include "logconv/files/WriteBehind.h"
 
 #include <gtest/gtest.h>
