@@ -56,13 +56,6 @@ void LineFile::OpenAs(State state, Open open) {
     throw EInOutError(opened);
   }
   state_ = state;
-  if (state == State::kWriting) StartWritingBehind();
-}
-
-void LineFile::StartWritingBehind() {
-  if (file_.System().TakesWritesFromAnotherThread()) {
-    behind_ = std::make_unique<WriteBehind>(file_.System(), file_.Get());
-  }
 }
 
 void LineFile::SettleWrites() {
@@ -71,6 +64,7 @@ void LineFile::SettleWrites() {
 
 void LineFile::StopWritingBehind() noexcept {
   behind_.reset();
+  handedInLine_ = 0;
 }
 
 void LineFile::OpenRead() {
@@ -293,8 +287,14 @@ void LineFile::HandOver(const char* data, std::size_t size) {
   try {
     if (behind_) {
       behind_->Add(data, size);
-    } else {
-      ThrowIfFailed(file_.System().Write(file_.Get(), data, size));
+      return;
+    }
+    ThrowIfFailed(file_.System().Write(file_.Get(), data, size));
+    // The first chunk's worth goes as it comes: most files a run writes are no larger, and
+    // they are written exactly as without a thread, and none is made for them.
+    handedInLine_ += size;
+    if (handedInLine_ >= WriteBehind::kChunkSize && file_.System().TakesWritesFromAnotherThread()) {
+      behind_ = std::make_unique<WriteBehind>(file_.System(), file_.Get());
     }
   } catch (const EInOutError& failure) {
     writeFailure_ = failure.ErrorCode();
@@ -348,7 +348,6 @@ void LineFile::RewindForWriting() {
   next_ = filled_ = 0;
   endOfFile_ = false;
   state_ = State::kWriting;
-  StartWritingBehind();
 }
 
 // What is buffered first, then straight from the system in as large reads as asked for.

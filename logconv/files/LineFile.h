@@ -26,9 +26,10 @@ class LineFile {
 
   // Every read asks the system for blockSize bytes and every write but a file's last hands it
   // exactly blockSize; a size below kSmallestBlock is taken as kSmallestBlock. Where the file
-  // system takes them from another thread, the blocks of a file open for writing are written
-  // behind (WriteBehind): each still one call of blockSize bytes, in order, and all of them
-  // written before any other call on the file (Identity, Truncate, Flush, Close ...) is made.
+  // system takes them from another thread, the blocks of a file open for writing after its
+  // first WriteBehind::kChunkSize bytes are written behind (WriteBehind): each still one call
+  // of blockSize bytes, in order, and all of them written before any other call on the file
+  // (Identity, Truncate, Flush, Close ...) is made.
   // files: the file system its file is opened through, which outlives it.
   explicit LineFile(FileSystem& files, std::size_t blockSize = kBufferSize);
   LineFile(const LineFile&) = delete;
@@ -136,11 +137,9 @@ class LineFile {
   void HandOverWholeBlocks();
   void HandOver(const char* data, std::size_t size);
   void Release() noexcept;
-  // The blocks a file being written hands over go behind it where the file system allows.
-  void StartWritingBehind();
   // Returns once every block handed over is written, or throws the failure of one.
   void SettleWrites();
-  // Forgets the blocks handed over and not yet written.
+  // Forgets the blocks handed over and not yet written, and writes in line again.
   void StopWritingBehind() noexcept;
   // Releases any open file and forgets what the buffer held, before a new use of the file.
   void ReleaseAndEmptyBuffer() noexcept;
@@ -149,8 +148,10 @@ class LineFile {
   State state_ = State::kUnbound;
   Text name_;
   FileHandle file_;
-  // Destroyed before file_ is closed: it writes through file_'s handle.
+  // Made once a file has been handed its first WriteBehind::kChunkSize bytes in line, where
+  // the file system allows; destroyed before file_ is closed, as it writes through its handle.
   std::unique_ptr<WriteBehind> behind_;
+  std::size_t handedInLine_ = 0;
   // Blocks go to and come from the system blockSize_ bytes at a time; the buffer holds two,
   // and the second half holds the end of a line written across a block's end until that
   // block has gone.

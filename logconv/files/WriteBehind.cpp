@@ -25,15 +25,6 @@ WriteBehind::~WriteBehind() {
 }
 
 void WriteBehind::Add(const char* data, std::size_t size) {
-  if (writtenInLine_ < kChunkSize) {
-    // The first chunk's worth goes as it comes: most files a run writes are no larger, and
-    // they are written exactly as they would be without a thread. No thread is there yet to
-    // change failure_.
-    if (failure_ != 0) throw EInOutError(failure_);
-    WriteHere(data, size);
-    writtenInLine_ += size;
-    return;
-  }
   if (filling_.used + size > kChunkSize && !filling_.blocks.empty()) HandOff();
   if (size > kChunkSize) {
     // A block larger than a chunk is written as it stands, once those before it are.

@@ -17,11 +17,10 @@
 namespace logconv {
 
 // Each block is one Write call of the file system, in the order the blocks were added and of
-// the size it was added with. The first kChunkSize bytes are written as they are added, on the
-// caller's thread, so that a file no larger than that is written as it would be without a
-// thread, and none is made for it; after them blocks wait in a chunk of kChunkSize bytes, and a
-// full chunk goes to the thread, started then. The file system must take a Write of this
-// handle from the thread while the caller uses its other handles.
+// the size it was added with. Blocks wait in a chunk of kChunkSize bytes, and a full chunk goes
+// to the thread, started then; the rest is written on the caller's thread when settled. The
+// file system must take a Write of this handle from the thread while the caller uses its
+// other handles.
 class WriteBehind {
  public:
   static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
@@ -66,7 +65,6 @@ class WriteBehind {
 
   FileSystem* files_;
   NativeHandle handle_;
-  std::size_t writtenInLine_ = 0;
   Chunk filling_;
   // Shared with the thread, under mutex_.
   std::mutex mutex_;
