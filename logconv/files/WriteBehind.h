@@ -32,8 +32,8 @@ class WriteBehind {
   WriteBehind& operator=(const WriteBehind&) = delete;
 
   // Takes the next block. Throws EInOutError with the code of a block that failed to be
-  // written before it; nothing is written after a failed block, and every later call but
-  // Discard throws the same failure.
+  // written before it, when a full chunk is to be handed over; nothing is written after a
+  // failed block, and every later hand-over and Settle throws the same failure.
   void Add(const char* data, std::size_t size);
   // Returns once every block added is written, or throws the failure of the first that was not.
   void Settle();
