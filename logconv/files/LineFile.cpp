@@ -293,7 +293,8 @@ void LineFile::HandOver(const char* data, std::size_t size) {
     // The first chunk's worth goes as it comes: most files a run writes are no larger, and
     // they are written exactly as without a thread, and none is made for them.
     handedInLine_ += size;
-    if (handedInLine_ >= WriteBehind::kChunkSize && file_.System().TakesWritesFromAnotherThread()) {
+    if (handedInLine_ >= WriteBehind::kChunkSize && blockSize_ <= WriteBehind::kChunkSize &&
+        file_.System().TakesWritesFromAnotherThread()) {
       behind_ = std::make_unique<WriteBehind>(file_.System(), file_.Get());
     }
   } catch (const EInOutError& failure) {

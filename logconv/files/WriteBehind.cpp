@@ -14,10 +14,11 @@ WriteBehind::WriteBehind(FileSystem& files, NativeHandle handle)
     : files_(&files), handle_(handle) {}
 
 WriteBehind::~WriteBehind() {
-  Discard();
   if (!thread_.joinable()) return;
   {
+    // What is not written yet is dropped: the chunk in hand stops at its next block.
     const std::lock_guard<std::mutex> lock(mutex_);
+    discarding_ = true;
     quit_ = true;
   }
   changed_.notify_all();
@@ -25,25 +26,11 @@ WriteBehind::~WriteBehind() {
 }
 
 void WriteBehind::Add(const char* data, std::size_t size) {
-  if (filling_.used + size > kChunkSize && !filling_.blocks.empty()) HandOff();
-  if (size > kChunkSize) {
-    // A block larger than a chunk is written as it stands, once those before it are.
-    Settle();
-    WriteHere(data, size);
-    return;
-  }
+  if (filling_.used + size > kChunkSize) HandOff();
   if (!filling_.bytes) filling_.bytes = std::make_unique_for_overwrite<char[]>(kChunkSize);
   std::memcpy(filling_.bytes.get() + filling_.used, data, size);
   filling_.used += size;
   filling_.blocks.push_back(size);
-}
-
-void WriteBehind::WriteHere(const char* data, std::size_t size) {
-  const std::int32_t code = files_->Write(handle_, data, size);
-  if (code == 0) return;
-  const std::lock_guard<std::mutex> lock(mutex_);
-  failure_ = code;
-  throw EInOutError(code);
 }
 
 void WriteBehind::WriteFillingHere(std::unique_lock<std::mutex>& lock) {
@@ -83,16 +70,6 @@ void WriteBehind::Settle() {
   ThrowFailure(lock);
   // The rest is written here: the caller waits for it all the same.
   WriteFillingHere(lock);
-}
-
-void WriteBehind::Discard() noexcept {
-  filling_.used = 0;
-  filling_.blocks.clear();
-  std::unique_lock<std::mutex> lock(mutex_);
-  discarding_ = true;
-  WaitUntilIdle(lock);
-  discarding_ = false;
-  failure_ = 0;
 }
 
 std::int32_t WriteBehind::WriteOut(const Chunk& chunk) {

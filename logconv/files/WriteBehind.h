@@ -26,19 +26,17 @@ class WriteBehind {
   static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 
   WriteBehind(FileSystem& files, NativeHandle handle);
-  // Drops what is not written yet, as Discard does.
+  // Drops what is not written yet, and returns once the block being written is.
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
 
-  // Takes the next block. Throws EInOutError with the code of a block that failed to be
-  // written before it, when a full chunk is to be handed over; nothing is written after a
-  // failed block, and every later hand-over and Settle throws the same failure.
+  // Takes the next block, of at most kChunkSize bytes. Throws EInOutError with the code of a block
+  // that failed to be written before it, when a full chunk is to be handed over; nothing is written
+  // after a failed block, and every later hand-over and Settle throws the same failure.
   void Add(const char* data, std::size_t size);
   // Returns once every block added is written, or throws the failure of the first that was not.
   void Settle();
-  // Drops every block not yet written, and returns once the one being written is.
-  void Discard() noexcept;
 
  private:
   struct Chunk {
@@ -49,12 +47,10 @@ class WriteBehind {
     std::vector<std::size_t> blocks;  // their sizes, in order
   };
 
-  // Writes chunk's blocks until one fails or a discard is asked; 0 or the failure's code.
+  // Writes chunk's blocks until one fails or the blocks are dropped; 0 or the failure's code.
   std::int32_t WriteOut(const Chunk& chunk);
   // Hands the full chunk to the thread, or writes it here where no thread can be made.
   void HandOff();
-  // Writes one block on the caller's thread; a failure is kept and thrown.
-  void WriteHere(const char* data, std::size_t size);
   // Writes the filling chunk on the caller's thread, the thread idle and the lock held.
   void WriteFillingHere(std::unique_lock<std::mutex>& lock);
   // Waits until the thread has no chunk in hand; the lock is held.
