@@ -109,16 +109,17 @@ void ThrowIfStopped(const RewriteOptions& options) {
 namespace {
 
 // A contact line, or an X-QSO line that is numbered: refused when the new group would damage
-// it, else given its group.
+// it, else given its group (put into the line where the sink takes new groups).
 void GiveGroup(Text& line, const ContactFields& fields, std::int64_t lineNumber, bool xQso,
-               SerialSource& serial, PassSink& sink, const RewriteOptions& options) {
+               SerialSource& serial, PassSink& sink, bool takesNewGroups,
+               const RewriteOptions& options) {
   if (Text reason = ReasonToRefuse(line, fields, options.mode, lineNumber); !reason.empty()) {
     throw EInOutError(kErrorInvalidData, std::move(reason));
   }
   const bool serials = options.mode == ControlGroupMode::cgSerialNumber;
   const Text& group = serials ? serial.Next(line, fields, lineNumber) : options.fixedText;
   sink.Contact({line, fields, lineNumber, xQso, &group, serials ? serial.LastGiven() : 0});
-  if (sink.TakesNewGroups()) ReplaceSentControlGroup(line, fields, group);
+  if (takesNewGroups) ReplaceSentControlGroup(line, fields, group);
 }
 
 }  // namespace
@@ -130,6 +131,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
   const bool refuseByContest = serials && options.refuseContestsWithoutSerials;
   const bool refuseWithoutSeries = serials && options.refuseLogsWithoutSeries;
   SeriesEvidence evidence;
+  const bool takesNewGroups = sink.TakesNewGroups();
   std::int64_t lineNumber = 0;
   bool soapboxPending = true;
   // The first bytes of the file, to say why a file without contact lines is refused.
@@ -163,7 +165,7 @@ LogSummary FirstPass(LineFile& log, PassSink& sink, const RewriteOptions& option
         }
       }
       if (numbered && lineNumber >= options.fromLine) {
-        GiveGroup(line, fields, lineNumber, xQso, serial, sink, options);
+        GiveGroup(line, fields, lineNumber, xQso, serial, sink, takesNewGroups, options);
         ++summary.groupsWritten;
       } else {
         if (numbered) serial.Earlier(line, fields, lineNumber);
