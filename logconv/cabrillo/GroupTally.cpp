@@ -25,7 +25,7 @@ void GroupTally::Contact(const ContactSeen& contact) {
   if (different_ == 0 && !capped_) first_ = group;
   last_ = group;
   if (std::int64_t* count = digits_.CountOf(group)) {
-    Count(*count);
+    if (*count != 0 || CountsANewValue()) ++*count;
     return;
   }
   if (slots_.empty()) Grow();
@@ -39,25 +39,19 @@ void GroupTally::Contact(const ContactSeen& contact) {
       return;
     }
   }
-  if (different_ == kMostGroupsCounted) {
-    capped_ = true;
-    return;
-  }
+  if (!CountsANewValue()) return;
   slots_[at] = {hash, texts_.size(), group.size(), 1};
   texts_ += group;
-  ++different_;
   if (static_cast<std::size_t>(different_) * 2 > slots_.size()) Grow();
 }
 
-void GroupTally::Count(std::int64_t& count) {
-  if (count == 0) {
-    if (different_ == kMostGroupsCounted) {
-      capped_ = true;
-      return;
-    }
-    ++different_;
+bool GroupTally::CountsANewValue() {
+  if (different_ == kMostGroupsCounted) {
+    capped_ = true;
+    return false;
   }
-  ++count;
+  ++different_;
+  return true;
 }
 
 void GroupTally::Into(LogSummary& summary) const {

@@ -21,8 +21,9 @@ class GroupTally final : public PassSink {
   void Into(LogSummary& summary) const;
 
  private:
-  // A value met: counted, unless it is a new one and as many are counted as can be.
-  void Count(std::int64_t& count);
+  // Whether a value not met before is counted: no, and the tally capped, once as many are
+  // counted as can be.
+  bool CountsANewValue();
 
   // A different value that is not digits alone: where it stands in texts_, and how often it was met
   // (0: a free slot).
