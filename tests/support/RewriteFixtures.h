@@ -47,7 +47,6 @@ inline const std::string kLog =
 inline const std::string kRewritten =
     "START-OF-LOG: 3.0\r\n" + kSoapT + kNew1 + kNew2 + "END-OF-LOG:\r\n";
 
-// n copies of the first contact line, each ending in CR LF: a log of several blocks.
 // The five characters after each "N0CALL 599" of a log, each followed by "|": the serials of
 // the logs the series tests make.
 inline std::string SerialsAfterTheReport(const std::string& rewritten) {
