@@ -291,7 +291,9 @@ void LineFile::HandOver(const char* data, std::size_t size) {
     }
     ThrowIfFailed(file_.System().Write(file_.Get(), data, size));
     // The first chunk's worth goes as it comes: most files a run writes are no larger, and
-    // they are written exactly as without a thread, and none is made for them.
+    // they are written exactly as without a thread, and none is made for them. The file system
+    // is asked once, when the first chunk's worth is out.
+    if (handedInLine_ >= WriteBehind::kChunkSize) return;
     handedInLine_ += size;
     if (handedInLine_ >= WriteBehind::kChunkSize && blockSize_ <= WriteBehind::kChunkSize &&
         file_.System().TakesWritesFromAnotherThread()) {
