@@ -66,6 +66,10 @@ class FileSystem {
   // Reads at most size bytes; got is 0 at the end of the file.
   virtual std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size,
                             std::size_t& got) = 0;
+  // Reads at most size bytes from offset on (got is 0 at the end of the file or past it), and
+  // leaves where Read goes on from as it was.
+  virtual std::int32_t ReadAt(NativeHandle handle, std::int64_t offset, char* buffer,
+                              std::size_t size, std::size_t& got) = 0;
   // Writes all size bytes, asking the system for no more than size at a time.
   virtual std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) = 0;
   // Cuts the file open for writing back to 0 bytes. From then on every write through the
@@ -105,6 +109,9 @@ class FileSystem {
   // that keeps a record of its calls or holds its files in memory, which take one call at a
   // time.
   virtual bool TakesWritesFromAnotherThread() const { return false; }
+  // Whether ReadAt of a handle may be made from several threads at once while the program makes
+  // calls on its other handles: a long comparison then reads its parts side by side.
+  virtual bool TakesReadsAtFromManyThreads() const { return false; }
   // What path names, following links: a file (anything but a folder), a folder, or nothing;
   // * and ? in its last part match as a pattern, and the first entry that matches decides, as
   // the system's own find-first search does. When nothing can be said, the answer says why:

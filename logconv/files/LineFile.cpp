@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "logconv/base/ByteScan.h"
+#include "logconv/files/SideBySideComparison.h"
 
 namespace logconv {
 
@@ -387,6 +388,22 @@ LineFile::Comparison LineFile::CompareWith(LineFile& other) {
 
 bool LineFile::SameBytesAs(LineFile& other) {
   return CompareWith(other) == Comparison::kSame;
+}
+
+bool LineFile::HoldsSameBytesAs(LineFile& other) {
+  // A file open for writing has its blocks written through first.
+  RewindForReading();
+  other.RewindForReading();
+  FileSystem& system = file_.System();
+  if (&other.file_.System() != &system || !system.TakesReadsAtFromManyThreads()) {
+    return SameBytesAs(other);
+  }
+  const std::int64_t size = Identity().size;
+  if (size < kSideBySideFrom) return SameBytesAs(other);
+  const bool same = other.Identity().size == size &&
+                    SameBytesSideBySide(system, file_.Get(), other.file_.Get(), size);
+  // Bytes added or cut off meanwhile lie where the parts did not look.
+  return same && Identity().size == size && other.Identity().size == size;
 }
 
 bool LineFile::IsBeginningOf(LineFile& other) {

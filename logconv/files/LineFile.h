@@ -99,6 +99,10 @@ class LineFile {
   Comparison CompareWith(LineFile& other);
   // Whether the two hold the very same bytes, read so.
   bool SameBytesAs(LineFile& other);
+  // Whether this file and other, both open, hold the very same bytes from their first byte to
+  // their end, read so; a long file in parts side by side where the file system takes reads at
+  // an offset from several threads. Neither is read on afterwards without a rewind.
+  bool HoldsSameBytesAs(LineFile& other);
   // Whether the rest of this file is a beginning of the rest of other (or all of it), read so.
   bool IsBeginningOf(LineFile& other);
   // The next size bytes as they stand, line ends and Ctrl-Z included; fewer only at the end.

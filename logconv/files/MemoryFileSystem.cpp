@@ -115,6 +115,15 @@ std::int32_t MemoryFileSystem::Read(NativeHandle handle, char* buffer, std::size
   return 0;
 }
 
+std::int32_t MemoryFileSystem::ReadAt(NativeHandle handle, std::int64_t offset, char* buffer,
+                                      std::size_t size, std::size_t& got) {
+  Open* open = Find(handle);
+  if (!open) return kErrorInvalidHandle;
+  if (offset < 0) return kErrorInvalidParameter;
+  got = open->file->ReadAt(static_cast<std::size_t>(offset), buffer, size);
+  return 0;
+}
+
 std::int32_t MemoryFileSystem::Write(NativeHandle handle, const char* data, std::size_t size) {
   Open* open = Find(handle);
   if (!open) return kErrorInvalidHandle;

@@ -40,6 +40,8 @@ class MemoryFileSystem final : public FileSystem {
   std::int32_t OpenWriteFresh(const Text& name, NativeHandle& handle, bool& created) override;
   std::int32_t OpenReplace(const Text& name, NativeHandle& handle, bool& created) override;
   std::int32_t Read(NativeHandle handle, char* buffer, std::size_t size, std::size_t& got) override;
+  std::int32_t ReadAt(NativeHandle handle, std::int64_t offset, char* buffer, std::size_t size,
+                      std::size_t& got) override;
   std::int32_t Write(NativeHandle handle, const char* data, std::size_t size) override;
   std::int32_t Truncate(NativeHandle handle) override;
   std::int32_t Rewind(NativeHandle handle) override;

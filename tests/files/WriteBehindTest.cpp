@@ -14,13 +14,13 @@
 #include "logconv/files/LineFile.h"
 #include "tests/support/ExpectFailure.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/ThreadedWritesDisk.h"
+#include "tests/support/ThreadedDisk.h"
 
 using namespace logconv;
 using testing_support::ExpectFailure;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
-using testing_support::ThreadedWritesDisk;
+using testing_support::ThreadedDisk;
 
 namespace {
 
@@ -48,13 +48,13 @@ std::string Joined(const std::vector<Text>& lines) {
 class WriteBehindTest : public testing::Test {
  protected:
   TempFolder folder_;
-  ThreadedWritesDisk disk_;
+  ThreadedDisk disk_;
 };
 
 TEST_F(WriteBehindTest, shouldWriteTheSameBlocksInOrderFromAThreadOfItsOwn) {
   for (const std::size_t blockSize : {LineFile::kBufferSize, std::size_t{65536}}) {
     SCOPED_TRACE(blockSize);
-    ThreadedWritesDisk disk;
+    ThreadedDisk disk;
     const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize + 12345);
     {
       LineFile file(disk, blockSize);
@@ -66,7 +66,7 @@ TEST_F(WriteBehindTest, shouldWriteTheSameBlocksInOrderFromAThreadOfItsOwn) {
     const std::string expected = Joined(lines);
     // Compared whole: a difference of megabytes is no reading for anyone.
     EXPECT_TRUE(ReadBytes("out.txt") == expected);
-    const std::vector<ThreadedWritesDisk::WriteSeen> writes = disk.Writes();
+    const std::vector<ThreadedDisk::WriteSeen> writes = disk.Writes();
     ASSERT_EQ(writes.size(), (expected.size() + blockSize - 1) / blockSize);
     bool fromAnotherThread = false;
     for (std::size_t i = 0; i + 1 < writes.size(); ++i) {
@@ -94,7 +94,7 @@ TEST_F(WriteBehindTest, shouldWriteTheFirstChunkAsItComesOnTheCallersThread) {
   }
   file.Close();
   EXPECT_EQ(ReadBytes("out.txt"), Joined(lines));
-  for (const ThreadedWritesDisk::WriteSeen& write : disk_.Writes()) {
+  for (const ThreadedDisk::WriteSeen& write : disk_.Writes()) {
     EXPECT_EQ(write.thread, std::this_thread::get_id());
   }
 }
@@ -105,7 +105,7 @@ TEST_F(WriteBehindTest, shouldWriteTheFirstChunkAsItComesOnTheCallersThread) {
 TEST_F(WriteBehindTest, shouldTellABlockThatFailedAndWriteNothingAfterIt) {
   for (const int failed : {100, kInLine + 100}) {
     SCOPED_TRACE(failed);
-    ThreadedWritesDisk disk;
+    ThreadedDisk disk;
     disk.FailWrite(failed, kDiskFull);
     const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize);
     {
@@ -138,7 +138,7 @@ TEST_F(WriteBehindTest, shouldTellABlockThatFailedAndWriteNothingAfterIt) {
 TEST_F(WriteBehindTest, shouldWriteNoMoreChunksOnceAbandonedOrDropped) {
   for (const bool abandon : {true, false}) {
     SCOPED_TRACE(abandon ? "abandoned" : "dropped");
-    ThreadedWritesDisk disk;
+    ThreadedDisk disk;
     constexpr int kHeld = kInLine + 10;
     disk.HoldWrite(kHeld);
     const std::vector<Text> lines = LinesOf(3 * WriteBehind::kChunkSize);

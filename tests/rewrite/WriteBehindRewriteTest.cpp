@@ -13,7 +13,7 @@
 #include "tests/support/RewriteFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClock.h"
-#include "tests/support/ThreadedWritesDisk.h"
+#include "tests/support/ThreadedDisk.h"
 
 using namespace logconv;
 using namespace testing_support;
@@ -59,13 +59,13 @@ TEST_F(WriteBehindRewrite, shouldWriteTheSameLogInEitherBlocks) {
   for (const std::size_t blockSize : {LineFile::kBufferSize, std::size_t{65536}}) {
     SCOPED_TRACE(blockSize);
     WriteBytes("log.cbr", log);
-    ThreadedWritesDisk disk;
+    ThreadedDisk disk;
     RewriteLog(disk, folder_ / "log.cbr", Options(blockSize));
     // Compared whole: a difference of 4 MB is no reading for anyone.
     EXPECT_TRUE(WithTimeAsT(ReadBytes("log.cbr")) == rewritten);
     EXPECT_FALSE(Exists("temp.txt"));
     std::size_t behind = 0;
-    for (const ThreadedWritesDisk::WriteSeen& write : disk.Writes()) {
+    for (const ThreadedDisk::WriteSeen& write : disk.Writes()) {
       if (write.thread != std::this_thread::get_id()) ++behind;
     }
     // Most blocks of both passes went from the threads.
@@ -80,7 +80,7 @@ TEST_F(WriteBehindRewrite, shouldLeaveTheLogWholeWhenStoppedOrFailedWhileBlocksA
   for (const bool stop : {true, false}) {
     SCOPED_TRACE(stop ? "stopped" : "failed");
     WriteBytes("log.cbr", log);
-    ThreadedWritesDisk disk;
+    ThreadedDisk disk;
     StopRequest request;
     RewriteOptions options = Options(LineFile::kBufferSize);
     options.stop = &request;

@@ -96,6 +96,12 @@ std::int32_t RecordingFileSystem::Read(logconv::NativeHandle handle, char* buffe
   return host_.Read(handle, buffer, size, got);
 }
 
+std::int32_t RecordingFileSystem::ReadAt(logconv::NativeHandle handle, std::int64_t offset,
+                                         char* buffer, std::size_t size, std::size_t& got) {
+  if (const auto code = Enter("ReadAt " + names_[handle])) return code;
+  return host_.ReadAt(handle, offset, buffer, size, got);
+}
+
 std::size_t RecordingFileSystem::LargestWrite() const {
   return writeSizes.empty() ? 0 : *std::max_element(writeSizes.begin(), writeSizes.end());
 }

@@ -1,6 +1,6 @@
-// The file layer on POSIX hosts: open(2), read(2), write(2), fsync(2), close(2), unlink(2),
-// with open-file-description locks standing in for share modes. The files a run makes and
-// holds have their place of their own (WorkFilePlacePosix), and wildcards theirs.
+// The file layer on POSIX hosts: open(2), read(2), pread(2), write(2), fsync(2), close(2),
+// unlink(2), with open-file-description locks standing in for share modes. The files a run makes
+// and holds have their place of their own (WorkFilePlacePosix), and wildcards theirs.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,6 +64,8 @@ class PosixFileSystem final : public FileSystem {
   // The system's calls on different descriptors may overlap; the one record of the layer's
   // own that a Write changes has a lock of its own.
   bool TakesWritesFromAnotherThread() const override { return true; }
+  // pread(2) takes its offset with it: reads of one descriptor never move each other.
+  bool TakesReadsAtFromManyThreads() const override { return true; }
 
   std::int32_t OpenRead(const Text& name, NativeHandle& handle) override {
     Descriptor file;
@@ -129,6 +131,17 @@ class PosixFileSystem final : public FileSystem {
                     std::size_t& got) override {
     const ssize_t n =
         RetryInterrupted([&] { return ::read(static_cast<int>(handle), buffer, size); });
+    if (n < 0) return WindowsErrorFromErrno(errno);
+    got = static_cast<std::size_t>(n);
+    return 0;
+  }
+
+  std::int32_t ReadAt(NativeHandle handle, std::int64_t offset, char* buffer, std::size_t size,
+                      std::size_t& got) override {
+    if (offset < 0) return kErrorInvalidParameter;
+    const ssize_t n = RetryInterrupted([&] {
+      return ::pread(static_cast<int>(handle), buffer, size, static_cast<off_t>(offset));
+    });
     if (n < 0) return WindowsErrorFromErrno(errno);
     got = static_cast<std::size_t>(n);
     return 0;

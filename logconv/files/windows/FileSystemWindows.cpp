@@ -1,6 +1,6 @@
-// The file layer on Windows: CreateFileW, ReadFile, WriteFile, FlushFileBuffers, CloseHandle,
-// DeleteFileW and FindFirstFileW. The system's share modes and error codes are the ones the
-// rest of the program speaks, so every code goes out as GetLastError gave it.
+// The file layer on Windows: CreateFileW, ReadFile (at an offset too), WriteFile, FlushFileBuffers,
+// CloseHandle, DeleteFileW and FindFirstFileW. The system's share modes and error codes are the
+// ones the rest of the program speaks, so every code goes out as GetLastError gave it.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -177,6 +177,27 @@ class WindowsFileSystem final : public FileSystem {
       return LastError();
     }
     got = read;
+    return 0;
+  }
+
+  // A read at an offset moves the handle's own position on Windows; it is put back, so that
+  // Read goes on where it was.
+  std::int32_t ReadAt(NativeHandle handle, std::int64_t offset, char* buffer, std::size_t size,
+                      std::size_t& got) override {
+    if (offset < 0) return ERROR_INVALID_PARAMETER;
+    LARGE_INTEGER position{};
+    const LARGE_INTEGER here{};
+    if (!::SetFilePointerEx(AsHandle(handle), here, &position, FILE_CURRENT)) return LastError();
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD read = 0;
+    const bool ok = ::ReadFile(AsHandle(handle), buffer, BlockSize(size), &read, &at) != 0;
+    // Past the end a read at an offset fails with ERROR_HANDLE_EOF where a plain read gives 0.
+    const DWORD error = ok ? 0 : ::GetLastError();
+    if (!::SetFilePointerEx(AsHandle(handle), position, nullptr, FILE_BEGIN)) return LastError();
+    if (error != 0 && error != ERROR_HANDLE_EOF) return static_cast<std::int32_t>(error);
+    got = ok ? read : 0;
     return 0;
   }
 

@@ -1,11 +1,13 @@
-// The host's file layer as a line file writes behind it, with the writes in the test's hands:
-// each one noted (its size and the thread that made it), and one of them failed or held until
-// the test lets it go. Every call but Write passes to the disk as it is.
+// The host's file layer as line files use it from threads of their own, with those calls in
+// the test's hands: each write noted (its size and the thread that made it), one of them failed
+// or held until the test lets it go; each read at an offset noted, one of them failed. Every
+// other call passes to the disk as it is.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,7 +17,7 @@
 
 namespace testing_support {
 
-class ThreadedWritesDisk final : public logconv::FileSystem {
+class ThreadedDisk final : public logconv::FileSystem {
  public:
   struct WriteSeen {
     std::size_t size = 0;
@@ -32,8 +34,22 @@ class ThreadedWritesDisk final : public logconv::FileSystem {
   // The n-th Write runs step first, on the thread that makes it.
   void AtWrite(int n, std::function<void()> step);
 
+  struct ReadAtSeen {
+    std::int64_t offset = 0;
+    std::thread::id thread;
+  };
+  // The reads at an offset made so far, in the order they came.
+  std::vector<ReadAtSeen> ReadsAt();
+  // Each read at an offset that asks for the byte at offset fails with code, reading nothing.
+  void FailReadAtByte(std::int64_t offset, std::int32_t code);
+  // The n-th read at an offset (from 1) runs step first, on the thread that makes it.
+  void AtReadAt(int n, std::function<void()> step);
+
   bool TakesWritesFromAnotherThread() const override { return true; }
+  bool TakesReadsAtFromManyThreads() const override { return true; }
   std::int32_t Write(logconv::NativeHandle handle, const char* data, std::size_t size) override;
+  std::int32_t ReadAt(logconv::NativeHandle handle, std::int64_t offset, char* buffer,
+                      std::size_t size, std::size_t& got) override;
 
   std::int32_t OpenRead(const logconv::Text& name, logconv::NativeHandle& handle) override {
     return disk_.OpenRead(name, handle);
@@ -105,6 +121,10 @@ class ThreadedWritesDisk final : public logconv::FileSystem {
   int holdAt_ = 0;
   int stepAt_ = 0;
   std::function<void()> step_;
+  std::vector<ReadAtSeen> readsAt_;
+  std::map<std::int64_t, std::int32_t> failReadAt_;
+  int readAtStepAt_ = 0;
+  std::function<void()> readAtStep_;
   bool held_ = false;
   bool letGo_ = false;
 };
