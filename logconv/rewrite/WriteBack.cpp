@@ -175,9 +175,7 @@ void Refill(LineFile& work, LineFile& log) {
 // content or among it (the log's writes go to its end, so they cover none), and differ. Read
 // back from the system's cache, this costs little beside the flush.
 void RequireWrittenBack(FileSystem& files, LineFile& work, LineFile& log) {
-  log.RewindForReading();
-  work.RewindForReading();
-  if (!log.SameBytesAs(work)) {
+  if (!log.HoldsSameBytesAs(work)) {
     throw ToldWhereTheNewLogIs(kErrorSharingViolation, LogMixedMessage(files, log, work));
   }
   try {
