@@ -46,16 +46,10 @@ std::string_view SentReport(const char* line, const ContactFields& fields) {
   return FieldAt(line, fields, kSentReport);
 }
 
-// Takes one more field; false once the walk has seen all it needs.
-bool CountField(ContactFields& fields, const char* line, std::size_t begin, std::size_t end) {
-  fields.begin[fields.count] = begin;
-  fields.end[fields.count] = end;
-  // After the field that follows the sent control group, only a line whose sixth field is no
-  // report is counted on: it may be one whose seventh field is the received call.
-  if (++fields.count == kSentControlGroupField + 1 && IsSignalReport(SentReport(line, fields))) {
-    fields.count = ContactFields::kMaxCounted;
-  }
-  return fields.count < ContactFields::kMaxCounted;
+ContactFields::Report ReportOf(std::string_view field) {
+  if (IsSignalReport(field)) return ContactFields::Report::kSignal;
+  if (IsDecibelReport(field)) return ContactFields::Report::kDecibel;
+  return ContactFields::Report::kNone;
 }
 
 bool IsAnyReport(std::string_view field) {
@@ -119,13 +113,21 @@ ContactFields FindContactFields(const Text& line, std::size_t keywordLength) {
   const std::size_t size = line.size();
   std::size_t at = std::min(keywordLength, size);
   fields.afterKeyword = at;
+  constexpr int kMax = ContactFields::kMaxCounted;
   // Sixty-four bytes a step, which for most lines takes every field the walk needs at once:
   // the separators as a mask, and from it where fields begin and where they end. The k-th
   // begin and the k-th end in a step make one field, unless a field runs on into the next
   // step. A control byte or a NUL is no separator and belongs to its field.
-  bool open = false;  // whether a field runs on from the step before
-  std::size_t openBegin = 0;
-  for (; at < size; at += 64) {
+  int count = 0;
+  bool open = false;  // whether the field at count runs on from the step before
+  // The sixth field's kind is told once, when the walk asks for it or at its end.
+  bool sixthTold = false;
+  const auto sixthIsSignalReport = [&] {
+    fields.sixth = ReportOf(SentReport(text, fields));
+    sixthTold = true;
+    return fields.sixth == ContactFields::Report::kSignal;
+  };
+  for (; at < size && count < kMax; at += 64) {
     const std::size_t step = std::min<std::size_t>(64, size - at);
     const std::uint64_t all = step == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << step) - 1;
     const std::uint64_t inFields = ~MaskOfEither64(text + at, step, ' ', '\t') & all;
@@ -134,28 +136,40 @@ ContactFields FindContactFields(const Text& line, std::size_t keywordLength) {
     std::uint64_t ends = ~inFields & before & all;
     if (open) {
       if (ends == 0) continue;
-      if (!CountField(fields, text, openBegin, at + std::countr_zero(ends))) return fields;
+      fields.end[count++] = at + static_cast<std::size_t>(std::countr_zero(ends));
       ends &= ends - 1;
       open = false;
     }
-    for (; begins != 0; begins &= begins - 1) {
-      const std::size_t begin = at + std::countr_zero(begins);
+    for (; begins != 0 && count < kMax; begins &= begins - 1) {
+      fields.begin[count] = at + static_cast<std::size_t>(std::countr_zero(begins));
       if (ends == 0) {
         open = true;
-        openBegin = begin;
         break;
       }
-      if (!CountField(fields, text, begin, at + std::countr_zero(ends))) return fields;
+      fields.end[count++] = at + static_cast<std::size_t>(std::countr_zero(ends));
       ends &= ends - 1;
     }
+    // Past the field after the sent control group, only a line whose sixth field is no
+    // signal report is walked on: it may be one whose seventh field is the received call.
+    if (count > kSentControlGroupField && count < kMax && sixthIsSignalReport()) {
+      count = kMax;
+      open = false;
+    }
   }
-  if (open) CountField(fields, text, openBegin, size);
+  if (open) {
+    fields.end[count++] = size;
+    if (count > kSentControlGroupField && sixthIsSignalReport()) count = kMax;
+  }
+  fields.count = count;
+  if (count > kSentReport && !sixthTold) {
+    fields.sixth = ReportOf(SentReport(text, fields));
+  }
   return fields;
 }
 
-bool HasOneFieldSentExchange(const Text& line, const ContactFields& fields) {
+bool HasOneFieldSentExchange(const Text& /*line*/, const ContactFields& fields) {
   if (fields.count != 8 && fields.count != 9) return false;
-  return !IsSignalReport(SentReport(line.data(), fields));
+  return fields.sixth != ContactFields::Report::kSignal;
 }
 
 bool HasOneFieldSentExchange(const Text& line) {
@@ -164,15 +178,14 @@ bool HasOneFieldSentExchange(const Text& line) {
 
 bool LacksSentExchange(const Text& line, const ContactFields& fields) {
   if (fields.count < kSentControlGroupField + 1) return false;
-  return IsAnyReport(SentReport(line.data(), fields)) &&
+  return fields.sixth != ContactFields::Report::kNone &&
          IsAnyReport(FieldAt(line.data(), fields, kGroup + 1)) &&
          IsCallSign(FieldAt(line.data(), fields, kGroup));
 }
 
-bool HasExchangeBeforeGroup(const Text& line, const ContactFields& fields) {
+bool HasExchangeBeforeGroup(const Text& /*line*/, const ContactFields& fields) {
   if (fields.count < kSentControlGroupField) return false;
-  const std::string_view sixth = SentReport(line.data(), fields);
-  return !IsSignalReport(sixth) && !IsDecibelReport(sixth);
+  return fields.sixth == ContactFields::Report::kNone;
 }
 
 bool HasExchangeBeforeGroup(const Text& line) {

@@ -43,6 +43,10 @@ class SerialNumberText {
 struct ContactFields {
   static constexpr int kMaxCounted = 10;
   int count = 0;
+  // What the sixth field (the sent report) is, told once for the tests of a line's shape;
+  // kNone also for a line of fewer than six fields.
+  enum class Report : std::uint8_t { kNone, kSignal, kDecibel };
+  Report sixth = Report::kNone;
   // Only the fields walked are set (the first eight when count stands for a report in the
   // sixth): clearing the rest would cost a contact line more than the walk itself.
   std::size_t begin[kMaxCounted];

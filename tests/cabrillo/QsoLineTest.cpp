@@ -165,7 +165,8 @@ std::vector<std::pair<std::size_t, std::size_t>> SplitFields(const Text& line) {
 }
 
 // Fields of every length, separated by runs of every length, so that field ends and starts
-// fall on and beside every boundary of the walk's steps; the walk counts as far as it says.
+// fall on and beside every boundary of the walk's steps; the walk counts as far as it says,
+// and tells what the sixth field is.
 TEST(FindContactFields, shouldFindTheFieldsAsASplitAtBlanksAndTabsDoes) {
   std::mt19937 random(2003);
   const char separators[] = {' ', '\t'};
@@ -176,9 +177,9 @@ TEST(FindContactFields, shouldFindTheFieldsAsASplitAtBlanksAndTabsDoes) {
     for (int f = 0; f < fields; ++f) {
       line.append(random() % (trial % 5 ? 3 : 70), separators[random() % 2]);
       if (f == 0 && trial % 7 == 0) line.pop_back();  // a field right after the keyword
-      // A sixth field that is a signal report about half the time.
+      // A sixth field that is a signal report about half the time, a dB report now and then.
       if (f == 5 && random() % 2) {
-        line += "599";
+        line += random() % 4 ? "599" : "-12";
         continue;
       }
       const std::size_t length = 1 + random() % (trial % 4 ? 8 : 90);
@@ -206,6 +207,16 @@ TEST(FindContactFields, shouldFindTheFieldsAsASplitAtBlanksAndTabsDoes) {
       ASSERT_EQ(found.begin[f], expected[f].first) << f << " " << testing::PrintToString(line);
       ASSERT_EQ(found.end[f], expected[f].second) << f << " " << testing::PrintToString(line);
     }
+    const auto isDecibels = [&](std::pair<std::size_t, std::size_t> field) {
+      const Text text = line.substr(field.first, field.second - field.first);
+      if (text.size() < 2 || text.size() > 3 || (text[0] != '-' && text[0] != '+')) return false;
+      return text.find_first_not_of("0123456789", 1) == Text::npos;
+    };
+    const ContactFields::Report sixth = expected.size() < 6       ? ContactFields::Report::kNone
+                                        : isReport(expected[5])   ? ContactFields::Report::kSignal
+                                        : isDecibels(expected[5]) ? ContactFields::Report::kDecibel
+                                                                  : ContactFields::Report::kNone;
+    ASSERT_EQ(found.sixth, sixth) << testing::PrintToString(line);
   }
 }
 
