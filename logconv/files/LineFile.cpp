@@ -7,6 +7,7 @@
 
 #include "logconv/base/ByteScan.h"
 #include "logconv/files/SideBySideComparison.h"
+#include "logconv/files/WriteBehind.h"
 
 namespace logconv {
 
@@ -20,6 +21,9 @@ LineFile::LineFile(FileSystem& files, std::size_t blockSize)
     : files_(&files),
       blockSize_(std::max(blockSize, kSmallestBlock)),
       buffer_(std::make_unique<char[]>(2 * blockSize_)) {}
+
+// The blocks still in the thread's hands are dropped before the handle they go through closes.
+LineFile::~LineFile() = default;
 
 void LineFile::Release() noexcept {
   StopWritingBehind();

@@ -9,9 +9,10 @@
 #include "logconv/base/Text.h"
 #include "logconv/files/FileHandle.h"
 #include "logconv/files/FileSystem.h"
-#include "logconv/files/WriteBehind.h"
 
 namespace logconv {
+
+class WriteBehind;
 
 // Lines end at CR LF, a lone CR or a lone LF; a Ctrl-Z ends the text of the file. Every line
 // is written followed by CR LF. Each operation either completes or throws EInOutError; once a
@@ -32,6 +33,7 @@ class LineFile {
   // (Identity, Truncate, Flush, Close ...) is made.
   // files: the file system its file is opened through, which outlives it.
   explicit LineFile(FileSystem& files, std::size_t blockSize = kBufferSize);
+  ~LineFile();
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
 
