@@ -40,6 +40,7 @@ void LineFile::Bind(const Text& name) {
 void LineFile::ReleaseAndEmptyBuffer() noexcept {
   Release();
   writeFailure_ = 0;
+  unflushed_ = false;
   next_ = filled_ = 0;
   endOfFile_ = false;
 }
@@ -95,6 +96,8 @@ void LineFile::OpenWriteFresh() {
   OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
     return system.OpenWriteFresh(name_, handle, created_);
   });
+  // A file made by the open is new on the disk: its first flush makes it durable too.
+  unflushed_ = created_;
 }
 
 void LineFile::OpenReplace() {
@@ -102,6 +105,7 @@ void LineFile::OpenReplace() {
   OpenAs(State::kWriting, [this](FileSystem& system, NativeHandle& handle) {
     return system.OpenReplace(name_, handle, created_);
   });
+  unflushed_ = created_;
 }
 
 void LineFile::RequireOpen() const {
@@ -179,8 +183,13 @@ void LineFile::WriteLine(const Text& line) {
   WriteLineIn(line, Case::kAsIs);
 }
 
-void LineFile::WriteBytes(std::string_view bytes) {
+void LineFile::BeginChange() {
   RequireWriting();
+  unflushed_ = true;
+}
+
+void LineFile::WriteBytes(std::string_view bytes) {
+  BeginChange();
   Append(bytes.data(), bytes.size());
 }
 
@@ -189,7 +198,7 @@ void LineFile::WriteLineUpperCased(const Text& line) {
 }
 
 void LineFile::WriteLineIn(const Text& line, Case letters) {
-  RequireWriting();
+  BeginChange();
   // Most lines fit behind the bytes that wait for a full block, spilling into the buffer's
   // second half: the line goes in with one copy, and whole blocks go out from the front.
   if (line.size() + 2 <= 2 * blockSize_ - filled_) {
@@ -207,7 +216,7 @@ void LineFile::WriteLineIn(const Text& line, Case letters) {
 
 void LineFile::CopyLinesTo(LineFile& target) {
   RequireReading();
-  target.RequireWriting();
+  target.BeginChange();
   // Whether what went over so far lacks a line end at its end; an empty text is one line.
   bool lineOpen = true;
   // A CR ended the last block: an LF that begins the next belongs to it.
@@ -240,7 +249,7 @@ void LineFile::CopyLinesTo(LineFile& target) {
 
 void LineFile::CopyBytesTo(LineFile& target) {
   RequireReading();
-  target.RequireWriting();
+  target.BeginChange();
   while (FillIfEmpty()) {
     target.Append(buffer_.get() + next_, filled_ - next_);
     next_ = filled_;
@@ -325,7 +334,7 @@ void LineFile::TakePermissionsOf(LineFile& other) {
 }
 
 void LineFile::Truncate() {
-  RequireWriting();
+  BeginChange();
   filled_ = 0;
   SettleWrites();
   ThrowIfFailed(file_.System().Truncate(file_.Get()));
@@ -339,10 +348,19 @@ void LineFile::Flush() {
   // Durable before the next step relies on it: the rewrite truncates the log only after the
   // work file is on the disk, and erases the work file only after the log is.
   ThrowIfFailed(file_.System().Flush(file_.Get()));
+  unflushed_ = false;
+}
+
+void LineFile::FlushIfChanged() {
+  if (unflushed_) {
+    Flush();
+  } else {
+    RequireWriting();
+  }
 }
 
 void LineFile::RewindForReading() {
-  if (state_ != State::kReading) Flush();
+  if (state_ != State::kReading) FlushIfChanged();
   StopWritingBehind();
   ThrowIfFailed(file_.System().Rewind(file_.Get()));
   next_ = filled_ = 0;
@@ -417,7 +435,7 @@ bool LineFile::IsBeginningOf(LineFile& other) {
 
 void LineFile::Close() {
   RequireOpen();
-  if (state_ == State::kWriting) Flush();
+  if (state_ == State::kWriting) FlushIfChanged();
   state_ = State::kClosed;
   StopWritingBehind();
   ThrowIfFailed(file_.Close());

@@ -89,8 +89,9 @@ class LineFile {
   // Hands over what is buffered and makes it durable; the file stays open for writing.
   void Flush();
   // Turns a file open for writing (by OpenWriteFresh, OpenReplace or OpenRewrite) into one
-  // read from its first byte, through the same handle: what was written is flushed first. A
-  // file open for reading starts again from its first byte.
+  // read from its first byte, through the same handle: what was written (or cut short, or made
+  // by the open) since the last Flush is flushed first. A file open for reading starts again
+  // from its first byte.
   void RewindForReading();
   // Turns a file opened for reading and writing, and being read, into one written from its
   // first byte; its bytes stay as they are until Truncate.
@@ -109,7 +110,8 @@ class LineFile {
   bool IsBeginningOf(LineFile& other);
   // The next size bytes as they stand, line ends and Ctrl-Z included; fewer only at the end.
   std::size_t ReadBytes(char* to, std::size_t size);
-  // Hands over what is buffered, makes a written file durable, and releases it.
+  // Hands over what is buffered, makes durable a file written (or cut short, or made by the
+  // open) since the last Flush, and releases it.
   void Close();
   // Forgets what was written to a file open for writing, or turned to reading through the
   // same handle: nothing buffered is handed over, the file goes back to 0 bytes, and it is
@@ -130,6 +132,11 @@ class LineFile {
   void RequireOpen() const;
   void RequireReading() const;
   void RequireWriting() const;
+  // Before every write and every cut: the file is then flushed by a rewind or a close.
+  void BeginChange();
+  // A Flush where the file was changed since the last one; a file opened only to be looked at
+  // through a handle for writing is not flushed for nothing.
+  void FlushIfChanged();
   // Whether a byte is there to be read, reading the next block when every buffered byte has
   // been used.
   bool FillIfEmpty() { return next_ < filled_ || Fill(); }
@@ -167,6 +174,7 @@ class LineFile {
   std::size_t filled_ = 0;  // bytes held in the buffer
   bool endOfFile_ = false;
   bool created_ = false;
+  bool unflushed_ = false;  // written, cut short or made since the last Flush
   // The code of a block that failed to be written: the buffer still holds it, and the file
   // takes no more bytes, rather than go on past it (or past the buffer's end).
   std::int32_t writeFailure_ = 0;

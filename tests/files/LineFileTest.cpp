@@ -155,6 +155,50 @@ TEST_F(LineFileTest, shouldAskTheSystemForAtMost128BytesAtATime) {
   EXPECT_EQ(writes, 8);  // 1008 bytes: seven full blocks, then the rest at Close
 }
 
+// A close or a turn to reading makes durable what was written, cut short or made by the open
+// since the last flush, and flushes a file only looked at through a handle for writing for
+// nothing.
+TEST_F(LineFileTest, shouldFlushOnCloseOrRewindOnlyWhatChangedSinceTheLastFlush) {
+  struct Case {
+    const char* name;
+    bool fileThere;
+    std::function<void(LineFile&)> use;
+    int flushes;
+  };
+  const Case cases[] = {
+      {"madeByTheOpen", false, [](LineFile& f) { f.OpenWriteFresh(); }, 1},
+      {"openedToLookAt", true, [](LineFile& f) { f.OpenRewrite(); }, 0},
+      {"openedToReplaceAndLeft", true, [](LineFile& f) { f.OpenReplace(); }, 0},
+      {"written", true, [](LineFile& f) { f.OpenRewrite(), f.WriteLine("x"); }, 1},
+      {"cutShort", true, [](LineFile& f) { f.OpenRewrite(), f.Truncate(); }, 1},
+      {"flushedAndLeft", true, [](LineFile& f) { f.OpenRewrite(), f.WriteLine("x"), f.Flush(); },
+       1},
+      {"turnedToReadingAndBack", true,
+       [](LineFile& f) {
+         f.OpenRewrite();
+         f.WriteLine("x");
+         f.RewindForReading();
+         f.RewindForWriting();
+         f.WriteLine("y");
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fileThere) WriteBytes("out.txt", "old\r\n");
+    testing_support::RecordingFileSystem recorder;
+    {
+      LineFile file(recorder);
+      file.Bind("out.txt");
+      c.use(file);
+      file.RewindForReading();
+      file.Close();
+    }
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Flush out.txt"), c.flushes);
+    testing_support::RemoveFile("out.txt");
+  }
+}
+
 // Lines of every length from empty to more than two blocks, after every number of bytes
 // already waiting, as written and upper-cased: the same bytes as the line rules give, handed
 // over in blocks of exactly the block size (128 bytes unless told) with only the rest at

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "logconv/files/FileSystem.h"
+#include "logconv/rewrite/LogRewrite.h"
 #include "tests/support/Disk.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/LogAlone.h"
@@ -71,6 +72,20 @@ TEST_F(Backup, shouldKeepABackupThatHoldsTheLogsBytesAsItIs) {
   const auto flushed = std::find(calls.begin(), calls.end(), "Flush log.cbr.bak");
   EXPECT_LT(flushed, std::find(calls.begin(), calls.end(), "Truncate log.cbr"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"log.cbr", "log.cbr.bak"}));
+}
+
+// A check looks at a backup that is there through a handle for writing, as the run opens it,
+// and flushes nothing: it wrote nothing, to the backup or to the log.
+TEST_F(Backup, shouldFlushNoFileWhenACheckLooksAtABackupThatIsThere) {
+  WriteBytes("log.cbr.bak", kLog);
+  RecordingFileSystem recorder;
+  RewriteOptions options = WithBackup("log.cbr.bak");
+  options.mode = kSerial;
+  (void)CheckLog(recorder, "log.cbr", options);
+  const auto& calls = recorder.calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenRewrite log.cbr.bak"), 1);
+  for (const std::string& call : calls) EXPECT_NE(call.rfind("Flush", 0), 0u) << call;
+  EXPECT_EQ(ReadBytes("log.cbr.bak"), kLog);
 }
 
 // A backup that cannot be made whole never takes the backup's name, and the failure says which

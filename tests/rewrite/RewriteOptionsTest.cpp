@@ -85,7 +85,8 @@ TEST_F(RewriteOptionsTest, shouldSayHowManyContactLinesItRewrote) {
 // A check reads the log as the first pass does and touches nothing: no work file, not even
 // an empty one, and the log's bytes and times as they were. What it asks of the disk beside
 // reading is what a run will ask: that a file can be made beside the log (one of its own,
-// taken away at once) and that the log opens for writing; it writes nothing into either.
+// taken away at once) and that the log opens for writing; it writes nothing into either, and
+// flushes neither.
 TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
   std::string log = "START-OF-LOG: 3.0\r\n";
   for (int i = 0; i < 3; ++i) log += kQso1 + "\r\n";  // group 001
@@ -110,7 +111,7 @@ TEST_F(RewriteOptionsTest, shouldCheckALogWithoutTouchingAnything) {
                 call.rfind("Close", 0) == 0 || call.rfind("Identify", 0) == 0 ||
                 call.rfind("LookUp", 0) == 0 || call.rfind("LookAtEntry", 0) == 0 ||
                 call.rfind("NamesBeginningWith", 0) == 0 || call == "OpenRewrite log.cbr" ||
-                call == "Flush log.cbr" || call == "OpenWriteFresh temp.txt.quillbeck-check" ||
+                call == "OpenWriteFresh temp.txt.quillbeck-check" ||
                 call == "Erase temp.txt.quillbeck-check" ||
                 call == "Names temp.txt.quillbeck-check")
         << call;
