@@ -108,28 +108,21 @@ TEST_F(SideBySideComparison, shouldAnswerWhatAWalkFromTheStartMeetsFirst) {
   differentInTheLastPart[static_cast<std::size_t>(3 * kPart + 10)] ^= 1;
   std::string differentInTheFirstPart = bytes;
   differentInTheFirstPart[static_cast<std::size_t>(kPart - 10)] ^= 1;
-  {
-    SCOPED_TRACE("failures in the second and fourth parts");
-    disk_.FailReadAtByte(kPart + 3 * kPiece + 7, kErrorReadFault);
-    disk_.FailReadAtByte(3 * kPart + 1, kErrorIoDevice);
+  // The code of the failure the comparison of bytes with other meets; 0 for none.
+  const auto failureComparedWith = [&](const std::string& other) -> std::int32_t {
     try {
-      (void)Compared(bytes, bytes);
-      ADD_FAILURE() << "no failure";
+      (void)Compared(bytes, other);
     } catch (const EInOutError& error) {
-      EXPECT_EQ(error.ErrorCode(), kErrorReadFault);
+      return error.ErrorCode();
     }
-  }
-  {
-    SCOPED_TRACE("a failure before a difference");
-    try {
-      (void)Compared(bytes, differentInTheLastPart);
-      ADD_FAILURE() << "no failure";
-    } catch (const EInOutError& error) {
-      EXPECT_EQ(error.ErrorCode(), kErrorReadFault);
-    }
-  }
-  SCOPED_TRACE("a difference before a failure");
-  EXPECT_FALSE(Compared(bytes, differentInTheFirstPart));
+    return 0;
+  };
+  disk_.FailReadAtByte(kPart + 3 * kPiece + 7, kErrorReadFault);
+  disk_.FailReadAtByte(3 * kPart + 1, kErrorIoDevice);
+  EXPECT_EQ(failureComparedWith(bytes), kErrorReadFault) << "failures in the second and fourth";
+  EXPECT_EQ(failureComparedWith(differentInTheLastPart), kErrorReadFault)
+      << "a failure before a difference";
+  EXPECT_FALSE(Compared(bytes, differentInTheFirstPart)) << "a difference before a failure";
 }
 
 // Windows' share mode keeps another program from adding to a file open for reading.
