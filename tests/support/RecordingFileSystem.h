@@ -15,11 +15,12 @@ namespace testing_support {
 class RecordingFileSystem final : public logconv::FileSystem {
  public:
   // Calls are named "OpenRead temp.txt", "OpenRewrite log.cbr",
-  // "OpenWriteFresh temp.txt", "OpenReplace log.cbr.bak", "Read", "ReadAt", "Write", "Truncate",
-  // "Rewind", "Identify", "Flush", "Close", "Names temp.txt", "Erase temp.txt" (by name or through
-  // the open file alike), "Rename a.part a.bak", "CopyPermissions log.cbr a.part", "LookUp
-  // log.cbr", "LookAtEntry temp.txt", "FullName log.cbr", "SamePlace a.bak temp.txt"; for the calls
-  // on a handle the name of the file opened on that handle is added ("Write temp.txt").
+  // "OpenWriteFresh temp.txt", "OpenReplace log.cbr.bak", "Read", "ReadAt", "Write",
+  // "Truncate", "Rewind", "Identify", "Flush", "Close", "Names temp.txt", "Erase temp.txt"
+  // (by name or through the open file alike), "Rename a.part a.bak",
+  // "CopyPermissions log.cbr a.part", "LookUp log.cbr", "LookAtEntry temp.txt",
+  // "FullName log.cbr", "SamePlace a.bak temp.txt"; for the calls on a handle the name of the
+  // file opened on that handle is added ("Write temp.txt").
   std::vector<std::string> calls;
   // Largest number of bytes asked for by one Read.
   std::size_t largestRead = 0;
