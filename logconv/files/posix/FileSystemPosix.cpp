@@ -62,7 +62,7 @@ std::int32_t OpenPlainFile(const Text& name, int access, short lock, Descriptor&
 class PosixFileSystem final : public FileSystem {
  public:
   // The system's calls on different descriptors may overlap; the one record of the layer's
-  // own that a Write changes has a lock of its own.
+  // own that a Write changes is kept by descriptor, where no other descriptor's write reaches.
   bool TakesWritesFromAnotherThread() const override { return true; }
   // pread(2) takes its offset with it: reads of one descriptor never move each other.
   bool TakesReadsAtFromManyThreads() const override { return true; }
