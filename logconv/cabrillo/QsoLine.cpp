@@ -161,9 +161,7 @@ ContactFields FindContactFields(const Text& line, std::size_t keywordLength) {
     if (count > kSentControlGroupField && sixthIsSignalReport()) count = kMax;
   }
   fields.count = count;
-  if (count > kSentReport && !sixthTold) {
-    fields.sixth = ReportOf(SentReport(text, fields));
-  }
+  if (count > kSentReport && !sixthTold) (void)sixthIsSignalReport();
   return fields;
 }
 
